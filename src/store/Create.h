@@ -1,0 +1,36 @@
+#pragma once
+
+#include "store/Schema.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace store {
+
+// A record as field name -> text; fields left out are stored empty.
+using Record = std::map<std::string, std::string>;
+
+// The Config record of a new organizer: opens on the Phone/Address Book, searches all three modules
+// with Match Specific, asks before removing, and four useful captions.
+Record defaultSettings();
+
+// Writes a new organizer database: the four tables with every field as TEXT, the given records
+// (each module table gets one empty record when none is given) and one Config record.
+// Throws std::runtime_error when the file already exists or cannot be written.
+struct NewDatabase {
+    std::vector<Record> phone;
+    std::vector<Record> planner;
+    std::vector<Record> journal;
+    Record settings = defaultSettings();
+};
+void createOrganizerDatabase(const std::filesystem::path& file, const NewDatabase& content = {});
+
+// Appends records to a table of an existing database file in one transaction.
+void appendRecords(const std::filesystem::path& file, Table table, const std::vector<Record>& records);
+
+// Reads a whole table in rowid order, every field of tableFields() by its usual name.
+std::vector<Record> readTable(const std::filesystem::path& file, Table table);
+
+} // namespace store

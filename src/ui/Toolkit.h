@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace ui {
+
+// Message box styles and results, with the numeric values callers compare against.
+enum MessageStyle { OkOnly = 0, OkCancel = 1, YesNo = 4 };
+enum MessageResult { ResultOk = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
+
+// The one place that shows a message box, starts another program or ends this one.
+// Tests install a recording toolkit so that nothing blocks or leaves the process.
+class Toolkit {
+public:
+    virtual ~Toolkit() = default;
+
+    // Modal message box; returns one of MessageResult.
+    virtual int msgBox(const QString& prompt, int style, const QString& title) = 0;
+    // Starts a program in a normal window without waiting; false when it could not be started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments,
+                              const QString& workingDirectory) = 0;
+    // Ends the running program at once; no closing handler runs.
+    virtual void endProgram() = 0;
+};
+
+// The toolkit in use; the real one unless a test installed another.
+Toolkit& toolkit();
+// Replaces the toolkit in use; returns the previous one. Passing nullptr restores the real toolkit.
+std::unique_ptr<Toolkit> installToolkit(std::unique_ptr<Toolkit> replacement);
+
+inline int msgBox(const QString& prompt, int style, const QString& title) {
+    return toolkit().msgBox(prompt, style, title);
+}
+
+// Titles used by the organizer's message boxes.
+inline const QString kErrorTitle = QStringLiteral("Kestrova 95 Error Message");
+inline const QString kConfirmationTitle = QStringLiteral("Kestrova 95 Confirmation");
+
+// Starts the help viewer with the organizer's help file, without waiting for it.
+void startHelp();
+
+// The path of the help viewer program: installed beside the organizer, else found on PATH.
+QString helpViewerProgram();
+
+} // namespace ui
