@@ -5,24 +5,15 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
-
 #include <stdexcept>
 
 namespace store {
 
 Record defaultSettings() {
-    return {{"phone", "true"},
-            {"calendar", "false"},
-            {"journal", "false"},
-            {"searchph", "true"},
-            {"searchca", "true"},
-            {"searchjo", "true"},
-            {"search", "true2"},
-            {"DeleteConfirm", "yes"},
-            {"CustomPhT", "Nickname"},
-            {"CustomPhB", "E-mail"},
-            {"CustomCal", "Reminder"},
-            {"CustomJour", "Mood"}};
+    return {{"phone", "true"},       {"calendar", "false"},     {"journal", "false"},
+            {"searchph", "true"},    {"searchca", "true"},      {"searchjo", "true"},
+            {"search", "true2"},     {"DeleteConfirm", "yes"},  {"CustomPhT", "Nickname"},
+            {"CustomPhB", "E-mail"}, {"CustomCal", "Reminder"}, {"CustomJour", "Mood"}};
 }
 
 namespace {
@@ -43,7 +34,8 @@ void insertRecords(SQLite::Database& db, Table table, const std::vector<Record>&
             for (const auto& field : fields)
                 known = known || equalsIgnoringCase(field, name);
             if (!known)
-                throw std::runtime_error("unknown field " + name + " for table " + std::string(tableName(table)));
+                throw std::runtime_error("unknown field " + name + " for table " +
+                                         std::string(tableName(table)));
         }
         for (size_t i = 0; i < fields.size(); ++i) {
             std::string value;

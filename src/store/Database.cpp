@@ -1,9 +1,8 @@
 #include "store/Database.h"
 
 #include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace store {
 namespace fs = std::filesystem;
@@ -76,10 +75,12 @@ std::string missingPart(SQLite::Database& db, std::array<std::string, 4>* tables
             present.push_back(info.getColumn(1).getString());
         std::vector<std::string> actualColumns;
         for (const std::string& field : tableFields(table)) {
-            auto found = std::find_if(present.begin(), present.end(),
-                                      [&](const std::string& name) { return equalsIgnoringCase(name, field); });
+            auto found = std::find_if(present.begin(), present.end(), [&](const std::string& name) {
+                return equalsIgnoringCase(name, field);
+            });
             if (found == present.end())
-                return "the field " + field + " of the table " + std::string(tableName(table)) + " is missing";
+                return "the field " + field + " of the table " + std::string(tableName(table)) +
+                       " is missing";
             actualColumns.push_back(*found);
         }
         if (tables)
@@ -109,8 +110,8 @@ std::shared_ptr<Connection> Connection::open(const fs::path& file) {
     if (!fs::is_regular_file(file, error))
         throw DatabaseError(problemSentence(file, "it is not a file"));
     // A file nobody may write is treated as read-only even for a user who could force a write.
-    if ((fs::status(file, error).permissions() & (fs::perms::owner_write | fs::perms::group_write |
-                                                  fs::perms::others_write)) == fs::perms::none)
+    if ((fs::status(file, error).permissions() &
+         (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none)
         throw DatabaseError(problemSentence(file, "it is read-only"));
     try {
         auto database = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE, 2000);

@@ -3,7 +3,6 @@
 #include "store/Schema.h"
 
 #include <SQLiteCpp/Database.h>
-
 #include <array>
 #include <filesystem>
 #include <memory>

@@ -1,7 +1,6 @@
 #include "store/RecordSource.h"
 
 #include <SQLiteCpp/Statement.h>
-
 #include <algorithm>
 #include <limits>
 
@@ -43,8 +42,9 @@ RecordSource::RecordSource(std::shared_ptr<Connection> connection, Table table)
     if (!connection_)
         return;
     try {
-        SQLite::Statement query(connection_->db(),
-                                "SELECT rowid FROM " + quoteIdentifier(connection_->table(table_)) + " ORDER BY rowid");
+        SQLite::Statement query(connection_->db(), "SELECT rowid FROM " +
+                                                       quoteIdentifier(connection_->table(table_)) +
+                                                       " ORDER BY rowid");
         while (query.executeStep())
             rowids_.push_back(query.getColumn(0).getInt64());
     } catch (const SQLite::Exception&) {
@@ -56,7 +56,9 @@ RecordSource::RecordSource(std::shared_ptr<Connection> connection, Table table)
         load(0);
 }
 
-RecordSource::~RecordSource() { close(); }
+RecordSource::~RecordSource() {
+    close();
+}
 
 bool RecordSource::close() {
     if (!connection_)
@@ -278,8 +280,8 @@ bool RecordSource::find(std::string_view criterion, std::int64_t afterRowid) {
     std::int64_t found = 0;
     try {
         SQLite::Statement query(connection_->db(),
-                                "SELECT rowid FROM " + quoteIdentifier(connection_->table(table_)) + " WHERE " +
-                                    quoteIdentifier(connection_->columns(table_)[column]) +
+                                "SELECT rowid FROM " + quoteIdentifier(connection_->table(table_)) +
+                                    " WHERE " + quoteIdentifier(connection_->columns(table_)[column]) +
                                     "=? AND rowid>? ORDER BY rowid LIMIT 1");
         query.bind(1, value);
         query.bind(2, static_cast<int64_t>(afterRowid));
@@ -356,8 +358,9 @@ bool RecordSource::deleteCurrent() {
     if (!connection_ || mode_ == Mode::Adding || !hasCurrentRecord())
         return false;
     try {
-        SQLite::Statement statement(connection_->db(),
-                                    "DELETE FROM " + quoteIdentifier(connection_->table(table_)) + " WHERE rowid=?");
+        SQLite::Statement statement(connection_->db(), "DELETE FROM " +
+                                                           quoteIdentifier(connection_->table(table_)) +
+                                                           " WHERE rowid=?");
         statement.bind(1, static_cast<int64_t>(rowids_[index_]));
         statement.exec();
     } catch (const SQLite::Exception&) {
@@ -378,8 +381,9 @@ bool RecordSource::refresh() {
     clearBuffer();
     std::vector<std::int64_t> reread;
     try {
-        SQLite::Statement query(connection_->db(),
-                                "SELECT rowid FROM " + quoteIdentifier(connection_->table(table_)) + " ORDER BY rowid");
+        SQLite::Statement query(connection_->db(), "SELECT rowid FROM " +
+                                                       quoteIdentifier(connection_->table(table_)) +
+                                                       " ORDER BY rowid");
         while (query.executeStep())
             reread.push_back(query.getColumn(0).getInt64());
     } catch (const SQLite::Exception&) {
@@ -423,10 +427,9 @@ bool RecordSource::storeFieldNow(std::string_view name, const std::string& value
     if (!hasCurrentRecord())
         return false;
     try {
-        SQLite::Statement statement(connection_->db(), "UPDATE " + quoteIdentifier(connection_->table(table_)) +
-                                                           " SET " +
-                                                           quoteIdentifier(connection_->columns(table_)[index]) +
-                                                           "=? WHERE rowid=?");
+        SQLite::Statement statement(
+            connection_->db(), "UPDATE " + quoteIdentifier(connection_->table(table_)) + " SET " +
+                                   quoteIdentifier(connection_->columns(table_)[index]) + "=? WHERE rowid=?");
         statement.bind(1, value);
         statement.bind(2, static_cast<int64_t>(rowids_[index_]));
         statement.exec();

@@ -21,14 +21,14 @@ std::string_view tableName(Table table) {
 
 const std::vector<std::string>& tableFields(Table table) {
     static const std::vector<std::string> phone = {
-        "FName",     "MName",  "LName",    "BDay",  "Ann",    "Custom", "HAreacode", "HPhone",
-        "HAddress",  "HCity",  "HState",   "HZIP",  "HCustom", "HNotes", "BAreacode", "BPhone",
-        "BAddress",  "BCity",  "BState",   "BZIP",  "BCustom", "BNotes", "printflag"};
-    static const std::vector<std::string> planner = {"Date",   "Time",  "Event",    "Location",
+        "FName",    "MName", "LName",  "BDay", "Ann",     "Custom", "HAreacode", "HPhone",
+        "HAddress", "HCity", "HState", "HZIP", "HCustom", "HNotes", "BAreacode", "BPhone",
+        "BAddress", "BCity", "BState", "BZIP", "BCustom", "BNotes", "printflag"};
+    static const std::vector<std::string> planner = {"Date",    "Time",   "Event", "Location",
                                                      "WithWho", "Custom", "Notes", "printflag"};
     static const std::vector<std::string> journal = {"Date", "Custom", "Entry", "printflag"};
-    static const std::vector<std::string> config = {"phone",    "calendar", "journal",       "searchph",
-                                                    "searchca", "searchjo", "search",        "DeleteConfirm",
+    static const std::vector<std::string> config = {"phone",     "calendar",  "journal",   "searchph",
+                                                    "searchca",  "searchjo",  "search",    "DeleteConfirm",
                                                     "CustomPhT", "CustomPhB", "CustomCal", "CustomJour"};
     switch (table) {
     case Table::Phone:
@@ -45,7 +45,8 @@ const std::vector<std::string>& tableFields(Table table) {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 

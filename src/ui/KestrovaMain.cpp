@@ -1,1 +1,400 @@
 #include "ui/KestrovaMain.h"
+
+#include "backup/Kestrova.h"
+#include "editing/ClipboardCommands.h"
+#include "editing/EntryCommands.h"
+#include "options/OptionsController.h"
+#include "printing/PrintCommand.h"
+#include "search/SearchTab.h"
+#include "ui/BoundFields.h"
+#include "ui/KestrovaAbout.h"
+#include "ui/KestrovaLoad.h"
+#include "ui/KeyPreview.h"
+#include "ui/RecordNavigator.h"
+#include "ui/TabChange.h"
+#include "ui/Toolkit.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+
+namespace ui {
+namespace {
+
+// Places within a tab page are given from the tab control's corner, tab strip included.
+struct PagePlacer {
+    QWidget* page;
+    int stripHeight;
+
+    template <typename Widget> Widget* place(Widget* widget, int left, int top, int width, int height) const {
+        QRect rect = twipsRect(left, top, width, height, page);
+        rect.translate(0, -stripHeight);
+        widget->setGeometry(rect);
+        return widget;
+    }
+
+    QLabel* label(const QString& text, int left, int top, int width = 1400, int height = 255,
+                  const QString& name = {}) const {
+        auto* label = new QLabel(text, page);
+        if (!name.isEmpty())
+            label->setObjectName(name);
+        return place(label, left, top, width, height);
+    }
+
+    QLabel* heading(const QString& text, int left, int top) const {
+        QLabel* label = this->label(text, left, top, 2400);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        return label;
+    }
+
+    QLineEdit* field(store::RecordSource& source, const QString& name, const QString& column, int maxLength,
+                     int left, int top, int width, int height = 285) const {
+        auto* edit = new QLineEdit(page);
+        edit->setObjectName(name);
+        edit->setMaxLength(maxLength);
+        bindField(edit, source, column);
+        return place(edit, left, top, width, height);
+    }
+
+    MultiLineField* notes(store::RecordSource& source, const QString& name, const QString& column,
+                          int maxLength, int left, int top, int width, int height) const {
+        auto* edit = new MultiLineField(page);
+        edit->setObjectName(name);
+        edit->setMaxLength(maxLength);
+        bindField(edit, source, column);
+        return place(edit, left, top, width, height);
+    }
+
+    void navigator(store::RecordSource& source, const QString& caption, int left, int top) const {
+        place(new RecordNavigator(source, caption, page), left, top, 1215, 300);
+    }
+};
+
+const QString kCustomCaption = QStringLiteral("(Customizable):");
+
+} // namespace
+
+KestrovaMain::KestrovaMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("KestrovaMain"));
+    setWindowTitle(QStringLiteral("Kestrova 95 "));
+    setGeometry(twipsRect(255, 570, 9165, 6135, this));
+
+    auto opened = store::openOrganizerDatabase(std::filesystem::current_path());
+    if (!opened.problem.empty())
+        msgBox(QString::fromStdString(opened.problem), OkOnly, kErrorTitle);
+    state_ = std::make_unique<MainState>(opened.connection);
+    state_->setWindow(this);
+
+    options_ = std::make_unique<options::OptionsController>(*state_);
+    state_->setSettings(options_.get());
+    entry_ = std::make_unique<editing::EntryCommands>(*state_);
+    clipboard_ = std::make_unique<editing::ClipboardCommands>(*state_);
+    print_ = std::make_unique<printing::PrintCommand>(*state_);
+
+    buildTabs();
+    buildMenus();
+    buildStatusBar();
+    keyPreview_ = new KeyPreviewFilter(*state_, this);
+    keyPreview_->setCommandShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                      QKeySequence(Qt::CTRL | Qt::Key_P)});
+    qApp->installEventFilter(this);
+    startUp();
+}
+
+KestrovaMain::~KestrovaMain() {
+    qApp->removeEventFilter(this);
+    // The Options window writes the settings and the books their pending changes as the window goes.
+    if (!closed_) {
+        options_->unload();
+        print_->closeWindow();
+    }
+    delete search_;
+    search_ = nullptr;
+    delete tabs_;
+    tabs_ = nullptr;
+    if (state_)
+        state_->writeAllPending();
+}
+
+void KestrovaMain::buildTabs() {
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    tabs_->setParent(central);
+    placeTwips(tabs_, 180, 60, 9255, 5715);
+    state_->setTabs(tabs_);
+
+    const QStringList captions = {moduleInfo(Module::Phone).tabCaption,
+                                  moduleInfo(Module::Calendar).tabCaption,
+                                  moduleInfo(Module::Journal).tabCaption, QStringLiteral("Search")};
+    QList<QWidget*> pages;
+    for (const QString& caption : captions) {
+        auto* page = new QWidget;
+        tabs_->addTab(page, caption);
+        pages << page;
+    }
+    buildPhoneTab(pages[0]);
+    buildCalendarTab(pages[1]);
+    buildJournalTab(pages[2]);
+    search_ = new search::SearchTab(*state_, pages[3]);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { handleTabChange(*state_); });
+}
+
+void KestrovaMain::buildPhoneTab(QWidget* page) {
+    const PagePlacer at{page, tabs_->tabBar()->sizeHint().height()};
+    store::RecordSource& data = state_->source(Module::Phone);
+    at.heading(QStringLiteral("Personal Info:"), 1800, 405);
+    struct Row {
+        int top;
+        QString leftLabel, leftName, leftColumn, rightLabel, rightName, rightColumn;
+    };
+    const Row personal[] = {{645, "First Name:", "Text1", "FName", "Birthday:", "Text10", "BDay"},
+                            {960, "Middle Name:", "Text2", "MName", "Anniversary:", "Text12", "Ann"}};
+    for (const Row& row : personal) {
+        at.label(row.leftLabel, 360, row.top);
+        at.field(data, row.leftName, row.leftColumn, 25, 1800, row.top, 2535);
+        at.label(row.rightLabel, 4680, row.top);
+        at.field(data, row.rightName, row.rightColumn, 25, 6120, row.top, 2775);
+    }
+    at.label(QStringLiteral("Last Name:"), 360, 1260);
+    at.field(data, "Text9", "LName", 25, 1800, 1260, 2535);
+    at.label(kCustomCaption, 4680, 1275, 1400, 255, QStringLiteral("Label15"));
+    at.field(data, "Text19", "Custom", 25, 6120, 1275, 2775);
+
+    auto* line = new QFrame(page);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    at.place(line, 360, 1665, 8520, 30);
+
+    at.heading(QStringLiteral("Home Info:"), 1800, 1785);
+    at.heading(QStringLiteral("Business Info:"), 5400, 1785);
+    struct AddressRow {
+        int top;
+        QString label;
+        int labelTop;
+        QString home, homeColumn, business, businessColumn;
+        int width;
+    };
+    const AddressRow rows[] = {
+        {2025, "Area Code:", 2025, "Text3", "HAreacode", "Text13", "BAreacode", 3500},
+        {2340, "Phone:", 2340, "Text4", "HPhone", "Text14", "BPhone", 3500},
+        {2655, "Address:", 2655, "Text5", "HAddress", "Text15", "BAddress", 3500},
+        {2970, "City:", 2970, "Text6", "HCity", "Text16", "BCity", 3500},
+        {3285, "State:", 3285, "Text7", "HState", "Text17", "BState", 3500},
+        {3600, "ZIP:", 3630, "Text8", "HZIP", "Text18", "BZIP", 3500},
+        {3915, {}, 3915, "Text20", "HCustom", "Text22", "BCustom", 3495},
+    };
+    for (const AddressRow& row : rows) {
+        if (row.label.isEmpty())
+            at.label(kCustomCaption, 360, row.labelTop, 1400, 255, QStringLiteral("Label17"));
+        else
+            at.label(row.label, 360, row.labelTop);
+        at.field(data, row.home, row.homeColumn, 35, 1800, row.top, row.width);
+        at.field(data, row.business, row.businessColumn, 35, 5400, row.top, row.width);
+    }
+    at.label(QStringLiteral("Notes:"), 360, 4200);
+    at.notes(data, "Text11", "HNotes", 0, 1800, 4230, 3495, 1335);
+    at.notes(data, "Text21", "BNotes", 0, 5400, 4230, 3495, 1335);
+    at.navigator(data, moduleInfo(Module::Phone).sourceName, 180, 5220);
+}
+
+void KestrovaMain::buildCalendarTab(QWidget* page) {
+    const PagePlacer at{page, tabs_->tabBar()->sizeHint().height()};
+    store::RecordSource& data = state_->source(Module::Calendar);
+    struct Row {
+        int top;
+        QString label, name, column;
+    };
+    const Row rows[] = {{630, "Date:", "TextCalendarDate", "Date"},
+                        {930, "Time:", "TextCalendarTime", "Time"},
+                        {1230, "Event:", "TextCalendarEvent", "Event"},
+                        {1530, "Location:", "TextCalendarLocation", "Location"},
+                        {1830, "With Who:", "TextCalendarWho", "WithWho"},
+                        {2130, {}, "TextCalendarCustom", "Custom"}};
+    for (const Row& row : rows) {
+        if (row.label.isEmpty())
+            at.label(kCustomCaption, 360, row.top, 1400, 255, QStringLiteral("Label18"));
+        else
+            at.label(row.label, 360, row.top);
+        at.field(data, row.name, row.column, 35, 1800, row.top, 7095);
+    }
+    at.label(QStringLiteral("Notes:"), 360, 2430);
+    at.notes(data, "TextCalendarEntry", "Notes", 1500, 1800, 2430, 7095, 3135);
+    at.navigator(data, moduleInfo(Module::Calendar).sourceName, 180, 5250);
+}
+
+void KestrovaMain::buildJournalTab(QWidget* page) {
+    const PagePlacer at{page, tabs_->tabBar()->sizeHint().height()};
+    store::RecordSource& data = state_->source(Module::Journal);
+    at.label(QStringLiteral("Date:"), 360, 630);
+    at.field(data, "TextJournalDate", "Date", 35, 1800, 630, 7095);
+    at.label(kCustomCaption, 360, 930, 1400, 255, QStringLiteral("Label21"));
+    at.field(data, "TextJournalCustom", "Custom", 35, 1800, 930, 7095);
+    at.label(QStringLiteral("Entry:"), 360, 1230);
+    at.notes(data, "TextJournalNotes", "Entry", 0, 1800, 1230, 7095, 4335);
+    at.navigator(data, moduleInfo(Module::Journal).sourceName, 180, 5250);
+}
+
+void KestrovaMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto addMenu = [&](const QString& name, const QString& caption) {
+        QMenu* menu = bar->addMenu(caption);
+        menu->setObjectName(name);
+        return menu;
+    };
+    auto makeAction = [&](QWidget* menu, const QString& name, const QString& caption, auto handler,
+                          const QKeySequence& shortcut = QKeySequence()) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        if (!shortcut.isEmpty()) {
+            action->setShortcut(shortcut);
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        connect(action, &QAction::triggered, this, handler);
+        menu->addAction(action);
+        this->addAction(action); // shortcuts work wherever the focus is in the window
+        state_->registerAction(action);
+        return action;
+    };
+
+    QMenu* file = addMenu(QStringLiteral("File"), QStringLiteral("&File"));
+    makeAction(file, "print", "&Print", [this] { print_->run(); });
+    makeAction(file, "options", "&Options", [this] { options_->showOptions(); });
+    makeAction(file, "backup", "&Backup/Restore Entries", [this] { backupCommand(); });
+    makeAction(file, "exit", "&Exit", [this] { exitCommand(); });
+
+    QMenu* edit = addMenu(QStringLiteral("edit"), QStringLiteral("&Edit"));
+    makeAction(
+        edit, "cut", "C&ut", [this] { clipboard_->cut(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
+    makeAction(
+        edit, "copy", "&Copy", [this] { clipboard_->copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+    makeAction(
+        edit, "paste", "&Paste", [this] { clipboard_->paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    QMenu* entry = addMenu(QStringLiteral("Entry"), QStringLiteral("&Entry"));
+    makeAction(entry, "edit1", "&Edit", [this] { entry_->edit(); });
+    makeAction(entry, "new", "&New", [this] { entry_->addNew(); });
+    makeAction(entry, "remove", "&Remove", [this] { entry_->remove(); });
+    makeAction(entry, "search", "&Search", [this] { searchCommand(); });
+
+    QMenu* help = addMenu(QStringLiteral("help1"), QStringLiteral("&Help"));
+    makeAction(
+        help, "help", "&Kestrova 95 Help", [] { startHelp(); }, QKeySequence(Qt::Key_F1));
+    makeAction(help, "about", "About...", [this] { aboutCommand(); });
+
+    makeAction(bar, "blank", "", [] {});
+    QAction* save = makeAction(bar, "editsave", "&Save", [this] { entry_->save(); });
+    QAction* cancel = makeAction(bar, "cancel", "&Cancel", [this] { entry_->cancel(); });
+    save->setVisible(false);
+    cancel->setVisible(false);
+}
+
+void KestrovaMain::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 6; ++i) {
+        panels_[i] = new QLabel(bar);
+        panels_[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panels_[i]->setAlignment(Qt::AlignCenter);
+        panels_[i]->setFrameShape(QFrame::Panel);
+        panels_[i]->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(panels_[i], 1);
+    }
+    panels_[0]->setText(QStringLiteral("Kestrova 95"));
+    panels_[1]->setText(QStringLiteral("CAPS"));
+    panels_[2]->setText(QStringLiteral("NUM"));
+    panels_[1]->setEnabled(false);
+    panels_[2]->setEnabled(false);
+    state_->setRecordCountLabel(panels_[5]);
+    updateClock();
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &KestrovaMain::updateClock);
+    clock->start(1000);
+}
+
+void KestrovaMain::updateClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    panels_[3]->setText(locale.toString(now.time(), QLocale::ShortFormat));
+    panels_[4]->setText(locale.toString(now.date(), QLocale::ShortFormat));
+}
+
+void KestrovaMain::updateLockPanels(quint32 nativeModifiers) {
+    // X11 key state: Lock is Caps Lock, Mod2 is Num Lock.
+    panels_[1]->setEnabled(nativeModifiers & 0x02);
+    panels_[2]->setEnabled(nativeModifiers & 0x10);
+}
+
+bool KestrovaMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->nativeModifiers() != 0 || key->nativeScanCode() != 0)
+            updateLockPanels(key->nativeModifiers());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void KestrovaMain::startUp() {
+    KestrovaLoad splash;
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents();
+
+    for (Module module : kModules) {
+        state_->source(module).moveLast();
+        state_->source(module).moveFirst();
+    }
+    state_->showRecordCount(Module::Phone);
+    state_->textl = QStringLiteral("l");
+    options_->load();
+    options_->applyAtStartUp();
+    splash.close();
+}
+
+void KestrovaMain::exitCommand() {
+    options_->unload();
+    // Nothing typed is lost: a pending edit or addition is stored before the program ends.
+    state_->writeAllPending();
+    toolkit().endProgram();
+}
+
+void KestrovaMain::searchCommand() {
+    state_->setCurrentTab(kSearchTab);
+}
+
+void KestrovaMain::backupCommand() {
+    auto* utility = new backup::Kestrova;
+    utility->setAttribute(Qt::WA_DeleteOnClose);
+    utility->show();
+    close();
+    // Releases every record source, so nothing holds the database file while it is copied.
+    deleteLater();
+}
+
+void KestrovaMain::aboutCommand() {
+    KestrovaAbout::showFor(this);
+}
+
+void KestrovaMain::closeEvent(QCloseEvent* event) {
+    options_->unload();
+    print_->closeWindow();
+    state_->writeAllPending();
+    closed_ = true;
+    event->accept();
+}
+
+} // namespace ui

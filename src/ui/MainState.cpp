@@ -34,7 +34,9 @@ std::optional<Module> MainState::currentModule() const {
     return std::nullopt;
 }
 
-QString MainState::recordCountText(long count) { return QString::number(count) + QStringLiteral(" Records"); }
+QString MainState::recordCountText(long count) {
+    return QString::number(count) + QStringLiteral(" Records");
+}
 
 void MainState::showRecordCount(Module module) {
     if (!source(module).isOpen())
@@ -42,7 +44,9 @@ void MainState::showRecordCount(Module module) {
     setRecordCountPanel(recordCountText(source(module).recordCount()));
 }
 
-QString MainState::recordCountPanel() const { return recordCountLabel_ ? recordCountLabel_->text() : QString(); }
+QString MainState::recordCountPanel() const {
+    return recordCountLabel_ ? recordCountLabel_->text() : QString();
+}
 
 void MainState::setRecordCountPanel(const QString& text) {
     if (recordCountLabel_)
@@ -54,7 +58,9 @@ void MainState::setNavigatorsEnabled(bool enabled) {
         source(module).setNavigatorEnabled(enabled);
 }
 
-void MainState::registerAction(QAction* action) { actions_.insert(action->objectName(), action); }
+void MainState::registerAction(QAction* action) {
+    actions_.insert(action->objectName(), action);
+}
 
 void MainState::setActionVisible(const QString& name, bool visible) {
     if (QAction* found = action(name))
@@ -66,7 +72,9 @@ bool MainState::isActionVisible(const QString& name) const {
     return found && found->isVisible();
 }
 
-int MainState::currentTab() const { return tabs_ ? tabs_->currentIndex() : -1; }
+int MainState::currentTab() const {
+    return tabs_ ? tabs_->currentIndex() : -1;
+}
 
 void MainState::setCurrentTab(int tab) {
     if (tabs_)

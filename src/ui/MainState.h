@@ -3,20 +3,18 @@
 #include "store/RecordSource.h"
 #include "ui/Module.h"
 
+#include <QAction>
 #include <QHash>
+#include <QLabel>
+#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
+#include <QTabWidget>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include <QAction>
-#include <QLabel>
-#include <QMainWindow>
-#include <QTabWidget>
 
 namespace ui {
 

@@ -4,11 +4,29 @@ namespace ui {
 
 const ModuleInfo& moduleInfo(Module module) {
     static const std::array<ModuleInfo, 3> infos = {{
-        {"1", store::Table::Phone, "Data1", "Phone/Address Book", "Text1", {"Text11", "Text21"}, "Text25",
+        {"1",
+         store::Table::Phone,
+         "Data1",
+         "Phone/Address Book",
+         "Text1",
+         {"Text11", "Text21"},
+         "Text25",
          "Phone/Address Book"},
-        {"2", store::Table::Planner, "Data2", "Calendar/Scheduler", "TextCalendarDate", {"TextCalendarEntry"},
-         "Text26", "Calendar/Scheduler"},
-        {"3", store::Table::Journal, "Data3", "Journal/Diary", "TextJournalDate", {"TextJournalNotes"}, "Text27",
+        {"2",
+         store::Table::Planner,
+         "Data2",
+         "Calendar/Scheduler",
+         "TextCalendarDate",
+         {"TextCalendarEntry"},
+         "Text26",
+         "Calendar/Scheduler"},
+        {"3",
+         store::Table::Journal,
+         "Data3",
+         "Journal/Diary",
+         "TextJournalDate",
+         {"TextJournalNotes"},
+         "Text27",
          "Journal/Diary"},
     }};
     return infos[static_cast<int>(module)];

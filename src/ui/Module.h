@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <optional>
 
@@ -17,18 +16,20 @@ inline constexpr std::array<Module, 3> kModules = {Module::Phone, Module::Calend
 inline constexpr int kSearchTab = 3;
 
 struct ModuleInfo {
-    QString indicator;          // "1", "2", "3": the value of Text23 and of Text100 after Edit
-    store::Table table;         // the table the module's record source covers
-    QString sourceName;         // "Data1", "Data2", "Data3"
-    QString tabCaption;         // caption of the module's tab
-    QString firstField;         // object name of the field that takes the focus in edit mode
-    QStringList notesFields;    // object names of the notes fields Save fills when empty, in order
-    QString printMarkField;     // hidden field bound to printflag: "Text25", "Text26", "Text27"
-    QString locationPrefix;     // the module's name at the start of every location text
+    QString indicator;       // "1", "2", "3": the value of Text23 and of Text100 after Edit
+    store::Table table;      // the table the module's record source covers
+    QString sourceName;      // "Data1", "Data2", "Data3"
+    QString tabCaption;      // caption of the module's tab
+    QString firstField;      // object name of the field that takes the focus in edit mode
+    QStringList notesFields; // object names of the notes fields Save fills when empty, in order
+    QString printMarkField;  // hidden field bound to printflag: "Text25", "Text26", "Text27"
+    QString locationPrefix;  // the module's name at the start of every location text
 };
 
 const ModuleInfo& moduleInfo(Module module);
-inline int tabOf(Module module) { return static_cast<int>(module); }
+inline int tabOf(Module module) {
+    return static_cast<int>(module);
+}
 // The module a tab shows; none for the Search tab.
 std::optional<Module> moduleOfTab(int tab);
 

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,7 +63,9 @@ std::unique_ptr<Toolkit>& current() {
 
 } // namespace
 
-Toolkit& toolkit() { return *current(); }
+Toolkit& toolkit() {
+    return *current();
+}
 
 std::unique_ptr<Toolkit> installToolkit(std::unique_ptr<Toolkit> replacement) {
     if (!replacement)
@@ -81,6 +82,8 @@ QString helpViewerProgram() {
     return onPath.isEmpty() ? QStringLiteral("kestrova-help") : onPath;
 }
 
-void startHelp() { toolkit().startProgram(helpViewerProgram(), {QStringLiteral("kestrova.hlp")}, QDir::currentPath()); }
+void startHelp() {
+    toolkit().startProgram(helpViewerProgram(), {QStringLiteral("kestrova.hlp")}, QDir::currentPath());
+}
 
 } // namespace ui

@@ -1,0 +1,276 @@
+#include "store/RecordSource.h"
+
+#include "support/TempOrganizer.h"
+
+#include <gtest/gtest.h>
+
+using store::RecordSource;
+using store::Table;
+using testing_support::records;
+using testing_support::TempOrganizer;
+
+namespace {
+
+std::vector<std::string> column(const std::vector<store::Record>& rows, const std::string& field) {
+    std::vector<std::string> values;
+    for (const auto& row : rows)
+        values.push_back(row.at(field));
+    return values;
+}
+
+class RecordSourceTest : public ::testing::Test {
+protected:
+    void open(const store::NewDatabase& content) {
+        organizer = std::make_unique<TempOrganizer>(content);
+        auto opened = store::openOrganizerDatabase(organizer->dir());
+        ASSERT_TRUE(opened.problem.empty()) << opened.problem;
+        connection = opened.connection;
+    }
+    std::unique_ptr<TempOrganizer> organizer;
+    std::shared_ptr<store::Connection> connection;
+};
+
+TEST_F(RecordSourceTest, MovesReachEveryRecordAndStopAtTheEnds) {
+    open({.phone = records("FName", {"Ann", "Bob", "Cy"})});
+    RecordSource data(connection, Table::Phone);
+    EXPECT_EQ(data.recordCount(), 3);
+    EXPECT_TRUE(data.moveLast());
+    EXPECT_EQ(data.field("FName"), "Cy");
+    EXPECT_EQ(data.absolutePosition(), 2);
+    EXPECT_TRUE(data.moveFirst());
+    EXPECT_EQ(data.field("fname"), "Ann");
+    EXPECT_TRUE(data.moveNext());
+    EXPECT_EQ(data.field("FName"), "Bob");
+    EXPECT_EQ(data.absolutePosition(), 1);
+    EXPECT_TRUE(data.movePrevious());
+    EXPECT_EQ(data.absolutePosition(), 0);
+}
+
+TEST_F(RecordSourceTest, MovePreviousFromFirstLeavesNoRecordAndMoveNextReturnsToIt) {
+    open({.phone = records("FName", {"Ann", "Bob"})});
+    RecordSource data(connection, Table::Phone);
+    data.moveFirst();
+    EXPECT_TRUE(data.movePrevious());
+    EXPECT_EQ(data.absolutePosition(), -1);
+    EXPECT_FALSE(data.hasCurrentRecord());
+    EXPECT_EQ(data.field("FName"), "");
+    EXPECT_TRUE(data.moveNext());
+    EXPECT_EQ(data.absolutePosition(), 0);
+    EXPECT_EQ(data.field("FName"), "Ann");
+}
+
+TEST_F(RecordSourceTest, AbsolutePositionSetsInRangeAndRefusesOutOfRange) {
+    open({.planner = records("Event", {"a", "b", "c", "d"})});
+    RecordSource data(connection, Table::Planner);
+    EXPECT_TRUE(data.setAbsolutePosition(3));
+    EXPECT_EQ(data.field("Event"), "d");
+    for (long outside : {-1L, 4L, 100L}) {
+        EXPECT_FALSE(data.setAbsolutePosition(outside)) << outside;
+        EXPECT_EQ(data.absolutePosition(), 3) << outside;
+    }
+}
+
+TEST_F(RecordSourceTest, AMoveWritesThePendingChangeFirst) {
+    open({.phone = records("FName", {"Ann", "Bob"})});
+    {
+        RecordSource data(connection, Table::Phone);
+        data.moveFirst();
+        data.edit();
+        ASSERT_TRUE(data.setField("LName", "Smith"));
+        ASSERT_TRUE(data.moveNext());
+        EXPECT_EQ(data.field("LName"), "");
+        EXPECT_EQ(column(organizer->table(Table::Phone), "LName"), (std::vector<std::string>{"Smith", ""}));
+        // A change made without Edit, as a bound field set by code, is written by the move too.
+        data.setField("MName", "Q");
+        data.moveFirst();
+    }
+    EXPECT_EQ(column(organizer->table(Table::Phone), "MName"), (std::vector<std::string>{"", "Q"}));
+}
+
+TEST_F(RecordSourceTest, RefreshDropsThePendingChangeAndShowsTheFirstRecord) {
+    open({.journal = records("Entry", {"one", "two"})});
+    RecordSource data(connection, Table::Journal);
+    data.moveLast();
+    data.edit();
+    data.setField("Entry", "changed");
+    EXPECT_TRUE(data.refresh());
+    EXPECT_EQ(data.absolutePosition(), 0);
+    EXPECT_EQ(data.field("Entry"), "one");
+    data.moveLast();
+    EXPECT_EQ(column(organizer->table(Table::Journal), "Entry"), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(RecordSourceTest, AddNewAppendsOnUpdateAndReturnsToThePreviousRecord) {
+    open({.phone = records("FName", {"Ann", "Bob"})});
+    RecordSource data(connection, Table::Phone);
+    data.moveFirst();
+    ASSERT_TRUE(data.addNew());
+    EXPECT_EQ(data.field("FName"), "");
+    data.setField("FName", "Zed");
+    ASSERT_TRUE(data.update());
+    EXPECT_EQ(data.recordCount(), 3);
+    EXPECT_EQ(data.field("FName"), "Ann");
+    data.moveLast();
+    EXPECT_EQ(data.field("FName"), "Zed");
+    EXPECT_EQ(column(organizer->table(Table::Phone), "FName"),
+              (std::vector<std::string>{"Ann", "Bob", "Zed"}));
+}
+
+TEST_F(RecordSourceTest, NewRecordWrittenByMovePreviousThenMoveNext) {
+    open({.phone = records("FName", {"Ann"})});
+    RecordSource data(connection, Table::Phone);
+    data.moveFirst();
+    data.addNew();
+    data.setField("FName", "New");
+    EXPECT_TRUE(data.movePrevious());
+    EXPECT_TRUE(data.moveNext());
+    EXPECT_EQ(data.field("FName"), "Ann");
+    data.moveLast();
+    EXPECT_EQ(data.field("FName"), "New");
+    EXPECT_EQ(organizer->table(Table::Phone).size(), 2u);
+}
+
+TEST_F(RecordSourceTest, UpdateWithNothingPendingFails) {
+    open({});
+    RecordSource data(connection, Table::Journal);
+    EXPECT_FALSE(data.update());
+}
+
+TEST_F(RecordSourceTest, DeleteLeavesNoCurrentRecordUntilTheNextMove) {
+    open({.journal = records("Entry", {"a", "b", "c"})});
+    RecordSource data(connection, Table::Journal);
+    data.setAbsolutePosition(1);
+    ASSERT_TRUE(data.deleteCurrent());
+    EXPECT_EQ(data.recordCount(), 2);
+    EXPECT_EQ(data.absolutePosition(), -1);
+    EXPECT_FALSE(data.deleteCurrent());
+    EXPECT_TRUE(data.moveNext());
+    EXPECT_EQ(data.field("Entry"), "c");
+    EXPECT_EQ(column(organizer->table(Table::Journal), "Entry"), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(RecordSourceTest, FindsMatchFieldNamesInAnyCaseAndTextsExactly) {
+    open({.planner = {
+              {{"WithWho", "Ann"}}, {{"WithWho", "ann"}}, {{"WithWho", "Ann"}}, {{"WithWho", "O'Brien"}}}});
+    RecordSource data(connection, Table::Planner);
+    struct Case {
+        std::string criterion;
+        std::vector<long> positions;
+    };
+    const Case cases[] = {
+        {"withwho='Ann'", {0, 2}},  {"WITHWHO='ann'", {1}},
+        {"withwho='O'Brien'", {3}}, // everything between the first =' and the final ' is the text
+        {"withwho='Nobody'", {}},   {"nosuchfield='Ann'", {}},
+        {"withwho=Ann", {}},        {"withwho='x' OR 1=1 --'", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<long> found;
+        for (bool hit = data.findFirst(c.criterion); hit && !data.noMatch(); hit = data.findNext(c.criterion))
+            found.push_back(data.absolutePosition());
+        EXPECT_EQ(found, c.positions) << c.criterion;
+        EXPECT_TRUE(data.noMatch()) << c.criterion;
+    }
+}
+
+TEST_F(RecordSourceTest, TextSurvivesARoundTripWhateverItsCharacters) {
+    const std::string text = "Zoë 𝄞 日本語 \"quotes\" 'apostrophe' \\ % _ \t tab\nline two\r\n";
+    open({});
+    {
+        RecordSource data(connection, Table::Journal);
+        data.moveFirst();
+        data.setField("Entry", text);
+        ASSERT_TRUE(data.update());
+    }
+    EXPECT_EQ(organizer->table(Table::Journal).at(0).at("Entry"), text);
+    RecordSource again(connection, Table::Journal);
+    EXPECT_EQ(again.field("Entry"), text);
+}
+
+TEST_F(RecordSourceTest, StoreFieldNowWritesOneFieldAndKeepsOtherChangesPending) {
+    open({.phone = records("FName", {"Ann"})});
+    RecordSource data(connection, Table::Phone);
+    data.setField("LName", "Pending");
+    ASSERT_TRUE(data.storeFieldNow("printflag", "1"));
+    auto stored = organizer->table(Table::Phone).at(0);
+    EXPECT_EQ(stored.at("printflag"), "1");
+    EXPECT_EQ(stored.at("LName"), "");
+    EXPECT_TRUE(data.isDirty());
+    EXPECT_TRUE(data.update());
+    EXPECT_EQ(organizer->table(Table::Phone).at(0).at("LName"), "Pending");
+}
+
+TEST_F(RecordSourceTest, ClosingWritesThePendingChange) {
+    open({.phone = records("FName", {"Ann"})});
+    {
+        RecordSource data(connection, Table::Phone);
+        data.edit();
+        data.setField("FName", "Anne");
+    }
+    EXPECT_EQ(organizer->table(Table::Phone).at(0).at("FName"), "Anne");
+}
+
+TEST_F(RecordSourceTest, AnUntouchedAdditionIsNotStoredByAMove) {
+    open({.journal = records("Entry", {"a"})});
+    RecordSource data(connection, Table::Journal);
+    data.addNew();
+    data.moveFirst();
+    EXPECT_EQ(organizer->table(Table::Journal).size(), 1u);
+    EXPECT_EQ(data.recordCount(), 1);
+}
+
+TEST_F(RecordSourceTest, EmptyTableHasNoCurrentRecord) {
+    open({.journal = records("Entry", {"a"})});
+    RecordSource data(connection, Table::Journal);
+    ASSERT_TRUE(data.deleteCurrent());
+    EXPECT_FALSE(data.moveFirst());
+    EXPECT_EQ(data.recordCount(), 0);
+    EXPECT_EQ(data.absolutePosition(), -1);
+    EXPECT_FALSE(data.setField("Entry", "x"));
+    EXPECT_FALSE(data.edit());
+    EXPECT_TRUE(data.addNew());
+    data.setField("Entry", "first again");
+    EXPECT_TRUE(data.update());
+    EXPECT_EQ(data.recordCount(), 1);
+}
+
+TEST(RecordSourceWithoutFile, EveryOperationFailsQuietly) {
+    RecordSource data(nullptr, Table::Phone);
+    EXPECT_FALSE(data.isOpen());
+    EXPECT_FALSE(data.moveFirst());
+    EXPECT_FALSE(data.moveNext());
+    EXPECT_FALSE(data.findFirst("fname='a'"));
+    EXPECT_TRUE(data.noMatch());
+    EXPECT_FALSE(data.addNew());
+    EXPECT_FALSE(data.update());
+    EXPECT_FALSE(data.refresh());
+    EXPECT_EQ(data.recordCount(), 0);
+    EXPECT_EQ(data.field("FName"), "");
+}
+
+TEST(CriterionParser, SplitsFieldAndText) {
+    struct Case {
+        std::string criterion;
+        bool ok;
+        std::string field, value;
+    };
+    const Case cases[] = {
+        {"fname='Ann'", true, "fname", "Ann"},
+        {"fname=''", true, "fname", ""},
+        {"fname='It''s'", true, "fname", "It''s"},
+        {"fname=' a '", true, "fname", " a "},
+        {"='x'", false, "", ""},
+        {"fname='x", false, "", ""},
+        {"fname=x'", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string field, value;
+        EXPECT_EQ(store::parseCriterion(c.criterion, field, value), c.ok) << c.criterion;
+        if (c.ok) {
+            EXPECT_EQ(field, c.field);
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
+} // namespace

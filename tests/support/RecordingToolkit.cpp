@@ -31,6 +31,8 @@ RecordingToolkit::Guard::Guard() {
     ui::installToolkit(std::move(recorder));
 }
 
-RecordingToolkit::Guard::~Guard() { ui::installToolkit(nullptr); }
+RecordingToolkit::Guard::~Guard() {
+    ui::installToolkit(nullptr);
+}
 
 } // namespace testing_support

@@ -19,13 +19,17 @@ TempOrganizer::~TempOrganizer() {
     std::filesystem::current_path(previous_, ignored);
 }
 
-std::filesystem::path TempOrganizer::dir() const { return std::filesystem::path(temp_.path().toStdString()); }
+std::filesystem::path TempOrganizer::dir() const {
+    return std::filesystem::path(temp_.path().toStdString());
+}
 
 std::vector<store::Record> TempOrganizer::table(store::Table table) const {
     return store::readTable(databasePath(), table);
 }
 
-store::Record TempOrganizer::settings() const { return table(store::Table::Config).at(0); }
+store::Record TempOrganizer::settings() const {
+    return table(store::Table::Config).at(0);
+}
 
 std::vector<store::Record> records(const std::string& field, const std::vector<std::string>& values) {
     std::vector<store::Record> result;

@@ -3,7 +3,6 @@
 #include "store/Create.h"
 
 #include <QTemporaryDir>
-
 #include <filesystem>
 #include <vector>
 

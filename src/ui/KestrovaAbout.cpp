@@ -1,0 +1,74 @@
+#include "ui/KestrovaAbout.h"
+
+#include "ui/Twips.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace ui {
+
+KestrovaAbout::KestrovaAbout(QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("KestrovaAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Kestrova 95 - About"));
+    setFixedSize(twipsToPixels(6690, this), twipsToPixels(2895, this));
+
+    auto* title =
+        new QLabel(QStringLiteral("Kestrova 95 - The Integrated Personal Organizer for Windows 95!"), this);
+    title->setObjectName(QStringLiteral("Label1"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    placeTwips(title, 60, 60, 5655, 195);
+
+    const QStringList leftLines = {
+        QStringLiteral("Version 4.0 for Linux, built with Qt and SQLite."),
+        QStringLiteral("Your entries stay in Kestrova.mdb in your organizer folder.")};
+    for (int i = 0; i < leftLines.size(); ++i) {
+        auto* line = new QLabel(leftLines[i], this);
+        line->setObjectName(QStringLiteral("Label%1").arg(i + 2));
+        placeTwips(line, 60, 300 + 240 * i, 6600, 195);
+    }
+    const QStringList centredLines = {
+        QStringLiteral("Written by the Kestrova 95 developers."),
+        QStringLiteral("Phone/Address Book, Calendar/Scheduler and Journal/Diary"),
+        QStringLiteral("in one place, kept safe on your own computer."),
+        QStringLiteral("Press F1 in the organizer for help.")};
+    for (int i = 0; i < centredLines.size(); ++i) {
+        auto* line = new QLabel(centredLines[i], this);
+        line->setObjectName(QStringLiteral("Label%1").arg(i + 4));
+        line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        placeTwips(line, 0, 1080 + 240 * i, 6675, 195);
+    }
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    placeTwips(ok, 2580, 2340, 1635, 375);
+    connect(ok, &QPushButton::clicked, this, &KestrovaAbout::ok);
+    centreOnScreen(this);
+}
+
+KestrovaAbout* KestrovaAbout::showFor(QWidget* mainWindow) {
+    static QPointer<KestrovaAbout> open;
+    if (!open)
+        open = new KestrovaAbout(mainWindow);
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return open;
+}
+
+void KestrovaAbout::ok() {
+    if (mainWindow_) {
+        mainWindow_->show();
+        mainWindow_->raise();
+        mainWindow_->activateWindow();
+    }
+    close();
+}
+
+} // namespace ui

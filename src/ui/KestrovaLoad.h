@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ui {
+
+// The splash window that covers the screen while start-up runs: borderless, maximized, not in the taskbar.
+class KestrovaLoad : public QWidget {
+    Q_OBJECT
+public:
+    explicit KestrovaLoad(QWidget* parent = nullptr);
+};
+
+} // namespace ui

@@ -1,0 +1,66 @@
+#include "ui/RecordNavigator.h"
+
+#include <QHBoxLayout>
+
+namespace ui {
+
+RecordNavigator::RecordNavigator(store::RecordSource& source, const QString& caption, QWidget* parent)
+    : QWidget(parent), source_(source) {
+    setObjectName(caption);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto addButton = [&](const QString& name, Qt::ArrowType arrow, const QString& tip,
+                         void (RecordNavigator::*slot)()) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(caption + name);
+        button->setArrowType(arrow);
+        button->setToolTip(tip);
+        button->setAutoRaise(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, slot);
+        layout->addWidget(button);
+        return button;
+    };
+    auto* firstButton = addButton("First", Qt::NoArrow, tr("First record"), &RecordNavigator::first);
+    firstButton->setText(QStringLiteral("|<"));
+    addButton("Previous", Qt::LeftArrow, tr("Previous record"), &RecordNavigator::previous);
+    auto* label = new QLabel(caption, this);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(label, 1);
+    addButton("Next", Qt::RightArrow, tr("Next record"), &RecordNavigator::next);
+    auto* lastButton = addButton("Last", Qt::NoArrow, tr("Last record"), &RecordNavigator::last);
+    lastButton->setText(QStringLiteral(">|"));
+    listenerId_ = source_.addNavigatorListener([this] { setEnabled(source_.navigatorEnabled()); });
+    setEnabled(source_.navigatorEnabled());
+}
+
+RecordNavigator::~RecordNavigator() {
+    source_.removeListener(listenerId_);
+}
+
+void RecordNavigator::first() {
+    source_.moveFirst();
+}
+
+void RecordNavigator::previous() {
+    if (source_.absolutePosition() > 0)
+        source_.movePrevious();
+    else
+        source_.moveFirst();
+}
+
+void RecordNavigator::next() {
+    if (source_.absolutePosition() >= 0 && source_.absolutePosition() < source_.recordCount() - 1)
+        source_.moveNext();
+    else
+        source_.moveLast();
+}
+
+void RecordNavigator::last() {
+    source_.moveLast();
+}
+
+} // namespace ui

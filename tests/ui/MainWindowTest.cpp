@@ -1,0 +1,226 @@
+#include "support/RecordingToolkit.h"
+#include "support/TempOrganizer.h"
+#include "ui/BoundFields.h"
+#include "ui/KestrovaMain.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using store::Table;
+using ui::Module;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void start(const store::NewDatabase& content = {}) {
+        organizer = std::make_unique<TempOrganizer>(content);
+        window = std::make_unique<ui::KestrovaMain>();
+        window->show();
+    }
+    template <typename T = QWidget> T* find(const QString& name) {
+        T* found = window->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    ui::MainState& state() { return window->state(); }
+
+    RecordingToolkit::Guard toolkit;
+    std::unique_ptr<TempOrganizer> organizer;
+    std::unique_ptr<ui::KestrovaMain> window;
+};
+
+store::NewDatabase threeBooks() {
+    return {.phone = records("FName", {"Ann", "Bob", "Cy"}),
+            .planner = records("Event", {"Dentist", "Lunch"}),
+            .journal = records("Entry", {"Snow", "Rain", "Sun", "Wind"})};
+}
+
+TEST_F(MainWindowTest, StartUpShowsTheFirstRecordsAndThePhoneCount) {
+    start(threeBooks());
+    EXPECT_EQ(window->windowTitle(), "Kestrova 95 ");
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), "Ann");
+    EXPECT_EQ(find<QLineEdit>("TextCalendarEvent")->text(), "Dentist");
+    EXPECT_EQ(ui::textOf(find("TextJournalNotes")), "Snow");
+    EXPECT_EQ(state().recordCountPanel(), "3 Records");
+    EXPECT_EQ(state().textl, "l");
+    EXPECT_EQ(state().text23, "1");
+    EXPECT_EQ(state().text100, "no");
+    EXPECT_TRUE(state().keyPreview());
+    EXPECT_TRUE(toolkit->messages.empty());
+}
+
+TEST_F(MainWindowTest, TabChangeSetsIndicatorCountAndKeyPreview) {
+    start(threeBooks());
+    struct Case {
+        int tab;
+        QString indicator, panel;
+        bool keyPreview;
+    };
+    const Case cases[] = {{1, "2", "2 Records", true},
+                          {3, "2", "Search Mode", false},
+                          {2, "3", "4 Records", true},
+                          {0, "1", "3 Records", true}};
+    for (const Case& c : cases) {
+        state().setCurrentTab(c.tab);
+        EXPECT_EQ(state().text23, c.indicator) << c.tab;
+        EXPECT_EQ(state().recordCountPanel(), c.panel) << c.tab;
+        EXPECT_EQ(state().keyPreview(), c.keyPreview) << c.tab;
+    }
+}
+
+TEST_F(MainWindowTest, TabChangeWritesAPendingEditOfEachModule) {
+    start(threeBooks());
+    struct Case {
+        Module module;
+        const char* widget;
+        Table table;
+        const char* field;
+        int otherTab;
+    };
+    const Case cases[] = {{Module::Phone, "Text9", Table::Phone, "LName", 1},
+                          {Module::Calendar, "TextCalendarWho", Table::Planner, "WithWho", 2},
+                          {Module::Journal, "TextJournalCustom", Table::Journal, "Custom", 0}};
+    for (const Case& c : cases) {
+        state().setCurrentTab(ui::tabOf(c.module));
+        // Edit mode as Entry, Edit leaves it.
+        state().text100 = ui::moduleInfo(c.module).indicator;
+        state().source(c.module).edit();
+        state().setActionVisible("editsave", true);
+        state().setActionVisible("cancel", true);
+        state().setNavigatorsEnabled(false);
+        ui::setTextOf(find(c.widget), "typed");
+        state().setCurrentTab(c.otherTab);
+        EXPECT_EQ(organizer->table(c.table).at(0).at(c.field), "typed") << c.widget;
+        EXPECT_FALSE(state().isActionVisible("editsave"));
+        EXPECT_FALSE(state().isActionVisible("cancel"));
+        EXPECT_EQ(state().text100, ui::moduleInfo(c.module).indicator);
+        EXPECT_FALSE(find(ui::moduleInfo(c.module).sourceName)->isEnabled());
+        EXPECT_TRUE(state().keyPreview());
+        state().setNavigatorsEnabled(true);
+    }
+}
+
+TEST_F(MainWindowTest, TabChangeLeavesAnAdditionPending) {
+    start(threeBooks());
+    state().text100 = "new";
+    state().source(Module::Phone).addNew();
+    state().setActionVisible("editsave", true);
+    ui::setTextOf(find("Text1"), "Dora");
+    state().setCurrentTab(1);
+    EXPECT_TRUE(state().isActionVisible("editsave"));
+    EXPECT_EQ(organizer->table(Table::Phone).size(), 3u);
+    EXPECT_EQ(state().source(Module::Phone).mode(), store::RecordSource::Mode::Adding);
+}
+
+TEST_F(MainWindowTest, BrowseModeDiscardsTypedCharactersButDeleteStillActs) {
+    start(threeBooks());
+    auto* first = find<QLineEdit>("Text1");
+    first->setFocus();
+    first->setCursorPosition(0);
+    QTest::keyClicks(first, "xyz");
+    QTest::keyClick(first, Qt::Key_Backspace);
+    EXPECT_EQ(first->text(), "Ann");
+    QTest::keyClick(first, Qt::Key_Delete);
+    EXPECT_EQ(first->text(), "nn");
+    EXPECT_TRUE(toolkit->starts.empty());
+    state().setKeyPreview(false);
+    QTest::keyClicks(first, "D");
+    EXPECT_EQ(first->text(), "Dnn");
+}
+
+TEST_F(MainWindowTest, LowercasePStartsHelpAndCapitalPDoesNothing) {
+    start(threeBooks());
+    auto* first = find<QLineEdit>("Text1");
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_P, Qt::ShiftModifier);
+    EXPECT_TRUE(toolkit->starts.empty());
+    QTest::keyClicks(first, "p");
+    ASSERT_EQ(toolkit->starts.size(), 1u);
+    EXPECT_TRUE(toolkit->starts[0].program.endsWith("kestrova-help"));
+    EXPECT_EQ(toolkit->starts[0].arguments, QStringList{"kestrova.hlp"});
+    EXPECT_EQ(first->text(), "Ann");
+}
+
+TEST_F(MainWindowTest, HelpCommandStartsTheViewerWithTheHelpFile) {
+    start();
+    state().action("help")->trigger();
+    ASSERT_EQ(toolkit->starts.size(), 1u);
+    EXPECT_EQ(toolkit->starts[0].arguments, QStringList{"kestrova.hlp"});
+    EXPECT_EQ(state().action("help")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(MainWindowTest, NavigatorMovesAndWritesThePendingChange) {
+    start(threeBooks());
+    auto* navigator = find("Data1");
+    auto* next = navigator->findChild<QWidget*>("Data1Next");
+    auto* previous = navigator->findChild<QWidget*>("Data1Previous");
+    ASSERT_TRUE(next && previous);
+    ui::setTextOf(find("Text2"), "Middle");
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), "Bob");
+    EXPECT_EQ(organizer->table(Table::Phone).at(0).at("MName"), "Middle");
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), "Ann");
+}
+
+TEST_F(MainWindowTest, FieldsTakeNoMoreThanTheirLimit) {
+    start();
+    state().setKeyPreview(false);
+    struct Case {
+        const char* name;
+        int limit;
+    };
+    for (const Case& c : {Case{"Text1", 25}, Case{"Text3", 35}, Case{"TextCalendarEvent", 35},
+                          Case{"TextCalendarEntry", 1500}, Case{"TextJournalNotes", 0}}) {
+        QWidget* field = find(c.name);
+        const int length = c.limit ? c.limit + 5 : 5000;
+        ui::setTextOf(field, QString(length, QChar('x')));
+        EXPECT_EQ(ui::textOf(field).size(), c.limit ? c.limit : length) << c.name;
+    }
+}
+
+TEST_F(MainWindowTest, ExitWritesPendingWorkAndEnds) {
+    start(threeBooks());
+    state().source(Module::Calendar).edit();
+    ui::setTextOf(find("TextCalendarEvent"), "Moved");
+    state().source(Module::Journal).addNew();
+    ui::setTextOf(find("TextJournalNotes"), "Typed before exit");
+    state().action("exit")->trigger();
+    EXPECT_EQ(toolkit->ends, 1);
+    EXPECT_EQ(organizer->table(Table::Planner).at(0).at("Event"), "Moved");
+    EXPECT_EQ(organizer->table(Table::Journal).back().at("Entry"), "Typed before exit");
+}
+
+TEST_F(MainWindowTest, MenusHaveTheirCommandsAndSaveCancelStartHidden) {
+    start();
+    for (const char* name : {"print", "options", "backup", "exit", "cut", "copy", "paste", "edit1", "new",
+                             "remove", "search", "help", "about", "blank", "editsave", "cancel"})
+        EXPECT_NE(state().action(name), nullptr) << name;
+    EXPECT_FALSE(state().isActionVisible("editsave"));
+    EXPECT_FALSE(state().isActionVisible("cancel"));
+    EXPECT_EQ(state().action("paste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    state().action("search")->trigger();
+    EXPECT_EQ(state().currentTab(), 3);
+    EXPECT_EQ(state().recordCountPanel(), "Search Mode");
+}
+
+TEST(MainWindowStartUp, ReportsAFileItCannotUseAndGoesOnEmpty) {
+    RecordingToolkit::Guard toolkit;
+    TempOrganizer folder{TempOrganizer::Empty{}};
+    ui::KestrovaMain window;
+    ASSERT_EQ(toolkit->messages.size(), 1u);
+    EXPECT_TRUE(toolkit->messages[0].prompt.contains("Kestrova.mdb"));
+    EXPECT_TRUE(toolkit->messages[0].prompt.contains("does not exist"));
+    EXPECT_EQ(toolkit->messages[0].title, "Kestrova 95 Error Message");
+    EXPECT_EQ(window.findChild<QLineEdit*>("Text1")->text(), "");
+    EXPECT_EQ(window.state().recordCountPanel(), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.databasePath()));
+}
+
+} // namespace

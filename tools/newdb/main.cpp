@@ -1,0 +1,83 @@
+// kestrova-newdb DIR [--sample]: writes a prepared organizer database, the report files and the help file
+// into DIR. It never overwrites an existing database.
+#include "SampleData.h"
+#include "store/Create.h"
+#include "store/Database.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path dataDirectory(const char* argv0) {
+    std::error_code error;
+    const fs::path executable = fs::canonical(fs::path(argv0), error);
+    if (!error) {
+        const fs::path installed = executable.parent_path().parent_path() / KESTROVA_INSTALL_DATA_DIR;
+        if (fs::exists(installed / "kestrova.hlp", error))
+            return installed;
+    }
+    return fs::path(KESTROVA_SOURCE_DATA_DIR);
+}
+
+// Where each support file lies below the data directory, source tree or installed.
+std::vector<std::pair<fs::path, fs::path>> supportFiles(const fs::path& data) {
+    std::vector<std::pair<fs::path, fs::path>> files;
+    for (const char* report : {"kestph.rpt", "kestpl.rpt", "kestjo.rpt"}) {
+        const fs::path installed = data / report;
+        files.emplace_back(fs::exists(installed) ? installed : data / "reports" / report, report);
+    }
+    const fs::path help = data / "kestrova.hlp";
+    files.emplace_back(fs::exists(help) ? help : data / "help" / "kestrova.hlp", "kestrova.hlp");
+    return files;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path directory;
+    bool sample = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--sample")
+            sample = true;
+        else if (directory.empty() && !argument.starts_with("--"))
+            directory = argument;
+        else {
+            std::cerr << "usage: kestrova-newdb DIR [--sample]\n";
+            return 2;
+        }
+    }
+    if (directory.empty()) {
+        std::cerr << "usage: kestrova-newdb DIR [--sample]\n";
+        return 2;
+    }
+    std::error_code error;
+    fs::create_directories(directory, error);
+    const fs::path database = directory / store::kDatabaseFileName;
+    if (store::resolveDatabasePath(directory) != database || fs::exists(database)) {
+        std::cerr << "kestrova-newdb: " << store::resolveDatabasePath(directory).string()
+                  << " already exists; it was left as it was.\n";
+        return 1;
+    }
+    try {
+        store::createOrganizerDatabase(database, sample ? sampleContent() : store::NewDatabase{});
+    } catch (const std::exception& failure) {
+        std::cerr << "kestrova-newdb: " << failure.what() << "\n";
+        return 1;
+    }
+    for (const auto& [source, name] : supportFiles(dataDirectory(argv[0]))) {
+        const fs::path target = directory / name;
+        if (fs::exists(target))
+            continue;
+        if (!fs::copy_file(source, target, error))
+            std::cerr << "kestrova-newdb: could not copy " << source.string() << ": " << error.message()
+                      << "\n";
+    }
+    std::cout << "Wrote " << database.string() << (sample ? " with sample entries" : "") << "\n";
+    return 0;
+}
