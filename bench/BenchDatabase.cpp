@@ -1,0 +1,57 @@
+#include "BenchDatabase.h"
+
+#include "store/Create.h"
+
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace bench {
+namespace {
+
+const char* kFirst[] = {"Ann", "Bob", "Carla", "Dmitri", "Elena", "Farid", "Grace", "Hiro", "Ines", "Jonas"};
+const char* kLast[] = {"Holloway", "Okafor", "Vasquez", "Chen", "Rahman", "O'Brien", "Rossi", "Novak"};
+const char* kCity[] = {"Millbrook", "Salem", "Tucson", "Portland", "Madison", "Boston", "Napa", "Austin"};
+
+std::string pick(const char* const* list, size_t size, long i) { return list[static_cast<size_t>(i) % size]; }
+
+} // namespace
+
+std::filesystem::path databaseWithRecords(long recordsPerModule) {
+    static std::map<long, std::filesystem::path> made;
+    if (auto found = made.find(recordsPerModule); found != made.end())
+        return found->second;
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kestrova-bench-" + std::to_string(getpid()) + "-" + std::to_string(recordsPerModule));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "Kestrova.mdb";
+    std::filesystem::remove(file);
+    store::NewDatabase content;
+    for (long i = 0; i < recordsPerModule; ++i) {
+        const std::string n = std::to_string(i);
+        content.phone.push_back({{"FName", pick(kFirst, 10, i)},
+                                 {"LName", pick(kLast, 8, i / 10)},
+                                 {"HPhone", "555-" + n},
+                                 {"HAddress", n + " Larch Lane"},
+                                 {"HCity", pick(kCity, 8, i / 3)},
+                                 {"HState", "NY"},
+                                 {"HZIP", "12545"},
+                                 {"HNotes", "Met at the reunion in " + n + ". Prefers calls after six."},
+                                 {"BNotes", " "}});
+        content.planner.push_back({{"Date", "01/" + std::to_string(1 + i % 28) + "/2027"},
+                                   {"Time", "9:30 AM"},
+                                   {"Event", "Meeting " + n},
+                                   {"Location", pick(kCity, 8, i)},
+                                   {"WithWho", pick(kFirst, 10, i)},
+                                   {"Notes", "Bring the papers for case " + n + "."}});
+        content.journal.push_back({{"Date", "12/" + std::to_string(1 + i % 30) + "/2026"},
+                                   {"Custom", "Calm"},
+                                   {"Entry", "Walked to the library and borrowed three novels. Day " + n +
+                                                 ". The weather was mild and the streets were quiet."}});
+    }
+    store::createOrganizerDatabase(file, content);
+    made[recordsPerModule] = file;
+    return file;
+}
+
+} // namespace bench
