@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time (default 60 s each).
+# Usage: tests/fuzz/run.sh [seconds]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${1:-60}
+scripts/setup.sh
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+    sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq clang libclang-rt-14-dev
+fi
+out=build-fuzz
+mkdir -p "$out"
+flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc)
+store_sources=(src/store/Schema.cpp src/store/Database.cpp src/store/RecordSource.cpp src/store/Create.cpp)
+clang++ "${flags[@]}" tests/fuzz/criterion_fuzz.cpp "${store_sources[@]}" -lSQLiteCpp -lsqlite3 -o "$out/criterion_fuzz"
+targets=(criterion_fuzz)
+if [ -f tests/fuzz/report_fuzz.cpp ]; then
+    # shellcheck disable=SC2046
+    clang++ "${flags[@]}" -fPIC tests/fuzz/report_fuzz.cpp src/printing/ReportDefinition.cpp "${store_sources[@]}" \
+        $(pkg-config --cflags --libs Qt6Core) -lSQLiteCpp -lsqlite3 -o "$out/report_fuzz"
+    targets+=(report_fuzz)
+fi
+for target in "${targets[@]}"; do
+    corpus="$out/corpus-$target"
+    mkdir -p "$corpus"
+    echo "== $target for ${seconds}s"
+    "$out/$target" -max_total_time="$seconds" -max_len=4096 "$corpus" 2>&1 | grep -E '^(#[0-9]+.*DONE|Done|==[0-9]+==ERROR|SUMMARY)' || true
+done
