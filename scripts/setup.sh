@@ -7,6 +7,7 @@ packages=(
     libsqlite3-dev libsqlitecpp-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth
+    poppler-utils
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QButtonGroup;
+class QCloseEvent;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace printing {
+
+// The Print window: picks a module's report file and a destination, printer or screen, and runs the
+// report. Not modal; it stays open after a report has run. Closing it unloads (deletes) it.
+class KestrovaPrint : public QWidget {
+    Q_OBJECT
+public:
+    // showMainWindow is called by Done once the window has been unloaded.
+    explicit KestrovaPrint(std::function<void()> showMainWindow, QWidget* parent = nullptr);
+
+    // The report file path and destination code the Print button would run now.
+    QString selectedReportFile() const;
+    int selectedDestination() const;
+
+signals:
+    // Emitted when the window is closed, by Done, by its frame or by its owner.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void print();
+    void done();
+
+    std::function<void()> showMainWindow_;
+    QRadioButton* option7_ = nullptr;
+    QRadioButton* option8_ = nullptr;
+    QRadioButton* option9_ = nullptr;
+    QRadioButton* option4_ = nullptr;
+    QRadioButton* option5_ = nullptr;
+};
+
+} // namespace printing

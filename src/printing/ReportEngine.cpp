@@ -1,0 +1,106 @@
+#include "printing/ReportEngine.h"
+
+#include "printing/ReportDefinition.h"
+#include "printing/ReportDocument.h"
+#include "printing/ReportPreview.h"
+#include "printing/ReportRecords.h"
+#include "store/Database.h"
+#include "ui/Toolkit.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <filesystem>
+
+namespace printing {
+namespace {
+
+std::filesystem::path toPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+void showError(const QString& message) {
+    ui::msgBox(message, ui::OkOnly, ui::kErrorTitle);
+}
+
+bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportFilePath, QString& problem) {
+    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    if (printerInfo.isNull()) {
+        problem = QStringLiteral("The report file \"%1\" cannot be printed: no printer is available. Choose "
+                                 "Screen to see the report; from there it can be saved as a PDF file.")
+                      .arg(reportFilePath);
+        return false;
+    }
+    QPrinter printer(printerInfo, QPrinter::HighResolution);
+    printer.setDocName(document.metaInformation(QTextDocument::DocumentTitle));
+    if (printer.isValid())
+        document.print(&printer);
+    if (!printer.isValid() || printer.printerState() == QPrinter::Error) {
+        problem = QStringLiteral("The report file \"%1\" could not be printed on the printer \"%2\".")
+                      .arg(reportFilePath, printerInfo.printerName());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> prepareReport(const QString& reportFilePath, QString& problem) {
+    const ReportParse parse = readReportFile(toPath(reportFilePath));
+    if (!parse.definition) {
+        problem = QStringLiteral("The report file \"%1\" cannot be used: %2.")
+                      .arg(reportFilePath, QString::fromStdString(parse.problem));
+        return nullptr;
+    }
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    if (error) {
+        problem = QStringLiteral("The report file \"%1\" cannot be run: the current folder cannot be read.")
+                      .arg(reportFilePath);
+        return nullptr;
+    }
+    try {
+        const auto records = readReportRecords(*parse.definition, store::resolveDatabasePath(directory));
+        return buildReportDocument(*parse.definition, records);
+    } catch (const ReportError& failure) {
+        problem = QStringLiteral("The report file \"%1\" cannot be run: %2.")
+                      .arg(reportFilePath, QString::fromStdString(failure.what()));
+        return nullptr;
+    }
+}
+
+bool run(const QString& reportFilePath, int destination) {
+    if (destination != kDestinationPrinter && destination != kDestinationScreen) {
+        showError(
+            QStringLiteral("The report file \"%1\" cannot be run: %2 is not a destination (use 1 for the "
+                           "printer or 0 for the screen).")
+                .arg(reportFilePath)
+                .arg(destination));
+        return false;
+    }
+    QString problem;
+    std::unique_ptr<QTextDocument> document = prepareReport(reportFilePath, problem);
+    if (!document) {
+        showError(problem);
+        return false;
+    }
+    if (destination == kDestinationPrinter) {
+        if (!printOnDefaultPrinter(*document, reportFilePath, problem)) {
+            showError(problem);
+            return false;
+        }
+        return true;
+    }
+    auto* preview = new ReportPreview(std::move(document), reportFilePath);
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+    return true;
+}
+
+bool renderReportToPdf(const QString& reportFilePath, const QString& pdfPath, QString& problem) {
+    const std::unique_ptr<QTextDocument> document = prepareReport(reportFilePath, problem);
+    return document && writeDocumentPdf(*document, pdfPath, problem);
+}
+
+} // namespace printing
