@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/MainState.h"
+
+namespace editing {
+
+// The Entry menu's commands on the module Text23 names: Edit, New, Save, Cancel and Remove.
+class EntryCommands {
+public:
+    explicit EntryCommands(ui::MainState& state) : state_(state) {}
+
+    void edit();
+    void addNew();
+    void save();
+    void cancel();
+    void remove();
+
+private:
+    ui::MainState& state_;
+};
+
+} // namespace editing
