@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, LowercasePStartsHelpAndCapitalPDoesNothing) {
     start(threeBooks());
     auto* first = find<QLineEdit>("Text1");
     first->setFocus();
-    QTest::keyClick(first, Qt::Key_P, Qt::ShiftModifier);
+    QTest::keyClicks(first, "P");
     EXPECT_TRUE(toolkit->starts.empty());
     QTest::keyClicks(first, "p");
     ASSERT_EQ(toolkit->starts.size(), 1u);
