@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace search {
+
+// Tells whether a text contains a phrase with letter case ignored, in the Unicode sense: both are
+// compared in their case-folded forms. Texts are UTF-8, as the database holds them.
+//
+// Most texts are plain ASCII, where folding is lowering A-Z, so those are searched byte by byte
+// without conversion; only a text with other characters is folded through QString.
+class ContainsMatcher {
+public:
+    explicit ContainsMatcher(const QString& phrase);
+
+    bool matches(std::string_view utf8Text) const;
+
+private:
+    bool foldedMatch(std::string_view utf8Text) const;
+
+    QString foldedPhrase_;
+    // The folded phrase when it is all ASCII; such a phrase may also be found in folded non-ASCII text.
+    std::string asciiPhrase_;
+    bool phraseIsAscii_ = true;
+};
+
+} // namespace search

@@ -1,0 +1,291 @@
+#include "search/SearchTab.h"
+
+#include "ui/Toolkit.h"
+#include "ui/Twips.h"
+
+#include <QGroupBox>
+#include <QHash>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace search {
+namespace {
+
+int selectedRow(const QListWidget* list) {
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+QString selectedText(const QListWidget* list) {
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void selectRow(QListWidget* list, int row) {
+    if (row < 0 || row >= list->count()) {
+        list->clearSelection();
+        list->setCurrentRow(-1);
+        return;
+    }
+    list->setCurrentRow(row);
+}
+
+template <typename Widget> Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// A label at its place that takes the size of its text.
+QLabel* textLabel(QWidget* parent, const char* name, const QString& text, const QPoint& place) {
+    auto* label = named(new QLabel(text, parent), name);
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = named(new QPushButton(caption, parent), name);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace
+
+SearchTab::SearchTab(ui::MainState& state, QWidget* page) : QObject(page), state_(state), page_(page) {
+    build();
+}
+
+void SearchTab::build() {
+    // Places on the page are given from the tab control's corner, tab strip included.
+    const int strip = state_.tabs() ? state_.tabs()->tabBar()->sizeHint().height() : 0;
+    auto onPage = [this, strip](QWidget* widget, int left, int top, int width, int height) {
+        widget->setGeometry(ui::twipsRect(left, top, width, height, page_).translated(0, -strip));
+    };
+    auto pagePoint = [this, strip](int left, int top) {
+        return QPoint(ui::twipsToPixels(left, page_), ui::twipsToPixels(top, page_) - strip);
+    };
+    auto framePoint = [this](int left, int top) {
+        return QPoint(ui::twipsToPixels(left, page_), ui::twipsToPixels(top, page_));
+    };
+
+    auto* results = named(new QGroupBox(page_), "Frame2");
+    onPage(results, 720, 600, 2415, 1455);
+    goToButton_ = commandButton(results, "CommandSearchGoTo", QStringLiteral("&Go to Selected Entry"));
+    ui::placeTwips(goToButton_, 180, 300, 2055, 375);
+    editButton_ = commandButton(results, "CommandSearchEdit", QStringLiteral("&Edit Selected Entry"));
+    ui::placeTwips(editButton_, 180, 780, 2055, 375);
+    goToButton_->setEnabled(false);
+    editButton_->setEnabled(false);
+
+    auto* options = named(new QGroupBox(QStringLiteral("Search Options"), page_), "Frame1");
+    onPage(options, 3300, 600, 5475, 2415);
+    auto* modulesLabel =
+        named(new QLabel(QStringLiteral("Choose Which Kestrova 95 Modules You Wish to Search:"), options),
+              "Label30");
+    modulesLabel->setWordWrap(true);
+    modulesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui::placeTwips(modulesLabel, 180, 300, 1815, 735);
+    struct Box {
+        const char* name;
+        ui::Module module;
+        int top, width;
+    };
+    for (const Box& box :
+         {Box{"Check1", ui::Module::Phone, 1020, 1875}, Box{"Check2", ui::Module::Calendar, 1260, 1755},
+          Box{"Check3", ui::Module::Journal, 1500, 1275}}) {
+        auto* check = named(new QCheckBox(ui::moduleInfo(box.module).tabCaption, options), box.name);
+        ui::placeTwips(check, 180, box.top, box.width, 195);
+        moduleBoxes_[static_cast<int>(box.module)] = check;
+    }
+    // Both method buttons share the frame, so they form one group.
+    matchSpecific_ = named(new QRadioButton(QStringLiteral("Match Specific"), options), "Option2");
+    ui::placeTwips(matchSpecific_, 2160, 1020, 1455, 195);
+    matchContaining_ = named(new QRadioButton(QStringLiteral("Match Containing"), options), "Option1");
+    ui::placeTwips(matchContaining_, 2160, 1260, 1695, 195);
+    textLabel(options, "Label31", QStringLiteral("Search Phrase:"), framePoint(180, 1920));
+    phrase_ = named(new QLineEdit(options), "textsearch");
+    phrase_->setMaxLength(100);
+    ui::placeTwips(phrase_, 1440, 1920, 3855, 285);
+    searchButton_ = commandButton(options, "Command1", QStringLiteral("&Search"));
+    ui::placeTwips(searchButton_, 3960, 1380, 1335, 375);
+
+    textLabel(page_, "Label27", QStringLiteral("Text Found:"), pagePoint(720, 3180));
+    foundTexts_ = named(new QListWidget(page_), "List1");
+    onPage(foundTexts_, 720, 3420, 3735, 2010);
+    onPage(named(new QLabel(QStringLiteral("Location of Selected Record:"), page_), "Label28"), 4740, 3240,
+           2235, 195);
+    location_ = named(new QLabel(page_), "Label32");
+    onPage(location_, 4740, 3420, 4035, 255);
+    locations_ = named(new QListWidget(page_), "List2");
+    onPage(locations_, 5520, 3840, 2595, 1395);
+    positions_ = named(new QListWidget(page_), "list3");
+    onPage(positions_, 8220, 3420, 810, 1815);
+    // The location and position lists only hold each result's other two parts.
+    locations_->hide();
+    positions_->hide();
+
+    QWidget::setTabOrder(moduleBoxes_[2], matchSpecific_);
+    QWidget::setTabOrder(matchSpecific_, matchContaining_);
+    QWidget::setTabOrder(matchContaining_, phrase_);
+    QWidget::setTabOrder(phrase_, searchButton_);
+    QWidget::setTabOrder(searchButton_, foundTexts_);
+    QWidget::setTabOrder(foundTexts_, goToButton_);
+    QWidget::setTabOrder(goToButton_, editButton_);
+
+    connect(searchButton_, &QPushButton::clicked, this, &SearchTab::search);
+    connect(foundTexts_, &QListWidget::itemSelectionChanged, this, &SearchTab::selectResult);
+    // Go to acts on a press of its button only; the focus passing over it changes nothing.
+    connect(goToButton_, &QPushButton::clicked, this, &SearchTab::goToSelectedEntry);
+    connect(editButton_, &QPushButton::clicked, this, &SearchTab::editSelectedEntry);
+}
+
+bool SearchTab::isTicked(ui::Module module) const {
+    return moduleBoxes_[static_cast<int>(module)]->isChecked();
+}
+
+void SearchTab::clearResults() {
+    // Clearing is no choice of the user: the location shown stays until a result is selected again.
+    const QSignalBlocker blocker(foundTexts_);
+    foundTexts_->clear();
+    locations_->clear();
+    positions_->clear();
+}
+
+void SearchTab::search() {
+    clearResults();
+    const bool specific = matchSpecific_->isChecked();
+    const bool containing = matchContaining_->isChecked();
+    if (!specific && !containing)
+        ui::msgBox(QStringLiteral("You need to select a search method!"), ui::OkOnly, ui::kErrorTitle);
+    if (!isTicked(ui::Module::Phone) && !isTicked(ui::Module::Calendar) && !isTicked(ui::Module::Journal)) {
+        ui::msgBox(QStringLiteral("You need to select a Kestrova 95 module to search!"), ui::OkOnly,
+                   ui::kErrorTitle);
+        return;
+    }
+    const QString phrase = phrase_->text();
+    const QString trimmed = ui::trimBlanks(phrase);
+    if (trimmed.isEmpty()) {
+        ui::msgBox(QStringLiteral("You need to type in a search string!"), ui::OkOnly, ui::kErrorTitle);
+        return;
+    }
+    if (specific) {
+        for (ui::Module module : ui::kModules)
+            if (isTicked(module))
+                runExactScan(module, trimmed);
+    }
+    if (containing)
+        runKeyedSearch(phrase);
+}
+
+PositionOfRowid SearchTab::positionsOf(ui::Module module) {
+    store::RecordSource& source = state_.source(module);
+    return [&source](std::int64_t rowid) { return source.positionOfRowid(rowid); };
+}
+
+void SearchTab::runExactScan(ui::Module module, const QString& trimmedPhrase) {
+    store::RecordSource& source = state_.source(module);
+    // The scan leaves the module on its last record; moving there first also stores a pending edit, so
+    // the scan reads what the user typed.
+    source.moveLast();
+    if (!state_.connection())
+        return;
+    const QByteArray phrase = trimmedPhrase.toUtf8();
+    appendResults(scanExact(*state_.connection(), ui::moduleInfo(module).table,
+                            std::string_view(phrase.constData(), static_cast<std::size_t>(phrase.size())),
+                            positionsOf(module)));
+}
+
+void SearchTab::runKeyedSearch(const QString& phrase) {
+    // Moving first stores any pending edit, so the queries read what the user typed.
+    for (ui::Module module : ui::kModules)
+        state_.source(module).moveFirst();
+    if (state_.connection()) {
+        for (ui::Module module : ui::kModules)
+            if (isTicked(module))
+                appendResults(searchContaining(*state_.connection(), ui::moduleInfo(module).table, phrase,
+                                               positionsOf(module)));
+    }
+    for (ui::Module module : ui::kModules)
+        state_.source(module).moveFirst();
+}
+
+void SearchTab::appendResults(const std::vector<Hit>& hits) {
+    QStringList texts, places, numbers;
+    // Captions are read as the results are appended; they cannot change while the search runs.
+    QHash<const SearchField*, QString> locationOf;
+    for (const Hit& hit : hits) {
+        auto known = locationOf.constFind(hit.field);
+        if (known == locationOf.constEnd()) {
+            QString location = hit.field->location;
+            if (!hit.field->captionControl.isEmpty() && state_.settings())
+                location += state_.settings()->settingText(hit.field->captionControl);
+            known = locationOf.insert(hit.field, location);
+        }
+        texts << QString::fromStdString(hit.text);
+        places << *known;
+        numbers << QString::number(hit.position);
+    }
+    const QSignalBlocker blocker(foundTexts_);
+    foundTexts_->addItems(texts);
+    locations_->addItems(places);
+    positions_->addItems(numbers);
+}
+
+void SearchTab::selectResult() {
+    const int row = selectedRow(foundTexts_);
+    selectRow(locations_, row);
+    selectRow(positions_, row);
+    location_->setText(selectedText(locations_));
+    if (row < 0)
+        return;
+    goToButton_->setEnabled(true);
+    editButton_->setEnabled(true);
+}
+
+std::optional<ui::Module> SearchTab::moduleOfLocation() const {
+    const QString location = location_->text();
+    for (ui::Module module : ui::kModules)
+        if (location.startsWith(ui::moduleInfo(module).locationPrefix))
+            return module;
+    return std::nullopt;
+}
+
+std::optional<long> SearchTab::selectedPosition() const {
+    bool isNumber = false;
+    const long position = selectedText(positions_).toLong(&isNumber, 10);
+    return isNumber ? std::optional<long>(position) : std::nullopt;
+}
+
+void SearchTab::goToSelectedEntry() {
+    const auto module = moduleOfLocation();
+    if (!module)
+        return;
+    store::RecordSource& source = state_.source(*module);
+    source.moveFirst();
+    if (const auto position = selectedPosition())
+        source.setAbsolutePosition(*position);
+    state_.setCurrentTab(ui::tabOf(*module));
+}
+
+void SearchTab::editSelectedEntry() {
+    state_.setNavigatorsEnabled(false);
+    const auto module = moduleOfLocation();
+    if (!module)
+        return;
+    const ui::ModuleInfo& info = ui::moduleInfo(*module);
+    store::RecordSource& source = state_.source(*module);
+    if (const auto position = selectedPosition())
+        source.setAbsolutePosition(*position);
+    state_.setCurrentTab(ui::tabOf(*module));
+    state_.focusControl(info.firstField);
+    source.edit();
+    state_.setActionVisible(QStringLiteral("editsave"), true);
+    state_.setActionVisible(QStringLiteral("cancel"), true);
+    state_.setKeyPreview(false);
+    // As Entry, Edit does: a later change of tab then stores the edit, and Save knows the module.
+    state_.text100 = info.indicator;
+}
+
+} // namespace search

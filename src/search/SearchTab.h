@@ -1,0 +1,63 @@
+#pragma once
+
+#include "search/SearchEngine.h"
+#include "ui/MainState.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QObject>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+namespace search {
+
+// The Search tab: builds its controls on the tab's page and runs the Search command, the two matching
+// methods, the result lists and the way back to a found record.
+class SearchTab : public QObject {
+    Q_OBJECT
+public:
+    SearchTab(ui::MainState& state, QWidget* page);
+
+    // Command1: checks the inputs, clears the results and runs the chosen method over the ticked modules.
+    void search();
+    // A result chosen in List1: shows its location and makes the two result commands available.
+    void selectResult();
+    // CommandSearchGoTo: shows the selected result's record on its module's tab.
+    void goToSelectedEntry();
+    // CommandSearchEdit: shows the selected result's record on its module's tab in edit mode.
+    void editSelectedEntry();
+
+private:
+    void build();
+    void clearResults();
+    bool isTicked(ui::Module module) const;
+    void runExactScan(ui::Module module, const QString& trimmedPhrase);
+    void runKeyedSearch(const QString& phrase);
+    void appendResults(const std::vector<Hit>& hits);
+    PositionOfRowid positionsOf(ui::Module module);
+    // The module whose name begins the location shown in Label32.
+    std::optional<ui::Module> moduleOfLocation() const;
+    // The record position of the selected result; none when list3 has no selected item.
+    std::optional<long> selectedPosition() const;
+
+    ui::MainState& state_;
+    QWidget* page_;
+    QCheckBox* moduleBoxes_[3] = {};
+    QRadioButton* matchSpecific_ = nullptr;
+    QRadioButton* matchContaining_ = nullptr;
+    QLineEdit* phrase_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QPushButton* goToButton_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QListWidget* foundTexts_ = nullptr;
+    QListWidget* locations_ = nullptr;
+    QListWidget* positions_ = nullptr;
+    QLabel* location_ = nullptr;
+};
+
+} // namespace search
