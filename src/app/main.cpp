@@ -1,13 +1,20 @@
 #include "ui/KestrovaMain.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova 95"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
+    // The window layouts are measured for a small sans-serif face of 8 points.
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     auto* window = new ui::KestrovaMain;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Fill the screen even where no window manager handles the maximized state.
+    if (const QScreen* screen = window->screen())
+        window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     return app.exec();
 }

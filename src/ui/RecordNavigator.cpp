@@ -1,5 +1,6 @@
 #include "ui/RecordNavigator.h"
 
+#include <QFont>
 #include <QHBoxLayout>
 
 namespace ui {
@@ -18,6 +19,9 @@ RecordNavigator::RecordNavigator(store::RecordSource& source, const QString& cap
         button->setToolTip(tip);
         button->setAutoRaise(false);
         button->setFocusPolicy(Qt::NoFocus);
+        // Narrow buttons leave the caption readable in the navigator's small width.
+        button->setFixedWidth(12);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         connect(button, &QToolButton::clicked, this, slot);
         layout->addWidget(button);
         return button;
@@ -29,6 +33,11 @@ RecordNavigator::RecordNavigator(store::RecordSource& source, const QString& cap
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
+    label->setMargin(0);
+    QFont small = label->font();
+    small.setPointSizeF(7.5);
+    label->setFont(small);
+    label->setIndent(0);
     layout->addWidget(label, 1);
     addButton("Next", Qt::RightArrow, tr("Next record"), &RecordNavigator::next);
     auto* lastButton = addButton("Last", Qt::NoArrow, tr("Last record"), &RecordNavigator::last);
