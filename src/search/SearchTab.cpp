@@ -1,5 +1,6 @@
 #include "search/SearchTab.h"
 
+#include "ui/BoundFields.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -107,6 +108,7 @@ void SearchTab::build() {
     textLabel(options, "Label31", QStringLiteral("Search Phrase:"), framePoint(180, 1920));
     phrase_ = named(new QLineEdit(options), "textsearch");
     phrase_->setMaxLength(100);
+    ui::keepWholeCharacters(phrase_);
     ui::placeTwips(phrase_, 1440, 1920, 3855, 285);
     searchButton_ = commandButton(options, "Command1", QStringLiteral("&Search"));
     ui::placeTwips(searchButton_, 3960, 1380, 1335, 375);

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QValidator>
 
 namespace ui {
 
@@ -17,29 +18,45 @@ void MultiLineField::setMaxLength(int length) {
     enforceLimit();
 }
 
+QString MultiLineField::text() const {
+    // The raw text keeps every character as typed (plain-text conversion turns a no-break space into a
+    // space); only the separators between paragraphs and lines become line breaks.
+    QString text = document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    return text;
+}
+
 void MultiLineField::setText(const QString& text) {
-    if (text != toPlainText())
+    if (text != this->text())
         setPlainText(text);
 }
 
 void MultiLineField::enforceLimit() {
     if (enforcing_ || maxLength_ <= 0)
         return;
-    const QString text = toPlainText();
+    const QString text = this->text();
     if (text.size() <= maxLength_)
         return;
     enforcing_ = true;
-    // Drop what went past the limit at the caret, where it was typed or pasted.
+    // Drop what went past the limit at the caret, where it was typed or pasted, and never only half of
+    // a character of two UTF-16 units: the other half alone could not be stored.
     QTextCursor cursor = textCursor();
     const int excess = text.size() - maxLength_;
     const int end = cursor.position();
-    const int start = std::max(0, end - excess);
-    if (end - start == excess) {
+    int start = end - excess;
+    if (start >= 0) {
+        if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
+            --start;
         cursor.setPosition(start);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     } else {
-        setPlainText(text.left(maxLength_));
+        QString kept = text.left(maxLength_);
+        if (kept.back().isHighSurrogate())
+            kept.chop(1);
+        setPlainText(kept);
         cursor = textCursor();
         cursor.movePosition(QTextCursor::End);
     }
@@ -49,6 +66,28 @@ void MultiLineField::enforceLimit() {
 }
 
 namespace {
+
+// Keeps a line edit from holding half of a character: its length limit counts UTF-16 units, so a
+// character outside the Basic Multilingual Plane can be cut in two at the limit, and the half left
+// alone could not be stored. Such a half is dropped.
+class WholeCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& text, int& position) const override {
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            const QChar c = text[i];
+            const bool half =
+                (c.isHighSurrogate() && (i + 1 == text.size() || !text[i + 1].isLowSurrogate())) ||
+                (c.isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate()));
+            if (!half)
+                continue;
+            text.remove(i, 1);
+            if (position > i)
+                --position;
+        }
+        return Acceptable;
+    }
+};
 
 // Keeps one widget and one buffer field in step, without echoing a refresh back into the buffer.
 template <typename Widget, typename Signal>
@@ -76,6 +115,7 @@ void bindGeneric(Widget* widget, store::RecordSource& source, const QString& fie
 } // namespace
 
 void bindField(QLineEdit* widget, store::RecordSource& source, const QString& field) {
+    keepWholeCharacters(widget);
     bindGeneric(widget, source, field, &QLineEdit::textChanged);
 }
 
@@ -83,11 +123,16 @@ void bindField(MultiLineField* widget, store::RecordSource& source, const QStrin
     bindGeneric(widget, source, field, &QPlainTextEdit::textChanged);
 }
 
+void keepWholeCharacters(QLineEdit* widget) {
+    if (!widget->validator())
+        widget->setValidator(new WholeCharacters(widget));
+}
+
 QString textOf(const QWidget* widget) {
     if (auto line = qobject_cast<const QLineEdit*>(widget))
         return line->text();
     if (auto multi = qobject_cast<const MultiLineField*>(widget))
-        return multi->toPlainText();
+        return multi->text();
     return {};
 }
 

@@ -15,8 +15,9 @@ public:
     explicit MultiLineField(QWidget* parent = nullptr);
     void setMaxLength(int length);
     int maxLength() const { return maxLength_; }
-    // Programmatic access with the same meaning as a line edit's text.
-    QString text() const { return toPlainText(); }
+    // Programmatic access with the same meaning as a line edit's text: the text as typed, with "\n"
+    // between lines.
+    QString text() const;
     void setText(const QString& text);
 
 private:
@@ -30,6 +31,10 @@ private:
 // The binding lives as long as the widget; the source must outlive it.
 void bindField(QLineEdit* widget, store::RecordSource& source, const QString& field);
 void bindField(MultiLineField* widget, store::RecordSource& source, const QString& field);
+
+// Keeps a line edit from holding half of a character of two UTF-16 units, which its length limit
+// would otherwise leave when it cuts a text; bound line edits keep whole characters already.
+void keepWholeCharacters(QLineEdit* widget);
 
 // The text of a text field of either kind; empty for anything else.
 QString textOf(const QWidget* widget);
