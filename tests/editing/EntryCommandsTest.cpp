@@ -253,7 +253,7 @@ TEST_F(EntryCommandsTest, CancelDropsAnEditOrAnAdditionAndShowsTheFirstRecord) {
                 << info.sourceName.toStdString() << " " << command;
             expectOthersUnchanged(module);
             // The first record is shown as stored.
-            const auto& first = originalWhole(module).front();
+            const store::Record first = originalWhole(module).front();
             const std::string firstField = module == Module::Phone ? "FName" : "Date";
             EXPECT_EQ(ui::textOf(find(info.firstField)).toStdString(), first.at(firstField));
         }
