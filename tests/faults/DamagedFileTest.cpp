@@ -1,0 +1,215 @@
+// A database file the organizer cannot use: one clear message at start-up, no crash whatever the user
+// does next, and the file exactly as it was.
+#include "faults/FaultSupport.h"
+#include "options/KestrovaCustom.h"
+#include "options/OptionsController.h"
+#include "ui/BoundFields.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <SQLiteCpp/Database.h>
+#include <functional>
+#include <optional>
+#include <random>
+
+using namespace faults;
+using testing_support::records;
+using ui::Module;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string randomBytes(size_t count, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(byte(generator));
+    return bytes;
+}
+
+// An organizer with enough records that the file spans many pages.
+store::NewDatabase severalPages() {
+    std::vector<store::Record> journal;
+    for (int i = 0; i < 300; ++i)
+        journal.push_back({{"Date", "Day " + std::to_string(i)}, {"Entry", std::string(400, 'a' + i % 26)}});
+    return {.phone = records("FName", {"Ann", "Bob"}),
+            .planner = records("Event", {"Dentist", "Lunch"}),
+            .journal = journal};
+}
+
+void truncateTo(const fs::path& file, std::uintmax_t size) {
+    fs::resize_file(file, size);
+}
+
+void dropField(const fs::path& file, const std::string& table, const std::string& field) {
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    db.exec("ALTER TABLE \"" + table + "\" DROP COLUMN \"" + field + "\"");
+}
+
+void replaceWithOtherProgramsDatabase(const fs::path& file, bool writeAheadLog) {
+    fs::remove(file);
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    if (writeAheadLog)
+        db.exec("PRAGMA journal_mode=WAL");
+    db.exec("CREATE TABLE songs (title TEXT, artist TEXT)");
+    db.exec("INSERT INTO songs VALUES ('Blue Moon', 'Someone')");
+}
+
+struct DamagedFile {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    const char* problem; // part of the message that says what is wrong
+};
+
+void PrintTo(const DamagedFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+const DamagedFile kDamagedFiles[] = {
+    {"TruncatedToNothing", [](const fs::path& file) { truncateTo(file, 0); }, "the table Phone is missing"},
+    {"TruncatedInsideTheHeader", [](const fs::path& file) { truncateTo(file, 50); }, "damaged"},
+    {"TruncatedAfterTheFirstPage", [](const fs::path& file) { truncateTo(file, 4096); }, "damaged"},
+    {"TruncatedInHalf", [](const fs::path& file) { truncateTo(file, fs::file_size(file) / 2); }, "damaged"},
+    {"RandomBytes", [](const fs::path& file) { writeFileBytes(file, randomBytes(64 * 1024, 95)); },
+     "not an organizer database"},
+    {"RandomBytesAfterADatabaseHeader",
+     [](const fs::path& file) {
+         writeFileBytes(file, fileBytes(file).substr(0, 100) + randomBytes(64 * 1024, 7));
+     },
+     "damaged"},
+    {"PageOverwrittenWithNoise",
+     [](const fs::path& file) {
+         std::string bytes = fileBytes(file);
+         bytes.replace(8 * 4096, 4096, randomBytes(4096, 3));
+         writeFileBytes(file, bytes);
+     },
+     "damaged"},
+    {"OtherProgramsDatabase", [](const fs::path& file) { replaceWithOtherProgramsDatabase(file, false); },
+     "the table Phone is missing"},
+    {"OtherProgramsDatabaseWithWriteAheadLog",
+     [](const fs::path& file) { replaceWithOtherProgramsDatabase(file, true); },
+     "the table Phone is missing"},
+    {"MissingPhoneField", [](const fs::path& file) { dropField(file, "Phone", "BNotes"); },
+     "the field BNotes of the table Phone is missing"},
+    {"MissingPlannerField", [](const fs::path& file) { dropField(file, "Planner", "WithWho"); },
+     "the field WithWho of the table Planner is missing"},
+    {"MissingJournalField", [](const fs::path& file) { dropField(file, "Journal", "Entry"); },
+     "the field Entry of the table Journal is missing"},
+    {"MissingConfigField", [](const fs::path& file) { dropField(file, "Config", "CustomJour"); },
+     "the field CustomJour of the table Config is missing"},
+    {"ReadOnly",
+     [](const fs::path& file) {
+         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     },
+     "read-only"},
+};
+
+class UnusableFileTest : public MainWindowFixture {
+protected:
+    // Every command a user can reach on the main window, in an order a user might try them.
+    void useEveryCommand() {
+        for (Module module : ui::kModules) {
+            const QString navigator = ui::moduleInfo(module).sourceName;
+            for (const char* button : {"Next", "Last", "Previous", "First"})
+                QTest::mouseClick(find(navigator + button), Qt::LeftButton);
+        }
+        for (Module module : ui::kModules) {
+            const ui::ModuleInfo& info = ui::moduleInfo(module);
+            state().setCurrentTab(ui::tabOf(module));
+            run("edit1");
+            typeInto(find(info.firstField), QStringLiteral("edited"));
+            run("editsave");
+            run("edit1");
+            typeInto(find(info.firstField), QStringLiteral("dropped"));
+            run("cancel");
+            run("new");
+            typeInto(find(info.firstField), QStringLiteral("added"));
+            for (const QString& notes : info.notesFields)
+                pasteInto(state(), find(notes), QStringLiteral("line one\nline two"));
+            run("editsave");
+            run("new");
+            run("cancel");
+            run("remove");
+            run("print");
+        }
+        run("search");
+        for (const char* method : {"Option2", "Option1"}) {
+            for (const char* box : {"Check1", "Check2", "Check3"})
+                find<QCheckBox>(box)->setChecked(true);
+            find<QRadioButton>(method)->setChecked(true);
+            typeInto(find("textsearch"), QStringLiteral("edited"));
+            QTest::mouseClick(find("Command1"), Qt::LeftButton);
+        }
+        run("options");
+        options::KestrovaCustom* options = window->optionsController().window();
+        ASSERT_NE(options, nullptr);
+        typeInto(options->boundField(QStringLiteral("Custom1")), QStringLiteral("Caption"));
+        options->deletionBox()->click();
+        options->okButton()->click();
+        run("exit");
+    }
+};
+
+class DamagedFileTest : public UnusableFileTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(DamagedFileTest, IsReportedOnceAndNeverWritten) {
+    makeOrganizer(severalPages());
+    const fs::path file = organizer->databasePath();
+    GetParam().damage(file);
+    const std::string before = fileBytes(file);
+    const auto entriesBefore = directoryEntries(organizer->dir());
+
+    openWindow();
+    ASSERT_EQ(toolkit->messages.size(), 1u) << toolkit->prompts().join('\n').toStdString();
+    const auto& message = toolkit->messages.front();
+    EXPECT_EQ(message.title, ui::kErrorTitle);
+    EXPECT_EQ(message.style, ui::OkOnly);
+    EXPECT_TRUE(message.prompt.contains(QString::fromStdString(file.string())))
+        << message.prompt.toStdString();
+    EXPECT_TRUE(message.prompt.contains(QString::fromLatin1(GetParam().problem)))
+        << message.prompt.toStdString();
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), "");
+    EXPECT_EQ(ui::textOf(find("TextJournalNotes")), "");
+    EXPECT_EQ(state().recordCountPanel(), "");
+
+    useEveryCommand();
+    EXPECT_EQ(toolkit->ends, 1);
+    window.reset();
+
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_EQ(directoryEntries(organizer->dir()), entriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kDamagedFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program holds the file locked while the organizer starts; once it lets go, nothing the user
+// does in the organizer writes to the file.
+TEST_F(UnusableFileTest, FileLockedByAnotherConnectionAtStartUp) {
+    makeOrganizer(severalPages());
+    const fs::path file = organizer->databasePath();
+    const std::string before = fileBytes(file);
+    const auto entriesBefore = directoryEntries(organizer->dir());
+    {
+        SQLite::Database other(file.string(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        openWindow();
+        other.exec("ROLLBACK");
+    }
+    ASSERT_EQ(toolkit->messages.size(), 1u) << toolkit->prompts().join('\n').toStdString();
+    EXPECT_TRUE(toolkit->messages[0].prompt.contains(QString::fromStdString(file.string())));
+    EXPECT_TRUE(toolkit->messages[0].prompt.contains("locked")) << toolkit->messages[0].prompt.toStdString();
+
+    useEveryCommand();
+    EXPECT_EQ(toolkit->ends, 1);
+    window.reset();
+
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_EQ(directoryEntries(organizer->dir()), entriesBefore);
+}
+
+} // namespace
