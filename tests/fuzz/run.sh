@@ -16,14 +16,22 @@ store_sources=(src/store/Schema.cpp src/store/Database.cpp src/store/RecordSourc
 clang++ "${flags[@]}" tests/fuzz/criterion_fuzz.cpp "${store_sources[@]}" -lSQLiteCpp -lsqlite3 -o "$out/criterion_fuzz"
 targets=(criterion_fuzz)
 if [ -f tests/fuzz/report_fuzz.cpp ]; then
-    # shellcheck disable=SC2046
-    clang++ "${flags[@]}" -fPIC tests/fuzz/report_fuzz.cpp src/printing/ReportDefinition.cpp "${store_sources[@]}" \
-        $(pkg-config --cflags --libs Qt6Core) -lSQLiteCpp -lsqlite3 -o "$out/report_fuzz"
+    clang++ "${flags[@]}" tests/fuzz/report_fuzz.cpp src/printing/ReportDefinition.cpp \
+        src/printing/ReportRecords.cpp "${store_sources[@]}" -lSQLiteCpp -lsqlite3 -o "$out/report_fuzz"
     targets+=(report_fuzz)
 fi
 for target in "${targets[@]}"; do
     corpus="$out/corpus-$target"
     mkdir -p "$corpus"
     echo "== $target for ${seconds}s"
-    "$out/$target" -max_total_time="$seconds" -max_len=4096 "$corpus" 2>&1 | grep -E '^(#[0-9]+.*DONE|Done|==[0-9]+==ERROR|SUMMARY)' || true
+    # The shipped report files seed the report parser; its keywords and names are its dictionary.
+    extra=()
+    if [ "$target" = report_fuzz ]; then
+        extra=(-dict=tests/fuzz/report.dict)
+        seeds=(data/reports)
+    else
+        seeds=()
+    fi
+    "$out/$target" -max_total_time="$seconds" -max_len=4096 "${extra[@]}" "$corpus" "${seeds[@]}" 2>&1 |
+        grep -E '^(#[0-9]+.*DONE|Done|==[0-9]+==ERROR|SUMMARY)' || true
 done
