@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -13,17 +14,35 @@ const char* kFirst[] = {"Ann", "Bob", "Carla", "Dmitri", "Elena", "Farid", "Grac
 const char* kLast[] = {"Holloway", "Okafor", "Vasquez", "Chen", "Rahman", "O'Brien", "Rossi", "Novak"};
 const char* kCity[] = {"Millbrook", "Salem", "Tucson", "Portland", "Madison", "Boston", "Napa", "Austin"};
 
-std::string pick(const char* const* list, size_t size, long i) { return list[static_cast<size_t>(i) % size]; }
+std::string pick(const char* const* list, size_t size, long i) {
+    return list[static_cast<size_t>(i) % size];
+}
+
+// The databases made by this run, by size, and the folders they are made in, which are removed when
+// the program ends.
+struct MadeDatabases {
+    std::map<long, std::filesystem::path> files;
+    std::vector<std::filesystem::path> folders;
+
+    ~MadeDatabases() {
+        for (const auto& folder : folders) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+};
 
 } // namespace
 
 std::filesystem::path databaseWithRecords(long recordsPerModule) {
-    static std::map<long, std::filesystem::path> made;
-    if (auto found = made.find(recordsPerModule); found != made.end())
+    static MadeDatabases made;
+    if (auto found = made.files.find(recordsPerModule); found != made.files.end())
         return found->second;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("kestrova-bench-" + std::to_string(getpid()) + "-" + std::to_string(recordsPerModule));
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("kestrova-bench-" + std::to_string(getpid()) + "-" + std::to_string(recordsPerModule));
     std::filesystem::create_directories(folder);
+    made.folders.push_back(folder);
     const auto file = folder / "Kestrova.mdb";
     std::filesystem::remove(file);
     store::NewDatabase content;
@@ -50,7 +69,7 @@ std::filesystem::path databaseWithRecords(long recordsPerModule) {
                                                  ". The weather was mild and the streets were quiet."}});
     }
     store::createOrganizerDatabase(file, content);
-    made[recordsPerModule] = file;
+    made.files[recordsPerModule] = file;
     return file;
 }
 
