@@ -115,6 +115,9 @@ void SearchTab::build() {
 
     textLabel(page_, "Label27", QStringLiteral("Text Found:"), pagePoint(720, 3180));
     foundTexts_ = named(new QListWidget(page_), "List1");
+    // One line per result, as in any list box; measuring every item's own height was a quarter of a
+    // large search's time.
+    foundTexts_->setUniformItemSizes(true);
     onPage(foundTexts_, 720, 3420, 3735, 2010);
     onPage(named(new QLabel(QStringLiteral("Location of Selected Record:"), page_), "Label28"), 4740, 3240,
            2235, 195);
