@@ -33,7 +33,8 @@ TEST(CrashSafety, KilledWhileSavingKeepsAWholeFileWithEverySavedRecord) {
             _exit(127);
         }
         close(pipeFds[1]);
-        usleep(static_cast<useconds_t>(pause(random)) * 1000);
+        // The last round runs long enough for saves to return even on a busy machine.
+        usleep(static_cast<useconds_t>(round == 11 ? 1000 : pause(random)) * 1000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
