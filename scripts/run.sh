@@ -9,16 +9,16 @@ scripts/build.sh
 folder=${KESTROVA_FOLDER:-$root/work-folder}
 mkdir -p "$folder"
 if [ ! -e "$folder/Kestrova.mdb" ]; then
-    "$root/build/tools/newdb/kestrova-newdb" "$folder" --sample
+    "$root/build/bin/kestrova-newdb" "$folder" --sample
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<MSG
 There is no display to show the organizer on (neither DISPLAY nor WAYLAND_DISPLAY is set).
 Start it on a virtual display instead:
-    cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/src/app/kestrova"
+    cd "$folder" && xvfb-run -a -s "-screen 0 1280x1024x24" "$root/build/bin/kestrova"
 or run this script from a desktop session.
 MSG
     exit 1
 fi
 cd "$folder"
-exec "$root/build/src/app/kestrova"
+exec "$root/build/bin/kestrova"
