@@ -1,7 +1,6 @@
 // Opening and moving a record source over tables of 1,000 to 100,000 records, beside the plain SQLite
 // statements that read the same rows.
 #include "BenchDatabase.h"
-
 #include "store/RecordSource.h"
 
 #include <SQLiteCpp/Database.h>
