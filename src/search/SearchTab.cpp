@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QSignalBlocker>
-#include <QTabBar>
 #include <QTabWidget>
 
 namespace search {
@@ -59,13 +58,11 @@ SearchTab::SearchTab(ui::MainState& state, QWidget* page) : QObject(page), state
 }
 
 void SearchTab::build() {
-    // Places on the page are given from the tab control's corner, tab strip included.
-    const int strip = state_.tabs() ? state_.tabs()->tabBar()->sizeHint().height() : 0;
-    auto onPage = [this, strip](QWidget* widget, int left, int top, int width, int height) {
-        widget->setGeometry(ui::twipsRect(left, top, width, height, page_).translated(0, -strip));
+    auto onPage = [this](QWidget* widget, int left, int top, int width, int height) {
+        widget->setGeometry(ui::tabPageRect(state_.tabs(), left, top, width, height, page_));
     };
-    auto pagePoint = [this, strip](int left, int top) {
-        return QPoint(ui::twipsToPixels(left, page_), ui::twipsToPixels(top, page_) - strip);
+    auto pagePoint = [this](int left, int top) {
+        return ui::tabPageRect(state_.tabs(), left, top, 0, 0, page_).topLeft();
     };
     auto framePoint = [this](int left, int top) {
         return QPoint(ui::twipsToPixels(left, page_), ui::twipsToPixels(top, page_));

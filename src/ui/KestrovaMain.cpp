@@ -24,21 +24,18 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QTimer>
 
 namespace ui {
 namespace {
 
-// Places within a tab page are given from the tab control's corner, tab strip included.
+// Builds the controls of one module tab at their places.
 struct PagePlacer {
     QWidget* page;
-    int stripHeight;
+    const QTabWidget* tabs;
 
     template <typename Widget> Widget* place(Widget* widget, int left, int top, int width, int height) const {
-        QRect rect = twipsRect(left, top, width, height, page);
-        rect.translate(0, -stripHeight);
-        widget->setGeometry(rect);
+        widget->setGeometry(tabPageRect(tabs, left, top, width, height, page));
         return widget;
     }
 
@@ -153,7 +150,7 @@ void KestrovaMain::buildTabs() {
 }
 
 void KestrovaMain::buildPhoneTab(QWidget* page) {
-    const PagePlacer at{page, tabs_->tabBar()->sizeHint().height()};
+    const PagePlacer at{page, tabs_};
     store::RecordSource& data = state_->source(Module::Phone);
     at.heading(QStringLiteral("Personal Info:"), 1800, 405);
     struct Row {
@@ -212,7 +209,7 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
 }
 
 void KestrovaMain::buildCalendarTab(QWidget* page) {
-    const PagePlacer at{page, tabs_->tabBar()->sizeHint().height()};
+    const PagePlacer at{page, tabs_};
     store::RecordSource& data = state_->source(Module::Calendar);
     struct Row {
         int top;
@@ -237,7 +234,7 @@ void KestrovaMain::buildCalendarTab(QWidget* page) {
 }
 
 void KestrovaMain::buildJournalTab(QWidget* page) {
-    const PagePlacer at{page, tabs_->tabBar()->sizeHint().height()};
+    const PagePlacer at{page, tabs_};
     store::RecordSource& data = state_->source(Module::Journal);
     at.label(QStringLiteral("Date:"), 360, 630);
     at.field(data, "TextJournalDate", "Date", 35, 1800, 630, 7095);

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace ui {
 namespace {
@@ -25,6 +27,12 @@ int pixelsToTwips(int pixels, const QWidget* reference) {
 QRect twipsRect(int left, int top, int width, int height, const QWidget* reference) {
     return QRect(twipsToPixels(left, reference), twipsToPixels(top, reference),
                  twipsToPixels(width, reference), twipsToPixels(height, reference));
+}
+
+QRect tabPageRect(const QTabWidget* tabs, int left, int top, int width, int height,
+                  const QWidget* reference) {
+    const int strip = tabs ? tabs->tabBar()->sizeHint().height() : 0;
+    return twipsRect(left, top, width, height, reference).translated(0, -strip);
 }
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {
