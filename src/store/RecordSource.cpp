@@ -41,23 +41,32 @@ RecordSource::RecordSource(std::shared_ptr<Connection> connection, Table table)
     clearBuffer();
     if (!connection_)
         return;
-    try {
-        SQLite::Statement query(connection_->db(), "SELECT rowid FROM " +
-                                                       quoteIdentifier(connection_->table(table_)) +
-                                                       " ORDER BY rowid");
-        while (query.executeStep())
-            rowids_.push_back(query.getColumn(0).getInt64());
-    } catch (const SQLite::Exception&) {
+    auto rowids = readRowids();
+    if (!rowids) {
         connection_.reset();
-        rowids_.clear();
         return;
     }
+    rowids_ = std::move(*rowids);
     if (!rowids_.empty())
         load(0);
 }
 
 RecordSource::~RecordSource() {
     close();
+}
+
+std::optional<std::vector<std::int64_t>> RecordSource::readRowids() const {
+    std::vector<std::int64_t> rowids;
+    try {
+        SQLite::Statement query(connection_->db(), "SELECT rowid FROM " +
+                                                       quoteIdentifier(connection_->table(table_)) +
+                                                       " ORDER BY rowid");
+        while (query.executeStep())
+            rowids.push_back(query.getColumn(0).getInt64());
+    } catch (const SQLite::Exception&) {
+        return std::nullopt;
+    }
+    return rowids;
 }
 
 bool RecordSource::close() {
@@ -379,17 +388,10 @@ bool RecordSource::refresh() {
         return false;
     mode_ = Mode::Browse;
     clearBuffer();
-    std::vector<std::int64_t> reread;
-    try {
-        SQLite::Statement query(connection_->db(), "SELECT rowid FROM " +
-                                                       quoteIdentifier(connection_->table(table_)) +
-                                                       " ORDER BY rowid");
-        while (query.executeStep())
-            reread.push_back(query.getColumn(0).getInt64());
-    } catch (const SQLite::Exception&) {
+    auto reread = readRowids();
+    if (!reread)
         return false;
-    }
-    rowids_ = std::move(reread);
+    rowids_ = std::move(*reread);
     index_ = -1;
     deleted_ = false;
     if (rowids_.empty()) {

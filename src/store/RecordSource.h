@@ -91,6 +91,8 @@ public:
     int addNavigatorListener(Listener listener);
 
 private:
+    // The table's rowids in order; none when the table cannot be read.
+    std::optional<std::vector<std::int64_t>> readRowids() const;
     bool writePending();
     bool load(long index);
     void clearBuffer();
