@@ -6,12 +6,13 @@
 // included, have been handled. Preparation between iterations is left out of the figure: read the
 // "Time" column (manual time), not "CPU", which also counts the preparation.
 #include "BenchDatabase.h"
+#include "mainwindow/StartUp.h"
 #include "printing/PrintCommand.h"
-#include "ui/KestrovaMain.h"
 #include "ui/MainState.h"
 #include "ui/Toolkit.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -117,8 +118,8 @@ private:
 };
 
 // Opens the main window as the program does: built, made to fill the screen, shown.
-std::unique_ptr<ui::KestrovaMain> startOrganizer() {
-    auto window = std::make_unique<ui::KestrovaMain>();
+std::unique_ptr<mainwindow::KestrovaMain> startOrganizer() {
+    auto window = mainwindow::startOrganizer(std::filesystem::current_path());
     if (const QScreen* screen = window->screen())
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
@@ -131,7 +132,7 @@ class OpenOrganizer {
 public:
     explicit OpenOrganizer(long records) : folder_(records), window_(startOrganizer()) {}
 
-    ui::KestrovaMain& window() { return *window_; }
+    mainwindow::KestrovaMain& window() { return *window_; }
     ui::MainState& state() { return window_->state(); }
     store::RecordSource& source(Module module) { return state().source(module); }
     const fs::path& file() const { return folder_.file(); }
@@ -139,7 +140,9 @@ public:
     template <typename Widget = QWidget> Widget* control(const QString& name) {
         return window_->findChild<Widget*>(name);
     }
-    void trigger(const char* actionName) { state().action(QLatin1String(actionName))->trigger(); }
+    void trigger(const char* actionName) {
+        window_->findChild<QAction*>(QLatin1String(actionName))->trigger();
+    }
     void click(const QString& buttonName) { control<QAbstractButton>(buttonName)->click(); }
     void showModule(Module module) {
         state().setCurrentTab(ui::tabOf(module));
@@ -148,7 +151,7 @@ public:
 
 private:
     OrganizerFolder folder_;
-    std::unique_ptr<ui::KestrovaMain> window_;
+    std::unique_ptr<mainwindow::KestrovaMain> window_;
 };
 
 // Commands that only read share one open organizer per size, so the run does not pay for a start-up
@@ -219,7 +222,7 @@ void StartUp(benchmark::State& state, long records) {
     closeBrowsingOrganizer();
     OrganizerFolder folder(records);
     for (auto _ : state) {
-        std::unique_ptr<ui::KestrovaMain> window;
+        std::unique_ptr<mainwindow::KestrovaMain> window;
         state.SetIterationTime(secondsOf([&] { window = startOrganizer(); }));
         window.reset();
     }

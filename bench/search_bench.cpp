@@ -110,22 +110,19 @@ void PlainExactQuery(benchmark::State& state) {
 }
 BENCHMARK(PlainExactQuery)->Apply(sizesAndModules);
 
-void KeyedSearch(benchmark::State& state, search::ContainsMethod method) {
+void KeyedSearch(benchmark::State& state) {
     OpenOrganizer organizer(state.range(0));
     std::size_t hits = 0;
     for (auto _ : state) {
         hits = 0;
         for (int module : modulesOf(state))
             hits += search::searchContaining(*organizer.connection, store::kModuleTables[module],
-                                             kTypedLowerCase, organizer.positionsOf(module), method)
+                                             kTypedLowerCase, organizer.positionsOf(module))
                         .size();
     }
     state.counters["hits"] = static_cast<double>(hits);
 }
-BENCHMARK_CAPTURE(KeyedSearch, SqlFunction, search::ContainsMethod::SqlFunction)->Apply(sizesAndModules);
-BENCHMARK_CAPTURE(KeyedSearch, FetchAndCompare, search::ContainsMethod::FetchAndCompare)
-    ->Apply(sizesAndModules);
-BENCHMARK_CAPTURE(KeyedSearch, OnePass, search::ContainsMethod::OnePass)->Apply(sizesAndModules);
+BENCHMARK(KeyedSearch)->Apply(sizesAndModules);
 
 // One query per field with SQLite's own containing comparison, LIKE '%phrase%' (letter case ignored
 // for ASCII only), the phrase's wildcards escaped.

@@ -1,8 +1,10 @@
-#include "ui/KestrovaMain.h"
+#include "mainwindow/StartUp.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QScreen>
+#include <filesystem>
+#include <system_error>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -10,7 +12,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     // The window layouts are measured for a small sans-serif face of 8 points.
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-    auto* window = new ui::KestrovaMain;
+    // The working folder is read once; everything that needs it is handed it from here.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    mainwindow::KestrovaMain* window = mainwindow::startOrganizer(folder).release();
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Fill the screen even where no window manager handles the maximized state.
     if (const QScreen* screen = window->screen())

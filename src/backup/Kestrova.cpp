@@ -22,11 +22,6 @@
 namespace backup {
 namespace {
 
-QString organizerDatabasePath() {
-    const auto resolved = store::resolveDatabasePath(QFile::encodeName(QDir::currentPath()).toStdString());
-    return QFile::decodeName(resolved.string().c_str());
-}
-
 template <typename Control> Control* placed(Control* control, const char* name, QRect twips) {
     control->setObjectName(QString::fromLatin1(name));
     ui::placeTwips(control, twips.x(), twips.y(), twips.width(), twips.height());
@@ -35,7 +30,9 @@ template <typename Control> Control* placed(Control* control, const char* name, 
 
 } // namespace
 
-Kestrova::Kestrova(QWidget* parent) : QWidget(parent, Qt::Window) {
+Kestrova::Kestrova(QString folder, std::filesystem::path databaseFile, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(std::move(folder)),
+      databaseFile_(QFile::decodeName(databaseFile.string().c_str())) {
     setObjectName(QStringLiteral("Kestrova"));
     setWindowTitle(QStringLiteral("Kestrova 95 Backup/Restore Utility"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -58,9 +55,8 @@ Kestrova::Kestrova(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(dir1_, &DirectoryList::pathChanged, file1_, &FileList::setDirectory);
 
     option1_->setChecked(true);
-    const QString current = QDir::currentPath();
-    drive1_->showVolumeOf(current);
-    dir1_->setPath(current);
+    drive1_->showVolumeOf(folder_);
+    dir1_->setPath(folder_);
     file1_->setDirectory(dir1_->path());
 
     ui::centreOnScreen(this);
@@ -108,7 +104,7 @@ void Kestrova::runCommand() {
 
 void Kestrova::backUp() {
     const QString target = dir1_->path() + u'/' + text1_->text() + QStringLiteral(".mdb");
-    const QString source = organizerDatabasePath();
+    const QString source = databaseFile_;
 
     if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
         if (ui::msgBox(QStringLiteral("File Already Exists, Overwrite?"), ui::OkCancel,
@@ -146,14 +142,14 @@ void Kestrova::restore() {
                    "The file \"%1\" cannot be restored: %2. Your Kestrova 95 entries were not changed.")
             .arg(source, QString::fromStdString(problem));
     };
-    const QString problem = replaceWithCopy(source, organizerDatabasePath(), isOrganizerFile);
+    const QString problem = replaceWithCopy(source, databaseFile_, isOrganizerFile);
     if (!problem.isEmpty())
         ui::msgBox(problem, ui::OkOnly, ui::kErrorTitle);
 }
 
 void Kestrova::restart() {
     // The program's own executable, never a program file that happens to lie in the current directory.
-    ui::toolkit().startProgram(QCoreApplication::applicationFilePath(), {}, QDir::currentPath());
+    ui::toolkit().startProgram(QCoreApplication::applicationFilePath(), {}, folder_);
     ui::toolkit().endProgram();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
 
 class QGroupBox;
 class QLabel;
@@ -19,7 +20,9 @@ class FileList;
 class Kestrova : public QWidget {
     Q_OBJECT
 public:
-    explicit Kestrova(QWidget* parent = nullptr);
+    // Works on the organizer database file of the folder the organizer was started in, and restarts the
+    // organizer there.
+    Kestrova(QString folder, std::filesystem::path databaseFile, QWidget* parent = nullptr);
 
 private:
     void buildControls();
@@ -31,6 +34,8 @@ private:
     void restore();
     void restart();
 
+    QString folder_;
+    QString databaseFile_;
     QGroupBox* frame1_;
     QRadioButton* option1_;
     QRadioButton* option2_;

@@ -21,18 +21,14 @@ bool OptionsController::isLoaded() const {
     return !window_.isNull();
 }
 
-QString OptionsController::settingText(const QString& controlName) {
-    load();
-    return window_ ? window_->fieldText(controlName) : QString();
-}
-
 void OptionsController::load() {
     if (window_)
         return;
-    window_ = new KestrovaCustom(state_.connection());
+    window_ = new KestrovaCustom(state_.settings());
     QObject::connect(window_, &KestrovaCustom::okPressed, window_, [this] { okCommand(); });
     QObject::connect(window_, &KestrovaCustom::unloadedByClose, window_, [this] {
-        // The window has written the record and deletes itself; the next reader loads a fresh one.
+        // The window deletes itself; the next Options command loads a fresh one.
+        writeSettings();
         closing_.append(window_);
         window_ = nullptr;
     });
@@ -40,8 +36,8 @@ void OptionsController::load() {
 
 void OptionsController::applyAtStartUp() {
     load();
-    applyToMainWindow(state_, *this);
-    selectStartupTab(state_, *this);
+    applyToMainWindow(state_);
+    selectStartupTab(state_);
     if (window_)
         window_->selectControlsFromSettings();
 }
@@ -61,11 +57,16 @@ void OptionsController::okCommand() {
         main->raise();
         main->activateWindow();
     }
-    applyToMainWindow(state_, *this);
+    applyToMainWindow(state_);
     if (main)
         main->update();
     if (window_)
         window_->hide();
+}
+
+void OptionsController::writeSettings() {
+    if (state_.connection())
+        store::writeSettings(*state_.connection(), state_.settings());
 }
 
 void OptionsController::unload() {
@@ -74,6 +75,7 @@ void OptionsController::unload() {
     for (const QPointer<KestrovaCustom>& closed : std::as_const(closing_))
         delete closed.data();
     closing_.clear();
+    writeSettings();
 }
 
 } // namespace options

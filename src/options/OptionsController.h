@@ -10,18 +10,16 @@ namespace options {
 class KestrovaCustom;
 
 // Owns the Options window for the main window's lifetime: loads it hidden, shows it on the Options
-// command, applies the stored settings at start-up, and unloads it, which writes the Config record.
-// The rest of the organizer reads the settings through it.
-class OptionsController : public ui::SettingsAccess {
+// command, applies the settings at start-up, and writes them to the Config record when the window
+// unloads.
+class OptionsController {
 public:
     explicit OptionsController(ui::MainState& state);
-    ~OptionsController() override;
+    ~OptionsController();
+    OptionsController(const OptionsController&) = delete;
+    OptionsController& operator=(const OptionsController&) = delete;
 
-    // The text of a hidden or caption field of the Options window; loads the window hidden first when
-    // it is not loaded.
-    QString settingText(const QString& controlName) override;
-
-    // Loads the window hidden; its record source reads the Config record. Nothing when it is loaded.
+    // Loads the window hidden over the state's settings. Nothing when it is loaded.
     void load();
     // Start-up: captions, the Search tab's boxes and method, the startup tab, the window's own controls.
     void applyAtStartUp();
@@ -29,13 +27,15 @@ public:
     void showOptions();
     // OK: brings the main window to the front, applies captions, boxes and method, hides this window.
     void okCommand();
-    // Unloads the window; its record source writes the Config record.
+    // Unloads the window and writes the settings to the Config record.
     void unload();
 
     bool isLoaded() const;
     KestrovaCustom* window() const;
 
 private:
+    void writeSettings();
+
     ui::MainState& state_;
     QPointer<KestrovaCustom> window_;
     // Windows closed from their frame that have not gone yet.

@@ -5,7 +5,6 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,8 +21,10 @@ QRadioButton* optionButton(QWidget* parent, const char* name, const QString& cap
 
 } // namespace
 
-KestrovaPrint::KestrovaPrint(std::function<void()> showMainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window), showMainWindow_(std::move(showMainWindow)) {
+KestrovaPrint::KestrovaPrint(ReportDatabase database, QString folder, std::function<void()> showMainWindow,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), database_(std::move(database)), folder_(std::move(folder)),
+      showMainWindow_(std::move(showMainWindow)) {
     setObjectName(QStringLiteral("KestrovaPrint"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kestrova 95 Print Screen"));
@@ -70,11 +71,11 @@ KestrovaPrint::KestrovaPrint(std::function<void()> showMainWindow, QWidget* pare
 QString KestrovaPrint::selectedReportFile() const {
     QString path;
     if (option7_->isChecked())
-        path = QDir::currentPath() + QStringLiteral("/kestph.rpt");
+        path = folder_ + QStringLiteral("/kestph.rpt");
     if (option8_->isChecked())
-        path = QDir::currentPath() + QStringLiteral("/kestpl.rpt");
+        path = folder_ + QStringLiteral("/kestpl.rpt");
     if (option9_->isChecked())
-        path = QDir::currentPath() + QStringLiteral("/kestjo.rpt");
+        path = folder_ + QStringLiteral("/kestjo.rpt");
     return path;
 }
 
@@ -88,7 +89,7 @@ int KestrovaPrint::selectedDestination() const {
 }
 
 void KestrovaPrint::print() {
-    run(selectedReportFile(), selectedDestination());
+    run(database_, selectedReportFile(), selectedDestination());
 }
 
 void KestrovaPrint::done() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/ReportRecords.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -17,8 +19,10 @@ namespace printing {
 class KestrovaPrint : public QWidget {
     Q_OBJECT
 public:
-    // showMainWindow is called by Done once the window has been unloaded.
-    explicit KestrovaPrint(std::function<void()> showMainWindow, QWidget* parent = nullptr);
+    // Reports read the database and are looked for in the folder; showMainWindow is called by Done
+    // once the window has been unloaded.
+    KestrovaPrint(ReportDatabase database, QString folder, std::function<void()> showMainWindow,
+                  QWidget* parent = nullptr);
 
     // The report file path and destination code the Print button would run now.
     QString selectedReportFile() const;
@@ -35,6 +39,8 @@ private:
     void print();
     void done();
 
+    ReportDatabase database_;
+    QString folder_;
     std::function<void()> showMainWindow_;
     QRadioButton* option7_ = nullptr;
     QRadioButton* option8_ = nullptr;

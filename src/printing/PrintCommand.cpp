@@ -14,17 +14,15 @@ PrintCommand::~PrintCommand() {
 }
 
 void PrintCommand::run() {
-    // Each module is tested on its own, against the indicator's exact text.
-    for (ui::Module module : ui::kModules)
-        if (state_.text23 == ui::moduleInfo(module).indicator)
-            state_.source(module).storeFieldNow("printflag", "1");
+    state_.source(state_.currentModule()).storeFieldNow("printflag", "1");
     showWindow();
 }
 
 void PrintCommand::showWindow() {
     if (!window_) {
         ui::MainState* state = &state_;
-        window_ = new KestrovaPrint([state] {
+        const ReportDatabase database{state_.connection().get(), state_.databaseFile()};
+        window_ = new KestrovaPrint(database, state_.folderPath(), [state] {
             if (QMainWindow* mainWindow = state->window()) {
                 mainWindow->show();
                 mainWindow->raise();

@@ -4,7 +4,6 @@
 #include "printing/ReportDocument.h"
 #include "printing/ReportPreview.h"
 #include "printing/ReportRecords.h"
-#include "store/Database.h"
 #include "ui/Toolkit.h"
 
 #include <QFile>
@@ -45,22 +44,16 @@ bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportF
 
 } // namespace
 
-std::unique_ptr<QTextDocument> prepareReport(const QString& reportFilePath, QString& problem) {
+std::unique_ptr<QTextDocument> prepareReport(const ReportDatabase& database, const QString& reportFilePath,
+                                             QString& problem) {
     const ReportParse parse = readReportFile(toPath(reportFilePath));
     if (!parse.definition) {
         problem = QStringLiteral("The report file \"%1\" cannot be used: %2.")
                       .arg(reportFilePath, QString::fromStdString(parse.problem));
         return nullptr;
     }
-    std::error_code error;
-    const std::filesystem::path directory = std::filesystem::current_path(error);
-    if (error) {
-        problem = QStringLiteral("The report file \"%1\" cannot be run: the current folder cannot be read.")
-                      .arg(reportFilePath);
-        return nullptr;
-    }
     try {
-        const auto records = readReportRecords(*parse.definition, store::resolveDatabasePath(directory));
+        const auto records = readReportRecords(*parse.definition, database);
         return buildReportDocument(*parse.definition, records);
     } catch (const ReportError& failure) {
         problem = QStringLiteral("The report file \"%1\" cannot be run: %2.")
@@ -69,7 +62,7 @@ std::unique_ptr<QTextDocument> prepareReport(const QString& reportFilePath, QStr
     }
 }
 
-bool run(const QString& reportFilePath, int destination) {
+bool run(const ReportDatabase& database, const QString& reportFilePath, int destination) {
     if (destination != kDestinationPrinter && destination != kDestinationScreen) {
         showError(
             QStringLiteral("The report file \"%1\" cannot be run: %2 is not a destination (use 1 for the "
@@ -79,7 +72,7 @@ bool run(const QString& reportFilePath, int destination) {
         return false;
     }
     QString problem;
-    std::unique_ptr<QTextDocument> document = prepareReport(reportFilePath, problem);
+    std::unique_ptr<QTextDocument> document = prepareReport(database, reportFilePath, problem);
     if (!document) {
         showError(problem);
         return false;
@@ -98,8 +91,9 @@ bool run(const QString& reportFilePath, int destination) {
     return true;
 }
 
-bool renderReportToPdf(const QString& reportFilePath, const QString& pdfPath, QString& problem) {
-    const std::unique_ptr<QTextDocument> document = prepareReport(reportFilePath, problem);
+bool renderReportToPdf(const ReportDatabase& database, const QString& reportFilePath, const QString& pdfPath,
+                       QString& problem) {
+    const std::unique_ptr<QTextDocument> document = prepareReport(database, reportFilePath, problem);
     return document && writeDocumentPdf(*document, pdfPath, problem);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/ReportRecords.h"
+
 #include <QString>
 #include <QTextDocument>
 #include <memory>
@@ -10,16 +12,18 @@ namespace printing {
 inline constexpr int kDestinationScreen = 0;
 inline constexpr int kDestinationPrinter = 1;
 
-// The document of a report file, filled from the organizer database of the current directory (read
-// only). Null, with a message for the user naming the problem and the file, when it cannot be made.
-std::unique_ptr<QTextDocument> prepareReport(const QString& reportFilePath, QString& problem);
+// The document of a report file, filled from the organizer database. Null, with a message for the user
+// naming the problem and the file, when it cannot be made.
+std::unique_ptr<QTextDocument> prepareReport(const ReportDatabase& database, const QString& reportFilePath,
+                                             QString& problem);
 
 // Runs a report file: destination 1 prints it on the system's default printer, 0 shows it in a preview
 // window that is not modal. Every failure is shown in an error message naming the problem and the file.
 // True when the report was printed or shown.
-bool run(const QString& reportFilePath, int destination);
+bool run(const ReportDatabase& database, const QString& reportFilePath, int destination);
 
 // Renders a report file to a PDF file; false, with the problem for the user, when it cannot.
-bool renderReportToPdf(const QString& reportFilePath, const QString& pdfPath, QString& problem);
+bool renderReportToPdf(const ReportDatabase& database, const QString& reportFilePath, const QString& pdfPath,
+                       QString& problem);
 
 } // namespace printing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/ReportDefinition.h"
+#include "store/Database.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -18,9 +19,14 @@ public:
 // The values of one record, one per field of the report, in the report's order.
 using ReportRecord = std::vector<std::string>;
 
-// Reads the records a report lists from an organizer database file, in the table's order. The file is
-// opened read-only and checked to be an organizer database first. Throws ReportError naming the file.
-std::vector<ReportRecord> readReportRecords(const ReportDefinition& report,
-                                            const std::filesystem::path& database);
+// The organizer database the reports read: the organizer's open connection (none when the file could
+// not be opened at start-up) and the file, which messages name.
+struct ReportDatabase {
+    store::Connection* connection = nullptr;
+    std::filesystem::path file;
+};
+
+// Reads the records a report lists, in the table's order. Throws ReportError naming the file.
+std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, const ReportDatabase& database);
 
 } // namespace printing

@@ -24,26 +24,16 @@ struct Hit {
 // source does not hold it, and the record is then left out of the results.
 using PositionOfRowid = std::function<long(std::int64_t)>;
 
-// Exact field scan of one module table: one pass over the records in their order (SQLite compares the
-// fields as it reads them), and for each record the fields in scan order; a field is a hit when its text,
-// blanks (spaces) trimmed from both ends, equals the phrase, which the caller has trimmed the same way.
-// Letter case counts.
+// Exact field scan of one module table: one pass over the records in their order, and for each record
+// the fields in scan order; a field is a hit when its text, blanks (spaces) trimmed from both ends,
+// equals the phrase, which the caller has trimmed the same way. Letter case counts.
 std::vector<Hit> scanExact(store::Connection& connection, store::Table table, std::string_view trimmedPhrase,
                            const PositionOfRowid& positionOf);
 
-// How the containing comparison reaches the rows; all give the same results in the same order. One pass
-// is the quickest, since the table is read once rather than once per field (bench/search_bench.cpp).
-enum class ContainsMethod {
-    SqlFunction,     // one query per field; a function registered on the connection filters inside SQLite
-    FetchAndCompare, // one query per field; every row's field is handed back and compared here
-    OnePass,         // one query for all fields, filtered inside SQLite; hits are then listed field by field
-};
-
 // Keyed search of one module table: field by field in keyed order and within a field the records in
 // their order; a field is a hit when it contains the phrase as typed, letter case ignored (Unicode case
-// folding). The phrase is compared as plain text.
+// folding). The phrase is compared as plain text. The table is read once.
 std::vector<Hit> searchContaining(store::Connection& connection, store::Table table, const QString& phrase,
-                                  const PositionOfRowid& positionOf,
-                                  ContainsMethod method = ContainsMethod::OnePass);
+                                  const PositionOfRowid& positionOf);
 
 } // namespace search

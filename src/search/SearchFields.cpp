@@ -16,14 +16,14 @@ const std::vector<SearchField>& phoneFields() {
         {"LName", kPhone + "Last Name", {}},
         {"BDay", kPhone + "Birthday", {}},
         {"Ann", kPhone + "Anniversary", {}},
-        {"Custom", kPhone, QStringLiteral("Custom1")},
+        {"Custom", kPhone, store::Caption::PhonePersonal},
         {"HAreacode", kPhoneHome + "Area Code", {}},
         {"HPhone", kPhoneHome + "Phone Number", {}},
         {"HAddress", kPhoneHome + "Address", {}},
         {"HCity", kPhoneHome + "City", {}},
         {"HState", kPhoneHome + "State", {}},
         {"HZIP", kPhoneHome + "ZIP Code", {}},
-        {"HCustom", kPhoneHome, QStringLiteral("Custom2")},
+        {"HCustom", kPhoneHome, store::Caption::PhoneAddress},
         {"HNotes", kPhoneHome + "Notes", {}},
         {"BAreacode", kPhoneBusiness + "Area Code", {}},
         {"BPhone", kPhoneBusiness + "Phone Number", {}},
@@ -31,13 +31,13 @@ const std::vector<SearchField>& phoneFields() {
         {"BCity", kPhoneBusiness + "City", {}},
         {"BState", kPhoneBusiness + "State", {}},
         {"BZIP", kPhoneBusiness + "ZIP Code", {}},
-        {"BCustom", kPhoneBusiness, QStringLiteral("Custom2")},
+        {"BCustom", kPhoneBusiness, store::Caption::PhoneAddress},
         {"BNotes", kPhoneBusiness + "Notes", {}},
     };
     return fields;
 }
 
-const SearchField kCalendarCustom{"Custom", kCalendar, QStringLiteral("Custom3")};
+const SearchField kCalendarCustom{"Custom", kCalendar, store::Caption::Calendar};
 const SearchField kCalendarNotes{"Notes", kCalendar + "Notes", {}};
 
 const std::vector<SearchField>& calendarFields(bool keyed) {
@@ -64,7 +64,7 @@ const std::vector<SearchField>& calendarFields(bool keyed) {
 const std::vector<SearchField>& journalFields() {
     static const std::vector<SearchField> fields = {
         {"Date", kJournal + "Date", {}},
-        {"Custom", kJournal, QStringLiteral("Custom4")},
+        {"Custom", kJournal, store::Caption::Journal},
         {"Entry", kJournal + "Entry", {}},
     };
     return fields;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "store/Schema.h"
+#include "store/Settings.h"
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,9 @@ namespace search {
 
 // A field that both search methods look at, with the text that tells the user where a hit was found.
 struct SearchField {
-    std::string name;       // the field as the organizer spells it ("FName")
-    QString location;       // location text, or its start when a caption follows
-    QString captionControl; // "Custom1" ... "Custom4": the Options caption that ends the location text
+    std::string name;                      // the field as the organizer spells it ("FName")
+    QString location;                      // location text, or its start when a caption follows
+    std::optional<store::Caption> caption; // the custom caption that ends the location text
 };
 
 // The searchable fields of a module table in the order of the exact field scan.

@@ -17,11 +17,6 @@ int selectedRow(const QListWidget* list) {
     return selected.isEmpty() ? -1 : list->row(selected.first());
 }
 
-QString selectedText(const QListWidget* list) {
-    const auto selected = list->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
-}
-
 void selectRow(QListWidget* list, int row) {
     if (row < 0 || row >= list->count()) {
         list->clearSelection();
@@ -147,9 +142,21 @@ bool SearchTab::isTicked(ui::Module module) const {
     return moduleBoxes_[static_cast<int>(module)]->isChecked();
 }
 
+void SearchTab::tickModule(ui::Module module) {
+    moduleBoxes_[static_cast<int>(module)]->setChecked(true);
+}
+
+void SearchTab::selectMethod(store::SearchMethod method) {
+    if (method == store::SearchMethod::Containing)
+        matchContaining_->setChecked(true);
+    if (method == store::SearchMethod::Specific)
+        matchSpecific_->setChecked(true);
+}
+
 void SearchTab::clearResults() {
     // Clearing is no choice of the user: the location shown stays until a result is selected again.
     const QSignalBlocker blocker(foundTexts_);
+    results_.clear();
     foundTexts_->clear();
     locations_->clear();
     positions_->clear();
@@ -194,38 +201,41 @@ void SearchTab::runExactScan(ui::Module module, const QString& trimmedPhrase) {
     if (!state_.connection())
         return;
     const QByteArray phrase = trimmedPhrase.toUtf8();
-    appendResults(scanExact(*state_.connection(), ui::moduleInfo(module).table,
+    appendResults(module,
+                  scanExact(*state_.connection(), ui::moduleInfo(module).table,
                             std::string_view(phrase.constData(), static_cast<std::size_t>(phrase.size())),
                             positionsOf(module)));
 }
 
 void SearchTab::runKeyedSearch(const QString& phrase) {
-    // Moving first stores any pending edit, so the queries read what the user typed.
+    // Moving first stores any pending edit, so the search reads what the user typed.
     for (ui::Module module : ui::kModules)
         state_.source(module).moveFirst();
     if (state_.connection()) {
         for (ui::Module module : ui::kModules)
             if (isTicked(module))
-                appendResults(searchContaining(*state_.connection(), ui::moduleInfo(module).table, phrase,
-                                               positionsOf(module)));
+                appendResults(module, searchContaining(*state_.connection(), ui::moduleInfo(module).table,
+                                                       phrase, positionsOf(module)));
     }
     for (ui::Module module : ui::kModules)
         state_.source(module).moveFirst();
 }
 
-void SearchTab::appendResults(const std::vector<Hit>& hits) {
+void SearchTab::appendResults(ui::Module module, const std::vector<Hit>& hits) {
     QStringList texts, places, numbers;
     // Captions are read as the results are appended; they cannot change while the search runs.
     QHash<const SearchField*, QString> locationOf;
+    results_.reserve(results_.size() + hits.size());
     for (const Hit& hit : hits) {
         auto known = locationOf.constFind(hit.field);
         if (known == locationOf.constEnd()) {
             QString location = hit.field->location;
-            if (!hit.field->captionControl.isEmpty() && state_.settings())
-                location += state_.settings()->settingText(hit.field->captionControl);
+            if (hit.field->caption)
+                location += state_.caption(*hit.field->caption);
             known = locationOf.insert(hit.field, location);
         }
-        texts << QString::fromStdString(hit.text);
+        results_.push_back({module, hit.position, *known, QString::fromStdString(hit.text)});
+        texts << results_.back().text;
         places << *known;
         numbers << QString::number(hit.position);
     }
@@ -235,59 +245,46 @@ void SearchTab::appendResults(const std::vector<Hit>& hits) {
     positions_->addItems(numbers);
 }
 
+const SearchResult* SearchTab::selectedResult() const {
+    const int row = selectedRow(foundTexts_);
+    return row >= 0 && row < static_cast<int>(results_.size()) ? &results_[row] : nullptr;
+}
+
 void SearchTab::selectResult() {
     const int row = selectedRow(foundTexts_);
     selectRow(locations_, row);
     selectRow(positions_, row);
-    location_->setText(selectedText(locations_));
-    if (row < 0)
+    const SearchResult* selected = selectedResult();
+    location_->setText(selected ? selected->location : QString());
+    shownModule_ = selected ? std::optional<ui::Module>(selected->module) : std::nullopt;
+    if (!selected)
         return;
     goToButton_->setEnabled(true);
     editButton_->setEnabled(true);
 }
 
-std::optional<ui::Module> SearchTab::moduleOfLocation() const {
-    const QString location = location_->text();
-    for (ui::Module module : ui::kModules)
-        if (location.startsWith(ui::moduleInfo(module).locationPrefix))
-            return module;
-    return std::nullopt;
-}
-
-std::optional<long> SearchTab::selectedPosition() const {
-    bool isNumber = false;
-    const long position = selectedText(positions_).toLong(&isNumber, 10);
-    return isNumber ? std::optional<long>(position) : std::nullopt;
-}
-
 void SearchTab::goToSelectedEntry() {
-    const auto module = moduleOfLocation();
-    if (!module)
+    if (!shownModule_)
         return;
-    store::RecordSource& source = state_.source(*module);
+    const ui::Module module = *shownModule_;
+    store::RecordSource& source = state_.source(module);
     source.moveFirst();
-    if (const auto position = selectedPosition())
-        source.setAbsolutePosition(*position);
-    state_.setCurrentTab(ui::tabOf(*module));
+    if (const SearchResult* selected = selectedResult())
+        source.setAbsolutePosition(selected->position);
+    state_.setCurrentTab(ui::tabOf(module));
 }
 
 void SearchTab::editSelectedEntry() {
     state_.setNavigatorsEnabled(false);
-    const auto module = moduleOfLocation();
-    if (!module)
+    if (!shownModule_)
         return;
-    const ui::ModuleInfo& info = ui::moduleInfo(*module);
-    store::RecordSource& source = state_.source(*module);
-    if (const auto position = selectedPosition())
-        source.setAbsolutePosition(*position);
-    state_.setCurrentTab(ui::tabOf(*module));
-    state_.focusControl(info.firstField);
-    source.edit();
-    state_.setActionVisible(QStringLiteral("editsave"), true);
-    state_.setActionVisible(QStringLiteral("cancel"), true);
-    state_.setKeyPreview(false);
-    // As Entry, Edit does: a later change of tab then stores the edit, and Save knows the module.
-    state_.text100 = info.indicator;
+    const ui::Module module = *shownModule_;
+    if (const SearchResult* selected = selectedResult())
+        state_.source(module).setAbsolutePosition(selected->position);
+    state_.setCurrentTab(ui::tabOf(module));
+    // The same edit mode as Entry, Edit: a later change of tab then stores the edit, and Save knows
+    // the module.
+    state_.beginEdit(module);
 }
 
 } // namespace search

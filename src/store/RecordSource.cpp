@@ -466,4 +466,11 @@ int RecordSource::addNavigatorListener(Listener listener) {
     return nextListenerId_++;
 }
 
+bool RecordSource::setFieldAndShow(std::string_view name, std::string value) {
+    if (!setField(name, std::move(value)))
+        return false;
+    notify();
+    return true;
+}
+
 } // namespace store

@@ -69,6 +69,8 @@ public:
     const std::vector<std::string>& values() const { return values_; }
     // Sets a field of the buffer and marks the record changed; false for an unknown field.
     bool setField(std::string_view name, std::string value);
+    // The same for a change made by the program rather than typed: the bound fields show it.
+    bool setFieldAndShow(std::string_view name, std::string value);
 
     // Stores one field of the current record in the file at once, leaving any other pending change
     // of the record pending. While a new record is being added it only sets the buffer.

@@ -1,6 +1,7 @@
 #include "ui/MainState.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTabWidget>
@@ -18,8 +19,9 @@ QString trimBlanks(const QString& text) {
     return text.mid(start, end - start);
 }
 
-MainState::MainState(std::shared_ptr<store::Connection> connection, QObject* parent)
-    : QObject(parent), connection_(std::move(connection)) {
+MainState::MainState(std::shared_ptr<store::Connection> connection, std::filesystem::path folder,
+                     QObject* parent)
+    : QObject(parent), connection_(std::move(connection)), folder_(std::move(folder)) {
     for (Module module : kModules)
         sources_[static_cast<int>(module)] =
             std::make_unique<store::RecordSource>(connection_, moduleInfo(module).table);
@@ -27,11 +29,77 @@ MainState::MainState(std::shared_ptr<store::Connection> connection, QObject* par
 
 MainState::~MainState() = default;
 
-std::optional<Module> MainState::currentModule() const {
-    for (Module module : kModules)
-        if (text23 == moduleInfo(module).indicator)
-            return module;
-    return std::nullopt;
+QString MainState::folderPath() const {
+    return QFile::decodeName(folder_.string().c_str());
+}
+
+std::filesystem::path MainState::databaseFile() const {
+    return connection_ ? connection_->path() : store::resolveDatabasePath(folder_);
+}
+
+void MainState::beginEdit(Module module) {
+    setNavigatorsEnabled(false);
+    edit_ = {EditMode::Editing, module};
+    focusFirstField(module);
+    // A change already pending on this module stays pending, so a later Cancel still drops all of it.
+    store::RecordSource& data = source(module);
+    if (data.mode() == store::RecordSource::Mode::Browse)
+        data.edit();
+    showSaveCancel(true);
+    setKeyPreview(false);
+}
+
+void MainState::beginAdd(Module module) {
+    setNavigatorsEnabled(false);
+    focusFirstField(module);
+    source(module).addNew();
+    edit_ = {EditMode::Adding, module};
+    showSaveCancel(true);
+    setKeyPreview(false);
+}
+
+void MainState::endEdit() {
+    setNavigatorsEnabled(true);
+    showSaveCancel(false);
+    setKeyPreview(true);
+    edit_ = {};
+    browseMarker_ = BrowseMarker::Ended;
+    showRecordCount(currentModule_);
+}
+
+void MainState::editWrittenByTabChange() {
+    lastEdited_ = edit_.module;
+    edit_ = {};
+    browseMarker_ = BrowseMarker::WrittenByTabChange;
+    showSaveCancel(false);
+}
+
+QString MainState::textl() const {
+    return startUpDone_ ? QStringLiteral("l") : QStringLiteral("Text24");
+}
+
+QString MainState::text23() const {
+    return moduleInfo(currentModule_).indicator;
+}
+
+QString MainState::text100() const {
+    switch (edit_.mode) {
+    case EditMode::Editing:
+        return moduleInfo(edit_.module).indicator;
+    case EditMode::Adding:
+        return QStringLiteral("new");
+    case EditMode::Browsing:
+        break;
+    }
+    switch (browseMarker_) {
+    case BrowseMarker::NeverEdited:
+        return QStringLiteral("no");
+    case BrowseMarker::Ended:
+        return QStringLiteral("null");
+    case BrowseMarker::WrittenByTabChange:
+        break;
+    }
+    return moduleInfo(lastEdited_).indicator;
 }
 
 QString MainState::recordCountText(long count) {
@@ -53,23 +121,30 @@ void MainState::setRecordCountPanel(const QString& text) {
         recordCountLabel_->setText(text);
 }
 
+void MainState::setRecordCountLabel(QLabel* label) {
+    recordCountLabel_ = label;
+}
+
 void MainState::setNavigatorsEnabled(bool enabled) {
     for (Module module : kModules)
         source(module).setNavigatorEnabled(enabled);
 }
 
-void MainState::registerAction(QAction* action) {
-    actions_.insert(action->objectName(), action);
+void MainState::setSaveCancelActions(QAction* save, QAction* cancel) {
+    save_ = save;
+    cancel_ = cancel;
+    showSaveCancel(isEditing());
 }
 
-void MainState::setActionVisible(const QString& name, bool visible) {
-    if (QAction* found = action(name))
-        found->setVisible(visible);
+bool MainState::saveCancelShown() const {
+    return save_ && save_->isVisible();
 }
 
-bool MainState::isActionVisible(const QString& name) const {
-    QAction* found = action(name);
-    return found && found->isVisible();
+void MainState::showSaveCancel(bool shown) {
+    if (save_)
+        save_->setVisible(shown);
+    if (cancel_)
+        cancel_->setVisible(shown);
 }
 
 int MainState::currentTab() const {
@@ -81,18 +156,19 @@ void MainState::setCurrentTab(int tab) {
         tabs_->setCurrentIndex(tab);
 }
 
-QWidget* MainState::control(const QString& objectName) const {
-    return window_ ? window_->findChild<QWidget*>(objectName) : nullptr;
+void MainState::setFirstField(Module module, QWidget* field) {
+    firstFields_[static_cast<int>(module)] = field;
 }
 
-void MainState::focusControl(const QString& objectName) const {
-    QWidget* widget = control(objectName);
-    if (widget && widget->isVisible() && widget->isEnabled())
-        widget->setFocus(Qt::OtherFocusReason);
+void MainState::focusFirstField(Module module) const {
+    // Skipped when the field is not shown, as a hidden control cannot take the caret.
+    QWidget* field = firstFields_[static_cast<int>(module)];
+    if (field && field->isVisible() && field->isEnabled())
+        field->setFocus(Qt::OtherFocusReason);
 }
 
-QString MainState::trimmedSetting(const QString& controlName) const {
-    return settings_ ? trimBlanks(settings_->settingText(controlName)) : QString();
+QString MainState::caption(store::Caption which) const {
+    return QString::fromStdString(settings_.captions[static_cast<int>(which)]);
 }
 
 void MainState::writeAllPending() {

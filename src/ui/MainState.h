@@ -1,10 +1,10 @@
 #pragma once
 
 #include "store/RecordSource.h"
+#include "store/Settings.h"
 #include "ui/Module.h"
 
 #include <QAction>
-#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QObject>
@@ -12,41 +12,78 @@
 #include <QString>
 #include <QTabWidget>
 #include <array>
-#include <functional>
+#include <filesystem>
 #include <memory>
-#include <optional>
 
 namespace ui {
 
-// The settings as the rest of the organizer reads them: the texts of the Options window's bound fields.
-// Implemented by the Options window; reading a setting loads that window (hidden) when it is unloaded.
-class SettingsAccess {
-public:
-    virtual ~SettingsAccess() = default;
-    // The text of a settings control: "Text1" ... "Text7", "Delete", "Custom1" ... "Custom4".
-    virtual QString settingText(const QString& controlName) = 0;
+// Whether the user is browsing, or changing or adding a record of one module.
+enum class EditMode { Browsing, Editing, Adding };
+
+struct EditState {
+    EditMode mode = EditMode::Browsing;
+    Module module = Module::Phone; // the module being edited or added to; Phone while browsing
+    bool operator==(const EditState&) const = default;
 };
 
-// What the main window owns and its commands share: the three record sources, the hidden state fields,
-// key preview, the navigators, the Save and Cancel commands, the record-count panel, the tab control
+// Where the main window shows the settings: the custom captions and the Search tab's defaults.
+class SettingsDisplay {
+public:
+    virtual ~SettingsDisplay() = default;
+    // The caption texts as the user typed them; the window shows each followed by ":".
+    virtual void showCaptions(const std::array<QString, 4>& captions) = 0;
+    // Ticks the Search tab's box of a module; never clears one.
+    virtual void tickSearchedModule(Module module) = 0;
+    virtual void selectSearchMethod(store::SearchMethod method) = 0;
+};
+
+// What the main window owns and its commands share: the three record sources, the current module, the
+// edit state with Save and Cancel, key preview, the navigators, the record-count panel, the tab control
 // and the settings. Every command of the organizer is written against this, so it can be tested
-// without reaching into the main window class.
+// without the main window.
 class MainState : public QObject {
     Q_OBJECT
 public:
-    explicit MainState(std::shared_ptr<store::Connection> connection, QObject* parent = nullptr);
+    // The sources open over the connection (a null connection gives sources that fail every
+    // operation); folder is the working folder the organizer was started in.
+    MainState(std::shared_ptr<store::Connection> connection, std::filesystem::path folder,
+              QObject* parent = nullptr);
     ~MainState() override;
 
     store::RecordSource& source(Module module) { return *sources_[static_cast<int>(module)]; }
     const std::shared_ptr<store::Connection>& connection() const { return connection_; }
+    const std::filesystem::path& folder() const { return folder_; }
+    QString folderPath() const;
+    // The organizer database file: the one open, else the one the folder would hold.
+    std::filesystem::path databaseFile() const;
 
-    // Hidden state fields, holding their exact texts.
-    QString textl = QStringLiteral("Text24");
-    QString text23 = QStringLiteral("1");
-    QString text100 = QStringLiteral("no");
+    // Start-up opens the gate once the books are positioned; until then a tab change changes nothing.
+    bool startUpDone() const { return startUpDone_; }
+    void finishStartUp() { startUpDone_ = true; }
 
-    // The module Text23 names, tested against "1", "2", "3"; none for any other text.
-    std::optional<Module> currentModule() const;
+    // The module of the last module tab shown; Phone at start.
+    Module currentModule() const { return currentModule_; }
+
+    EditState editState() const { return edit_; }
+    bool isEditing() const { return edit_.mode != EditMode::Browsing; }
+    // Enters edit mode on the module's current record: navigators off, caret in the module's first
+    // field, the record opened for editing (a change already pending stays pending), Save and Cancel
+    // shown, key preview off.
+    void beginEdit(Module module);
+    // The same for a new record added at the end of the module.
+    void beginAdd(Module module);
+    // Back to browsing on the current module: navigators on, Save and Cancel hidden, key preview on,
+    // the module's record count shown.
+    void endEdit();
+    // A tab change wrote the edit of the module being edited: Save and Cancel go, the rest stays.
+    void editWrittenByTabChange();
+
+    // The document's hidden state fields, derived from the typed state: textl is "l" once start-up is
+    // done; Text23 the current module's indicator; Text100 "no" before any edit, the module's
+    // indicator while it is edited, "new" while adding, "null" after Save or Cancel.
+    QString textl() const;
+    QString text23() const;
+    QString text100() const;
 
     // Key preview: while on, typed characters are handed to the key handler and discarded.
     bool keyPreview() const { return keyPreview_; }
@@ -63,48 +100,63 @@ public:
     // Enables or disables the record navigators of Data1, Data2 and Data3, in that order.
     void setNavigatorsEnabled(bool enabled);
 
-    // Menu commands by object name ("editsave", "cancel", "print", ...).
-    QAction* action(const QString& name) const { return actions_.value(name); }
-    void registerAction(QAction* action);
-    // Shows or hides a menu command (Save and Cancel live on the menu bar itself).
-    void setActionVisible(const QString& name, bool visible);
-    bool isActionVisible(const QString& name) const;
+    // Save and Cancel live on the menu bar and show only in edit mode.
+    void setSaveCancelActions(QAction* save, QAction* cancel);
+    bool saveCancelShown() const;
 
     // The tab control: setting the tab runs the tab-change handling, as a click on the tab does.
     QTabWidget* tabs() const { return tabs_; }
     void setTabs(QTabWidget* tabs) { tabs_ = tabs; }
     int currentTab() const;
     void setCurrentTab(int tab);
+    // The tab-change handling makes the module of a module tab the current one.
+    void setCurrentModule(Module module) { currentModule_ = module; }
 
     QMainWindow* window() const { return window_; }
     void setWindow(QMainWindow* window) { window_ = window; }
-    // A control of the main window by object name.
-    QWidget* control(const QString& objectName) const;
-    // Puts the caret in a control; skipped when it is not shown.
-    void focusControl(const QString& objectName) const;
+    void setRecordCountLabel(QLabel* label);
+    // The field that takes the caret when a module enters edit mode.
+    void setFirstField(Module module, QWidget* field);
 
-    void setRecordCountLabel(QLabel* label) { recordCountLabel_ = label; }
-
-    SettingsAccess* settings() const { return settings_; }
-    void setSettings(SettingsAccess* settings) { settings_ = settings; }
-    // The trimmed text of a settings control, as every reader of a setting compares it.
-    QString trimmedSetting(const QString& controlName) const;
+    // The settings as they stand, edited by the Options window and written to Config when it unloads.
+    const store::Settings& settings() const { return settings_; }
+    store::Settings& settings() { return settings_; }
+    void setSettings(const store::Settings& settings) { settings_ = settings; }
+    // A custom caption as typed.
+    QString caption(store::Caption which) const;
+    SettingsDisplay* settingsDisplay() const { return settingsDisplay_; }
+    void setSettingsDisplay(SettingsDisplay* display) { settingsDisplay_ = display; }
 
     // Writes every pending edit or addition of the three modules; used before the program ends.
     void writeAllPending();
 
 private:
+    void showSaveCancel(bool shown);
+    void focusFirstField(Module module) const;
+
+    // Text100 while browsing.
+    enum class BrowseMarker { NeverEdited, Ended, WrittenByTabChange };
+
     std::shared_ptr<store::Connection> connection_;
+    std::filesystem::path folder_;
     std::array<std::unique_ptr<store::RecordSource>, 3> sources_;
+    bool startUpDone_ = false;
+    Module currentModule_ = Module::Phone;
+    EditState edit_;
+    BrowseMarker browseMarker_ = BrowseMarker::NeverEdited;
+    Module lastEdited_ = Module::Phone;
     bool keyPreview_ = true;
-    QHash<QString, QAction*> actions_;
+    QPointer<QAction> save_;
+    QPointer<QAction> cancel_;
     QPointer<QTabWidget> tabs_;
     QPointer<QMainWindow> window_;
     QPointer<QLabel> recordCountLabel_;
-    SettingsAccess* settings_ = nullptr;
+    std::array<QPointer<QWidget>, 3> firstFields_;
+    store::Settings settings_;
+    SettingsDisplay* settingsDisplay_ = nullptr;
 };
 
-// Trims blanks (spaces only) from both ends, as settings and search phrases are trimmed.
+// Trims blanks (spaces only) from both ends, as search phrases are trimmed.
 QString trimBlanks(const QString& text);
 
 } // namespace ui

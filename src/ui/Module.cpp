@@ -10,7 +10,7 @@ const ModuleInfo& moduleInfo(Module module) {
          "Phone/Address Book",
          "Text1",
          {"Text11", "Text21"},
-         "Text25",
+         {"HNotes", "BNotes"},
          "Phone/Address Book"},
         {"2",
          store::Table::Planner,
@@ -18,7 +18,7 @@ const ModuleInfo& moduleInfo(Module module) {
          "Calendar/Scheduler",
          "TextCalendarDate",
          {"TextCalendarEntry"},
-         "Text26",
+         {"Notes"},
          "Calendar/Scheduler"},
         {"3",
          store::Table::Journal,
@@ -26,7 +26,7 @@ const ModuleInfo& moduleInfo(Module module) {
          "Journal/Diary",
          "TextJournalDate",
          {"TextJournalNotes"},
-         "Text27",
+         {"Entry"},
          "Journal/Diary"},
     }};
     return infos[static_cast<int>(module)];

@@ -82,8 +82,8 @@ QString helpViewerProgram() {
     return onPath.isEmpty() ? QStringLiteral("kestrova-help") : onPath;
 }
 
-void startHelp() {
-    toolkit().startProgram(helpViewerProgram(), {QStringLiteral("kestrova.hlp")}, QDir::currentPath());
+void startHelp(const QString& folder) {
+    toolkit().startProgram(helpViewerProgram(), {QStringLiteral("kestrova.hlp")}, folder);
 }
 
 } // namespace ui

@@ -38,8 +38,8 @@ inline int msgBox(const QString& prompt, int style, const QString& title) {
 inline const QString kErrorTitle = QStringLiteral("Kestrova 95 Error Message");
 inline const QString kConfirmationTitle = QStringLiteral("Kestrova 95 Confirmation");
 
-// Starts the help viewer with the organizer's help file, without waiting for it.
-void startHelp();
+// Starts the help viewer with the organizer's help file in the working folder, without waiting for it.
+void startHelp(const QString& folder);
 
 // The path of the help viewer program: installed beside the organizer, else found on PATH.
 QString helpViewerProgram();

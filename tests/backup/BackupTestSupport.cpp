@@ -1,5 +1,7 @@
 #include "BackupTestSupport.h"
 
+#include "store/Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -29,7 +31,9 @@ QString qpath(const std::filesystem::path& path) {
     return QFile::decodeName(path.c_str());
 }
 
-BackupWindow::BackupWindow() : window_(std::make_unique<backup::Kestrova>()) {
+BackupWindow::BackupWindow()
+    : window_(std::make_unique<backup::Kestrova>(
+          QDir::currentPath(), store::resolveDatabasePath(std::filesystem::current_path()))) {
     window_->show();
 }
 

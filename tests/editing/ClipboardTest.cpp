@@ -1,7 +1,8 @@
+#include "mainwindow/StartUp.h"
+#include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 #include "ui/BoundFields.h"
-#include "ui/KestrovaMain.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -73,7 +74,7 @@ class ClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         organizer = std::make_unique<TempOrganizer>(twoRecordsEach());
-        window = std::make_unique<ui::KestrovaMain>();
+        window = mainwindow::startOrganizer(std::filesystem::current_path());
         window->show();
         window->activateWindow();
         // Shortcuts only reach the commands of the active window.
@@ -110,11 +111,11 @@ protected:
         return written;
     }
 
-    void run(const char* command) { state().action(command)->trigger(); }
+    void run(const char* command) { testing_support::menuAction(state(), command)->trigger(); }
 
     RecordingToolkit::Guard toolkit;
     std::unique_ptr<TempOrganizer> organizer;
-    std::unique_ptr<ui::KestrovaMain> window;
+    std::unique_ptr<mainwindow::KestrovaMain> window;
 };
 
 struct Selection {
@@ -268,9 +269,9 @@ TEST_F(ClipboardTest, ShortcutsRunTheCommandsInAndOutsideEditMode) {
         QWidget* widget = prepare(c.field, c.text, 0, 4);
         ASSERT_NE(widget, nullptr);
         state().setKeyPreview(c.keyPreview);
-        QSignalSpy copied(state().action("copy"), &QAction::triggered);
-        QSignalSpy cut(state().action("cut"), &QAction::triggered);
-        QSignalSpy pasted(state().action("paste"), &QAction::triggered);
+        QSignalSpy copied(testing_support::menuAction(state(), "copy"), &QAction::triggered);
+        QSignalSpy cut(testing_support::menuAction(state(), "cut"), &QAction::triggered);
+        QSignalSpy pasted(testing_support::menuAction(state(), "paste"), &QAction::triggered);
 
         setClipboard("held before");
         QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);

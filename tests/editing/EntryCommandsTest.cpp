@@ -1,7 +1,8 @@
+#include "mainwindow/StartUp.h"
+#include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 #include "ui/BoundFields.h"
-#include "ui/KestrovaMain.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ protected:
         window.reset();
         organizer.reset();
         organizer = std::make_unique<TempOrganizer>(content);
-        window = std::make_unique<ui::KestrovaMain>();
+        window = mainwindow::startOrganizer(std::filesystem::current_path());
         window->show();
     }
 
@@ -75,7 +76,7 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    void trigger(const char* command) { state().action(command)->trigger(); }
+    void trigger(const char* command) { testing_support::menuAction(state(), command)->trigger(); }
 
     // What the file holds for a module, and what it held at the start.
     std::vector<store::Record> inFile(Module module) const {
@@ -96,18 +97,18 @@ protected:
     void expectEditMode(const QString& marker) {
         for (Module module : ui::kModules)
             EXPECT_FALSE(find(ui::moduleInfo(module).sourceName)->isEnabled());
-        EXPECT_TRUE(state().isActionVisible("editsave"));
-        EXPECT_TRUE(state().isActionVisible("cancel"));
+        EXPECT_TRUE(state().saveCancelShown());
+        EXPECT_TRUE(state().saveCancelShown());
         EXPECT_FALSE(state().keyPreview());
-        EXPECT_EQ(state().text100, marker);
+        EXPECT_EQ(state().text100(), marker);
     }
     void expectBrowseMode(Module module) {
         for (Module each : ui::kModules)
             EXPECT_TRUE(find(ui::moduleInfo(each).sourceName)->isEnabled());
-        EXPECT_FALSE(state().isActionVisible("editsave"));
-        EXPECT_FALSE(state().isActionVisible("cancel"));
+        EXPECT_FALSE(state().saveCancelShown());
+        EXPECT_FALSE(state().saveCancelShown());
         EXPECT_TRUE(state().keyPreview());
-        EXPECT_EQ(state().text100, "null");
+        EXPECT_EQ(state().text100(), "null");
         EXPECT_EQ(state().recordCountPanel(),
                   ui::MainState::recordCountText(state().source(module).recordCount()));
     }
@@ -124,7 +125,7 @@ protected:
 
     RecordingToolkit::Guard toolkit;
     std::unique_ptr<TempOrganizer> organizer;
-    std::unique_ptr<ui::KestrovaMain> window;
+    std::unique_ptr<mainwindow::KestrovaMain> window;
 };
 
 // One edit of an existing record: the module, which record, which field gets typed text, and the record as
@@ -268,7 +269,7 @@ TEST_F(EntryCommandsTest, EditAndNewFromTheSearchTabActOnTheModuleShownLast) {
 
     trigger("edit1");
     expectEditMode("2");
-    EXPECT_EQ(state().text23, "2");
+    EXPECT_EQ(state().text23(), "2");
     ui::setTextOf(find("TextCalendarEvent"), "Dentist moved");
     trigger("editsave");
     expectBrowseMode(Module::Calendar);
@@ -301,9 +302,9 @@ TEST_F(EntryCommandsTest, ATabChangeDuringAnEditWritesItAsTyped) {
     expected[1]["LName"] = "Stone"; // notes stay as they were: Save did not run
     EXPECT_EQ(inFile(Module::Phone), expected);
     expectOthersUnchanged(Module::Phone);
-    EXPECT_FALSE(state().isActionVisible("editsave"));
-    EXPECT_FALSE(state().isActionVisible("cancel"));
-    EXPECT_EQ(state().text100, "1");
+    EXPECT_FALSE(state().saveCancelShown());
+    EXPECT_FALSE(state().saveCancelShown());
+    EXPECT_EQ(state().text100(), "1");
     EXPECT_FALSE(find("Data1")->isEnabled());
     EXPECT_TRUE(state().keyPreview());
     EXPECT_EQ(state().recordCountPanel(), "2 Records");
@@ -315,9 +316,9 @@ TEST_F(EntryCommandsTest, ATabChangeDuringAnAdditionLeavesItPendingUntilSave) {
     typeInto("Text1", "Dora");
     state().setCurrentTab(ui::tabOf(Module::Journal));
     EXPECT_EQ(inFile(Module::Phone), originalWhole(Module::Phone));
-    EXPECT_TRUE(state().isActionVisible("editsave"));
-    EXPECT_TRUE(state().isActionVisible("cancel"));
-    EXPECT_EQ(state().text100, "new");
+    EXPECT_TRUE(state().saveCancelShown());
+    EXPECT_TRUE(state().saveCancelShown());
+    EXPECT_EQ(state().text100(), "new");
 
     state().setCurrentTab(ui::tabOf(Module::Phone));
     EXPECT_EQ(ui::textOf(find("Text1")), "Dora");

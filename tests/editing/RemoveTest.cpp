@@ -1,7 +1,8 @@
+#include "mainwindow/StartUp.h"
+#include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 #include "ui/BoundFields.h"
-#include "ui/KestrovaMain.h"
 
 #include <QAction>
 #include <QTest>
@@ -57,7 +58,7 @@ protected:
             SQLite::Database db(organizer->databasePath().string(), SQLite::OPEN_READWRITE);
             db.exec(std::string("DELETE FROM ") + emptiedTable);
         }
-        window = std::make_unique<ui::KestrovaMain>();
+        window = mainwindow::startOrganizer(std::filesystem::current_path());
         window->show();
         toolkit->messages.clear();
     }
@@ -95,11 +96,11 @@ protected:
             all.emplace_back(message.prompt, message.style, message.title);
         return all;
     }
-    void remove() { state().action("remove")->trigger(); }
+    void remove() { testing_support::menuAction(state(), "remove")->trigger(); }
 
     RecordingToolkit::Guard toolkit;
     std::unique_ptr<TempOrganizer> organizer;
-    std::unique_ptr<ui::KestrovaMain> window;
+    std::unique_ptr<mainwindow::KestrovaMain> window;
 };
 
 const std::tuple<QString, int, QString> kQuestionBox{kQuestion, ui::YesNo, ui::kConfirmationTitle};
@@ -145,7 +146,7 @@ TEST_F(RemoveTest, TheSettingDecidesWhetherToAskAndWhetherToRemove) {
             EXPECT_EQ(inFile(Module::Calendar), without(original(Module::Calendar), 1))
                 << "'" << c.stored << "'";
             EXPECT_EQ(state().source(Module::Calendar).absolutePosition(), 0);
-            EXPECT_EQ(ui::textOf(state().control("TextCalendarEvent")), "Dentist");
+            EXPECT_EQ(ui::textOf(testing_support::mainControl(state(), "TextCalendarEvent")), "Dentist");
             EXPECT_EQ(state().recordCountPanel(), "2 Records");
         } else {
             EXPECT_EQ(inFile(Module::Calendar), original(Module::Calendar)) << "'" << c.stored << "'";
@@ -203,7 +204,7 @@ TEST_F(RemoveTest, TheOnlyRecordOfABookIsNeverRemoved) {
         remove();
         EXPECT_EQ(shown(), c.boxes) << c.setting;
         EXPECT_EQ(inFile(Module::Journal), wholeRecords(Table::Journal, only));
-        EXPECT_EQ(ui::textOf(state().control("TextJournalNotes")), "Only");
+        EXPECT_EQ(ui::textOf(testing_support::mainControl(state(), "TextJournalNotes")), "Only");
         EXPECT_EQ(state().recordCountPanel(), c.panel) << c.setting;
         expectOthersUnchanged(Module::Journal);
     }
@@ -230,31 +231,31 @@ TEST_F(RemoveTest, RemoveDuringEditModeLeavesEditModeInPlace) {
     start("no");
     state().setCurrentTab(ui::tabOf(Module::Calendar));
     state().source(Module::Calendar).setAbsolutePosition(1);
-    state().action("edit1")->trigger();
-    ui::setTextOf(state().control("TextCalendarEvent"), "Lunch with Bob");
+    testing_support::menuAction(state(), "edit1")->trigger();
+    ui::setTextOf(testing_support::mainControl(state(), "TextCalendarEvent"), "Lunch with Bob");
 
     remove();
     const auto remaining = without(original(Module::Calendar), 1);
     EXPECT_EQ(inFile(Module::Calendar), remaining);
-    EXPECT_TRUE(state().isActionVisible("editsave"));
-    EXPECT_TRUE(state().isActionVisible("cancel"));
-    EXPECT_EQ(state().text100, "2");
+    EXPECT_TRUE(state().saveCancelShown());
+    EXPECT_TRUE(state().saveCancelShown());
+    EXPECT_EQ(state().text100(), "2");
     EXPECT_FALSE(state().keyPreview());
     for (Module module : ui::kModules)
-        EXPECT_FALSE(state().control(ui::moduleInfo(module).sourceName)->isEnabled());
+        EXPECT_FALSE(testing_support::mainControl(state(), ui::moduleInfo(module).sourceName)->isEnabled());
     EXPECT_EQ(state().recordCountPanel(), "2 Records");
 
     // The record being changed is gone; Save then changes no other record.
-    state().action("editsave")->trigger();
+    testing_support::menuAction(state(), "editsave")->trigger();
     EXPECT_EQ(inFile(Module::Calendar), remaining);
-    EXPECT_EQ(state().text100, "null");
+    EXPECT_EQ(state().text100(), "null");
     expectOthersUnchanged(Module::Calendar);
 }
 
 TEST_F(RemoveTest, RemoveFromTheSearchTabActsOnTheModuleShownLast) {
     start("yes");
     state().setCurrentTab(ui::tabOf(Module::Journal));
-    state().action("search")->trigger();
+    testing_support::menuAction(state(), "search")->trigger();
     remove();
     EXPECT_EQ(shown(), (std::vector{kQuestionBox}));
     EXPECT_EQ(inFile(Module::Journal), without(original(Module::Journal), 0));

@@ -147,7 +147,7 @@ protected:
         run("options");
         options::KestrovaCustom* options = window->optionsController().window();
         ASSERT_NE(options, nullptr);
-        typeInto(options->boundField(QStringLiteral("Custom1")), QStringLiteral("Caption"));
+        typeInto(options->captionField(store::Caption::PhonePersonal), QStringLiteral("Caption"));
         options->deletionBox()->click();
         options->okButton()->click();
         run("exit");

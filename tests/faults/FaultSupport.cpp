@@ -87,7 +87,7 @@ void MainWindowFixture::makeOrganizer(const store::NewDatabase& content) {
 }
 
 void MainWindowFixture::openWindow() {
-    window = std::make_unique<ui::KestrovaMain>();
+    window = mainwindow::startOrganizer(std::filesystem::current_path());
     window->show();
     window->activateWindow();
     // The Paste command acts on the focused field of the active window.
@@ -95,7 +95,7 @@ void MainWindowFixture::openWindow() {
 }
 
 void MainWindowFixture::run(const char* command) {
-    QAction* action = state().action(QString::fromLatin1(command));
+    QAction* action = testing_support::menuAction(state(), QString::fromLatin1(command));
     ASSERT_NE(action, nullptr) << command;
     action->trigger();
 }
@@ -130,7 +130,7 @@ void pasteInto(ui::MainState& state, QWidget* field, const QString& text) {
     field->setFocus(Qt::OtherFocusReason);
     selectAllOf(field);
     QGuiApplication::clipboard()->setText(text);
-    QAction* paste = state.action(QStringLiteral("paste"));
+    QAction* paste = testing_support::menuAction(state, QStringLiteral("paste"));
     ASSERT_NE(paste, nullptr);
     paste->trigger();
 }

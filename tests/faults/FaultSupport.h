@@ -1,9 +1,10 @@
 #pragma once
 
+#include "mainwindow/StartUp.h"
 #include "store/Create.h"
+#include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
-#include "ui/KestrovaMain.h"
 #include "ui/Module.h"
 
 #include <QString>
@@ -58,7 +59,7 @@ protected:
 
     testing_support::RecordingToolkit::Guard toolkit;
     std::unique_ptr<testing_support::TempOrganizer> organizer;
-    std::unique_ptr<ui::KestrovaMain> window;
+    std::unique_ptr<mainwindow::KestrovaMain> window;
 };
 
 // Replaces the text of a field by typing: ASCII by key clicks, anything else one key event per

@@ -258,7 +258,7 @@ TEST_F(FieldInputTest, OptionsCaptionsStopAtTheirLimit) {
     };
     store::Record settings = expected[static_cast<int>(Table::Config)].at(0);
     for (const Case& c : cases) {
-        QLineEdit* caption = options->boundField(QString::fromLatin1(c.control));
+        QLineEdit* caption = options->findChild<QLineEdit*>(QString::fromLatin1(c.control));
         ASSERT_NE(caption, nullptr) << c.control;
         const QString text = QString::fromStdU16String(c.text);
         if (c.input == Input::Typed) {

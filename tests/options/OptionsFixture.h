@@ -1,10 +1,11 @@
 #pragma once
 
+#include "mainwindow/StartUp.h"
 #include "options/KestrovaCustom.h"
 #include "options/OptionsController.h"
+#include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
-#include "ui/KestrovaMain.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,12 +49,12 @@ protected:
     // The next start of the program over the same file.
     void restart() {
         window.reset();
-        window = std::make_unique<ui::KestrovaMain>();
+        window = mainwindow::startOrganizer(std::filesystem::current_path());
         window->show();
     }
     void exitProgram() {
         const int before = toolkit->ends;
-        state().action("exit")->trigger();
+        testing_support::menuAction(state(), "exit")->trigger();
         EXPECT_EQ(toolkit->ends, before + 1);
     }
 
@@ -69,7 +70,7 @@ protected:
     }
     // A control of the main window (Search tab boxes and buttons included).
     template <typename T = QWidget> T* mainControl(const QString& name) {
-        T* found = qobject_cast<T*>(state().control(name));
+        T* found = qobject_cast<T*>(testing_support::mainControl(state(), name));
         EXPECT_NE(found, nullptr) << "main window: " << name.toStdString();
         return found;
     }
@@ -88,9 +89,27 @@ protected:
 
     store::Record configInFile() const { return organizer->settings(); }
 
+    // A setting's text as the organizer holds it now, by the name of the Options control that shows it
+    // ("Text1" ... "Text7", "Delete", "Custom1" ... "Custom4").
+    QString settingText(const QString& control) {
+        const store::Settings& settings = state().settings();
+        const std::pair<const char*, const std::string*> texts[] = {
+            {"Text1", &settings.startup[0]},    {"Text2", &settings.startup[1]},
+            {"Text3", &settings.startup[2]},    {"Text4", &settings.searched[0]},
+            {"Text5", &settings.searched[1]},   {"Text6", &settings.searched[2]},
+            {"Text7", &settings.method},        {"Delete", &settings.deleteConfirm},
+            {"Custom1", &settings.captions[0]}, {"Custom2", &settings.captions[1]},
+            {"Custom3", &settings.captions[2]}, {"Custom4", &settings.captions[3]}};
+        for (const auto& [name, text] : texts)
+            if (control == QLatin1String(name))
+                return QString::fromStdString(*text);
+        ADD_FAILURE() << "no setting " << control.toStdString();
+        return {};
+    }
+
     testing_support::RecordingToolkit::Guard toolkit;
     std::unique_ptr<testing_support::TempOrganizer> organizer;
-    std::unique_ptr<ui::KestrovaMain> window;
+    std::unique_ptr<mainwindow::KestrovaMain> window;
 };
 
 // Lets a window closed from its frame go, as the event loop would.

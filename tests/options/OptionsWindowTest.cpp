@@ -84,11 +84,6 @@ TEST_F(OptionsTest, TheWindowHasEveryControlAtItsPlace) {
     EXPECT_EQ(ok->x(), (optionsWindow()->frameGeometry().width() - ok->width()) / 2);
 
     options().showOptions();
-    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Delete"}) {
-        auto* hidden = optionsControl<QLineEdit>(name);
-        ASSERT_NE(hidden, nullptr);
-        EXPECT_FALSE(hidden->isVisible()) << name;
-    }
     for (const char* name : {"Custom1", "Custom2", "Custom3", "Custom4"}) {
         auto* caption = optionsControl<QLineEdit>(name);
         ASSERT_NE(caption, nullptr);
@@ -123,7 +118,7 @@ TEST_F(OptionsTest, EachClickWritesItsHiddenFieldAtOnce) {
         ASSERT_NE(control, nullptr);
         QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
         for (const auto& [field, text] : click.fields)
-            EXPECT_EQ(options().settingText(field), text) << click.control << " " << field;
+            EXPECT_EQ(settingText(field), text) << click.control << " " << field;
     }
     // Clicks write nothing to the file; the window's unloading does.
     EXPECT_EQ(configInFile(), kQuietSettings);
@@ -164,7 +159,7 @@ TEST_F(OptionsTest, TheDeletionRuleAndTheOptionsCommandSetTheBox) {
     for (const DeletionCase& c : cases) {
         start(settingsWith({{"DeleteConfirm", c.stored}}));
         EXPECT_EQ(optionsChecked("Check1"), c.tickedWhenLoaded) << c.stored;
-        EXPECT_EQ(options().settingText("Delete"), c.textWhenLoaded) << c.stored;
+        EXPECT_EQ(settingText("Delete"), c.textWhenLoaded) << c.stored;
         options().showOptions();
         EXPECT_TRUE(optionsWindow()->isVisible());
         EXPECT_EQ(optionsChecked("Check1"), c.tickedWhenShown) << c.stored;
@@ -180,9 +175,9 @@ TEST_F(OptionsTest, ANoSetToNoStaysNoUntilTheBoxIsClicked) {
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());
     box->click();
-    EXPECT_EQ(options().settingText("Delete"), "yes");
+    EXPECT_EQ(settingText("Delete"), "yes");
     box->click();
-    EXPECT_EQ(options().settingText("Delete"), "no");
+    EXPECT_EQ(settingText("Delete"), "no");
 }
 
 TEST_F(OptionsTest, OkAppliesCaptionsBoxesAndMethodAndHides) {
@@ -217,11 +212,11 @@ TEST_F(OptionsTest, OkAppliesCaptionsBoxesAndMethodAndHides) {
     EXPECT_FALSE(mainChecked("Option2"));
     // OK neither changes the tab nor writes the record.
     EXPECT_EQ(state().currentTab(), 2);
-    EXPECT_EQ(state().text23, "3");
+    EXPECT_EQ(state().text23(), "3");
     EXPECT_EQ(configInFile(), stored);
 
     // Still loaded: the settings read as changed, and reach the file when the window unloads.
-    EXPECT_EQ(options().settingText("Text3"), "true");
+    EXPECT_EQ(settingText("Text3"), "true");
     window->close();
     store::Record expected = stored;
     expected["phone"] = "false";
@@ -259,14 +254,16 @@ TEST_F(OptionsTest, ClosingTheWindowFromItsFrameWritesTheRecordAndAppliesNothing
     runDeferredDeletes();
     EXPECT_TRUE(closed.isNull());
 
-    // Reading a setting loads the window again, hidden, from the record; only the deletion rule sets a box.
-    EXPECT_EQ(state().trimmedSetting("Custom4"), "Weather");
+    // The settings stay as they were; the next load reads them afresh, and only the deletion rule sets a
+    // box.
+    EXPECT_EQ(settingText("Custom4"), "Weather");
+    options().load();
     ASSERT_TRUE(options().isLoaded());
     EXPECT_FALSE(optionsWindow()->isVisible());
     for (const char* name : {"OptionPhone", "OptionCalendar", "OptionJournal", "check11", "check22",
                              "check33", "Option1", "Option2", "Check1"})
         EXPECT_FALSE(optionsChecked(name)) << name;
-    EXPECT_EQ(options().settingText("Text2"), "true");
+    EXPECT_EQ(settingText("Text2"), "true");
     auto* ok = optionsControl<QPushButton>("Command1");
     EXPECT_EQ(ok->x(), (optionsWindow()->frameGeometry().width() - ok->width()) / 2);
     options().showOptions();

@@ -101,7 +101,7 @@ TEST_P(StartUpSettingsTest, AppliesTheRecordAndKeepsItAfterExit) {
     start(c.stored);
 
     EXPECT_EQ(state().currentTab(), c.tab);
-    EXPECT_EQ(state().text23, c.indicator);
+    EXPECT_EQ(state().text23(), c.indicator);
     EXPECT_EQ(state().recordCountPanel(), c.panel);
     EXPECT_TRUE(state().keyPreview());
 
@@ -145,7 +145,7 @@ TEST_F(OptionsTest, CustomCaptionsAreShownWithAColonAsStored) {
     EXPECT_EQ(mainCaption("Label17"), ":");
     EXPECT_EQ(mainCaption("Label18"), "  padded  :");
     EXPECT_EQ(mainCaption("Label21"), "Mood:");
-    EXPECT_EQ(options().settingText("Custom1"), longest);
+    EXPECT_EQ(settingText("Custom1"), longest);
 }
 
 TEST_F(OptionsTest, AChangeMadeInTheOptionsWindowIsInTheFileAfterExitAndAtTheNextStart) {
@@ -175,7 +175,7 @@ TEST_F(OptionsTest, AChangeMadeInTheOptionsWindowIsInTheFileAfterExitAndAtTheNex
 
     restart();
     EXPECT_EQ(state().currentTab(), 2);
-    EXPECT_EQ(state().text23, "3");
+    EXPECT_EQ(state().text23(), "3");
     EXPECT_EQ(mainCaption("Label17"), "Web page:");
     EXPECT_FALSE(mainChecked("Check1"));
     EXPECT_TRUE(mainChecked("Check2"));

@@ -46,7 +46,8 @@ struct ControlCase {
 class KestrovaPrintControls : public KestrovaPrintTest, public testing::WithParamInterface<ControlCase> {};
 
 TEST_P(KestrovaPrintControls, StandWhereTheLayoutPutsThem) {
-    KestrovaPrint window({});
+    const printing_test::OpenedDatabase opened;
+    KestrovaPrint window(opened, QDir::currentPath(), {});
     const ControlCase& expected = GetParam();
     QWidget* widget = control<QWidget>(window, expected.name);
     ASSERT_NE(widget, nullptr);
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KestrovaPrintTest, OpensOnPhoneAndPrinterWithItsCaptionAndSize) {
-    KestrovaPrint window({});
+    const printing_test::OpenedDatabase opened;
+    KestrovaPrint window(opened, QDir::currentPath(), {});
     EXPECT_EQ(window.windowTitle(), "Kestrova 95 Print Screen");
     EXPECT_EQ(window.size(), QSize(ui::twipsToPixels(5220, &window), ui::twipsToPixels(2925, &window)));
     EXPECT_FALSE(window.isModal());
@@ -87,7 +89,8 @@ TEST_F(KestrovaPrintTest, OpensOnPhoneAndPrinterWithItsCaptionAndSize) {
 }
 
 TEST_F(KestrovaPrintTest, DestinationFrameIsDrawnBehindItsButtons) {
-    KestrovaPrint window({});
+    const printing_test::OpenedDatabase opened;
+    KestrovaPrint window(opened, QDir::currentPath(), {});
     const QObjectList& children = window.children();
     const auto frame = children.indexOf(control<QGroupBox>(window, "Frame2"));
     EXPECT_LT(frame, children.indexOf(control<QRadioButton>(window, "Option4")));
@@ -105,7 +108,8 @@ class KestrovaPrintSelections : public KestrovaPrintTest,
                                 public testing::WithParamInterface<SelectionCase> {};
 
 TEST_P(KestrovaPrintSelections, NameTheReportFileAndDestination) {
-    KestrovaPrint window({});
+    const printing_test::OpenedDatabase opened;
+    KestrovaPrint window(opened, QDir::currentPath(), {});
     control<QRadioButton>(window, GetParam().module)->click();
     control<QRadioButton>(window, GetParam().destination)->click();
     EXPECT_EQ(window.selectedReportFile(), QDir::currentPath() + "/" + GetParam().reportFile);
@@ -133,7 +137,8 @@ TEST_F(KestrovaPrintTest, PrintToScreenShowsTheChosenModulesReport) {
     TempOrganizer organizer(content);
     copyShippedReport("kestpl.rpt");
     RecordingToolkit::Guard recorder;
-    KestrovaPrint window({});
+    const printing_test::OpenedDatabase opened;
+    KestrovaPrint window(opened, QDir::currentPath(), {});
     window.show();
     control<QRadioButton>(window, "Option8")->click();
     control<QRadioButton>(window, "Option5")->click();
@@ -153,7 +158,8 @@ TEST_F(KestrovaPrintTest, PrintToScreenShowsTheChosenModulesReport) {
 TEST_F(KestrovaPrintTest, PrintWithoutTheReportFileNamesTheMissingFile) {
     TempOrganizer organizer;
     RecordingToolkit::Guard recorder;
-    KestrovaPrint window({});
+    const printing_test::OpenedDatabase opened;
+    KestrovaPrint window(opened, QDir::currentPath(), {});
     control<QPushButton>(window, "Command1")->click();
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].prompt,
@@ -167,7 +173,7 @@ TEST_F(KestrovaPrintTest, DoneUnloadsTheWindowThenShowsTheMainWindow) {
     bool windowGoneWhenCalled = false;
     int calls = 0;
     QPointer<KestrovaPrint> window;
-    window = new KestrovaPrint([&] {
+    window = new KestrovaPrint({}, QDir::currentPath(), [&] {
         ++calls;
         windowGoneWhenCalled = !window->isVisible();
     });

@@ -31,7 +31,8 @@ std::string printflagOf(store::Table table, size_t index) {
 class PrintCommandTest : public testing::Test {
 protected:
     PrintCommandTest()
-        : organizer(twoRecordsEach()), state(store::openOrganizerDatabase(organizer.dir()).connection) {
+        : organizer(twoRecordsEach()),
+          state(store::openOrganizerDatabase(organizer.dir()).connection, organizer.dir()) {
         for (Module module : ui::kModules)
             state.source(module).moveLast();
     }
@@ -43,14 +44,14 @@ protected:
 
 struct IndicatorCase {
     const char* name;
-    const char* text23;
-    std::optional<store::Table> marked;
+    Module current;
+    store::Table marked;
 };
 
 class PrintCommandIndicator : public PrintCommandTest, public testing::WithParamInterface<IndicatorCase> {};
 
 TEST_P(PrintCommandIndicator, MarksTheCurrentRecordOfTheNamedModuleAtOnce) {
-    state.text23 = GetParam().text23;
+    state.setCurrentModule(GetParam().current);
     printing::PrintCommand command(state);
     command.run();
     for (store::Table table : store::kModuleTables) {
@@ -63,18 +64,15 @@ TEST_P(PrintCommandIndicator, MarksTheCurrentRecordOfTheNamedModuleAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintCommandIndicator,
-                         testing::Values(IndicatorCase{"Phone", "1", store::Table::Phone},
-                                         IndicatorCase{"Calendar", "2", store::Table::Planner},
-                                         IndicatorCase{"Journal", "3", store::Table::Journal},
-                                         IndicatorCase{"LeadingBlank", " 1", std::nullopt},
-                                         IndicatorCase{"TrailingBlank", "2 ", std::nullopt},
-                                         IndicatorCase{"NoModule", "4", std::nullopt}),
+                         testing::Values(IndicatorCase{"Phone", Module::Phone, store::Table::Phone},
+                                         IndicatorCase{"Calendar", Module::Calendar, store::Table::Planner},
+                                         IndicatorCase{"Journal", Module::Journal, store::Table::Journal}),
                          [](const testing::TestParamInfo<IndicatorCase>& info) {
                              return std::string(info.param.name);
                          });
 
 TEST_F(PrintCommandTest, LeavesAnotherPendingChangeOfTheRecordPending) {
-    state.text23 = "2";
+    state.setCurrentModule(Module::Calendar);
     store::RecordSource& planner = state.source(Module::Calendar);
     ASSERT_TRUE(planner.edit());
     ASSERT_TRUE(planner.setField("Event", "Changed"));
@@ -93,7 +91,7 @@ TEST_F(PrintCommandTest, LeavesAnotherPendingChangeOfTheRecordPending) {
 }
 
 TEST_F(PrintCommandTest, DuringAnAdditionTheMarkIsWrittenWithTheNewRecord) {
-    state.text23 = "3";
+    state.setCurrentModule(Module::Journal);
     store::RecordSource& journal = state.source(Module::Journal);
     ASSERT_TRUE(journal.addNew());
     ASSERT_TRUE(journal.setField("Entry", "Snow"));
@@ -111,7 +109,7 @@ TEST_F(PrintCommandTest, DuringAnAdditionTheMarkIsWrittenWithTheNewRecord) {
 }
 
 TEST_F(PrintCommandTest, MarksAccumulateOverRecords) {
-    state.text23 = "1";
+    state.setCurrentModule(Module::Phone);
     printing::PrintCommand command(state);
     command.run();
     ASSERT_TRUE(state.source(Module::Phone).moveFirst());
@@ -128,7 +126,7 @@ TEST_F(PrintCommandTest, SecondPrintKeepsTheOpenWindowAndItsSelections) {
     window->findChild<QRadioButton*>("Option9")->setChecked(true);
     window->findChild<QRadioButton*>("Option5")->setChecked(true);
 
-    state.text23 = "3";
+    state.setCurrentModule(Module::Journal);
     command.run();
     EXPECT_EQ(command.window(), window);
     EXPECT_TRUE(window->findChild<QRadioButton*>("Option9")->isChecked());

@@ -9,6 +9,12 @@
 
 namespace printing_test {
 
+OpenedDatabase::OpenedDatabase()
+    : connection_(store::openOrganizerDatabase(std::filesystem::current_path()).connection),
+      database_{connection_.get(), connection_
+                                       ? connection_->path()
+                                       : store::resolveDatabasePath(std::filesystem::current_path())} {}
+
 void copyShippedReport(const QString& fileName) {
     const QString source = QStringLiteral(KESTROVA_DATA_DIR "/reports/") + fileName;
     const QString target = QDir::current().filePath(fileName);

@@ -1,11 +1,26 @@
 #pragma once
 
 #include "printing/ReportPreview.h"
+#include "printing/ReportRecords.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace printing_test {
+
+// The organizer database of the current folder, opened as the organizer opens it at start-up (none
+// when the file cannot be used) and kept open while this lives.
+class OpenedDatabase {
+public:
+    OpenedDatabase();
+    const printing::ReportDatabase& database() const { return database_; }
+    operator const printing::ReportDatabase&() const { return database_; }
+
+private:
+    std::shared_ptr<store::Connection> connection_;
+    printing::ReportDatabase database_;
+};
 
 // Copies a report file shipped with the organizer (e.g. "kestph.rpt") into the current directory.
 void copyShippedReport(const QString& fileName);

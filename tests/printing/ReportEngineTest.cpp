@@ -19,6 +19,7 @@ namespace {
 
 using printing_test::closePreviews;
 using printing_test::copyShippedReport;
+using printing_test::OpenedDatabase;
 using printing_test::openPreviews;
 using printing_test::pdfText;
 using printing_test::writeFile;
@@ -46,7 +47,8 @@ TEST_F(ReportEngine, PdfOfMarkedRecordsHoldsThemAndNotTheUnmarkedOne) {
     copyShippedReport("kestph.rpt");
     const QString pdf = reportPath("people.pdf");
     QString problem;
-    ASSERT_TRUE(printing::renderReportToPdf(reportPath("kestph.rpt"), pdf, problem)) << problem.toStdString();
+    ASSERT_TRUE(printing::renderReportToPdf(OpenedDatabase(), reportPath("kestph.rpt"), pdf, problem))
+        << problem.toStdString();
 
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains("Phone/Address Book"));
@@ -67,7 +69,7 @@ TEST_F(ReportEngine, DocumentListsRecordsInTableOrderWithTheirLines) {
     writeFile("all.rpt", "title: Every Day\ntable: Journal\nrecords: all\nheading: Day\nfield: Date = When\n"
                          "field: Entry\n");
     QString problem;
-    const auto document = printing::prepareReport(reportPath("all.rpt"), problem);
+    const auto document = printing::prepareReport(OpenedDatabase(), reportPath("all.rpt"), problem);
     ASSERT_TRUE(document) << problem.toStdString();
     const QString text = document->toPlainText();
     EXPECT_EQ(document->metaInformation(QTextDocument::DocumentTitle), "Every Day");
@@ -84,7 +86,7 @@ TEST_F(ReportEngine, TextThatLooksLikeMarkupIsPrintedAsItIs) {
     writeFile("markup.rpt",
               "title: <i>Plans</i>\ntable: Planner\nrecords: marked\nfield: Event = <u>Event</u>\n");
     QString problem;
-    const auto document = printing::prepareReport(reportPath("markup.rpt"), problem);
+    const auto document = printing::prepareReport(OpenedDatabase(), reportPath("markup.rpt"), problem);
     ASSERT_TRUE(document) << problem.toStdString();
     EXPECT_EQ(document->toPlainText(), "<i>Plans</i>\n<u>Event</u>: <b>Lunch</b> & <img src=x>");
 }
@@ -93,7 +95,7 @@ TEST_F(ReportEngine, NothingMarkedSaysSo) {
     TempOrganizer organizer;
     copyShippedReport("kestjo.rpt");
     QString problem;
-    const auto document = printing::prepareReport(reportPath("kestjo.rpt"), problem);
+    const auto document = printing::prepareReport(OpenedDatabase(), reportPath("kestjo.rpt"), problem);
     ASSERT_TRUE(document) << problem.toStdString();
     EXPECT_EQ(document->toPlainText(), "Journal/Diary\nThere are no marked entries to print.");
 }
@@ -102,7 +104,7 @@ TEST_F(ReportEngine, MissingReportFileIsReportedNamingTheFile) {
     TempOrganizer organizer;
     RecordingToolkit::Guard recorder;
     const QString missing = reportPath("kestph.rpt");
-    EXPECT_FALSE(printing::run(missing, printing::kDestinationScreen));
+    EXPECT_FALSE(printing::run(OpenedDatabase(), missing, printing::kDestinationScreen));
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].prompt,
               QStringLiteral("The report file \"%1\" cannot be used: it does not exist.").arg(missing));
@@ -136,7 +138,7 @@ TEST_P(ReportEngineFailures, AreReportedInOneErrorMessage) {
     const QString database = QDir::current().absoluteFilePath("Kestrova.mdb");
 
     RecordingToolkit::Guard recorder;
-    EXPECT_FALSE(printing::run(report, failure.destination));
+    EXPECT_FALSE(printing::run(OpenedDatabase(), report, failure.destination));
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].prompt, QString::fromUtf8(failure.expected).arg(report, database));
     EXPECT_EQ(recorder->messages[0].title, ui::kErrorTitle);
@@ -169,7 +171,7 @@ TEST_F(ReportEngine, PrinterDestinationWithoutAnyPrinterIsReported) {
     TempOrganizer organizer(threePeopleTwoMarked());
     copyShippedReport("kestph.rpt");
     RecordingToolkit::Guard recorder;
-    EXPECT_FALSE(printing::run(reportPath("kestph.rpt"), printing::kDestinationPrinter));
+    EXPECT_FALSE(printing::run(OpenedDatabase(), reportPath("kestph.rpt"), printing::kDestinationPrinter));
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(
         recorder->messages[0].prompt,
@@ -182,7 +184,7 @@ TEST_F(ReportEngine, ScreenDestinationOpensAPreviewThatSavesAPdf) {
     TempOrganizer organizer(threePeopleTwoMarked());
     copyShippedReport("kestph.rpt");
     RecordingToolkit::Guard recorder;
-    ASSERT_TRUE(printing::run(reportPath("kestph.rpt"), printing::kDestinationScreen));
+    ASSERT_TRUE(printing::run(OpenedDatabase(), reportPath("kestph.rpt"), printing::kDestinationScreen));
     EXPECT_TRUE(recorder->messages.empty());
 
     const auto previews = openPreviews();
@@ -211,7 +213,7 @@ TEST_F(ReportEngine, ScreenDestinationOpensAPreviewThatSavesAPdf) {
 TEST_F(ReportEngine, SavingWherePdfCannotBeWrittenIsReportedAndLeavesNoFile) {
     TempOrganizer organizer(threePeopleTwoMarked());
     copyShippedReport("kestph.rpt");
-    ASSERT_TRUE(printing::run(reportPath("kestph.rpt"), printing::kDestinationScreen));
+    ASSERT_TRUE(printing::run(OpenedDatabase(), reportPath("kestph.rpt"), printing::kDestinationScreen));
     ASSERT_EQ(openPreviews().size(), 1u);
     RecordingToolkit::Guard recorder;
     const QString target = reportPath("no-such-folder/saved.pdf");
@@ -227,7 +229,8 @@ TEST_F(ReportEngine, PdfReplacesAnExistingFileWhole) {
     copyShippedReport("kestph.rpt");
     const QString pdf = writeFile("people.pdf", "an older file");
     QString problem;
-    ASSERT_TRUE(printing::renderReportToPdf(reportPath("kestph.rpt"), pdf, problem)) << problem.toStdString();
+    ASSERT_TRUE(printing::renderReportToPdf(OpenedDatabase(), reportPath("kestph.rpt"), pdf, problem))
+        << problem.toStdString();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");

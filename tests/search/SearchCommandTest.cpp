@@ -138,7 +138,7 @@ TEST_F(SearchTabTest, ResultsGoModuleByModuleWithTheirPositions) {
 TEST_F(SearchTabTest, CalendarNotesAndCustomFieldComeInEachMethodsOrder) {
     start({.planner = {
                {{"Custom", "Gym"}, {"Notes", "Gym"}}, {{"Custom", "gym at six"}}, {{"Notes", "New gym"}}}});
-    const QString custom = "Calendar/Scheduler - " + state().settings()->settingText("Custom3");
+    const QString custom = "Calendar/Scheduler - " + state().caption(store::Caption::Calendar);
     EXPECT_EQ(search({Module::Calendar}, Method::Specific, "Gym"),
               (std::vector<Result>{{"Gym", custom, "0"}, {"Gym", kCalendarNotes, "0"}}));
     EXPECT_EQ(search({Module::Calendar}, Method::Containing, "gym"),

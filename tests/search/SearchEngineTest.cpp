@@ -77,26 +77,35 @@ protected:
     std::vector<std::unique_ptr<store::RecordSource>> sources;
 };
 
-TEST_F(SearchEngineTest, EveryWayOfComparingContainingTextGivesTheSameHits) {
+TEST_F(SearchEngineTest, ContainingTextIsFoundFieldByFieldWithLetterCaseIgnored) {
     open({.planner = {{{"Event", "Meet O'Brien"}, {"Notes", "o'brien's notes\nsecond line"}},
                       {{"Custom", "O'BRIEN"}, {"Location", "Cork"}},
                       {{"WithWho", "Obrien"}},
                       {{"Notes", "ÉCOLE d'O'Brien"}}}});
-    for (const char* phrase : {"o'brien", "O'Brien", "'", "e", "ÉCOLE", "%", "none at all"}) {
-        const QString typed = QString::fromUtf8(phrase);
-        const auto inSql =
-            search::searchContaining(*connection, Table::Planner, typed, positionsOf(Table::Planner),
-                                     search::ContainsMethod::SqlFunction);
-        for (auto other : {search::ContainsMethod::FetchAndCompare, search::ContainsMethod::OnePass})
-            EXPECT_EQ(describe(search::searchContaining(*connection, Table::Planner, typed,
-                                                        positionsOf(Table::Planner), other)),
-                      describe(inSql))
-                << phrase;
-    }
-    EXPECT_EQ(describe(search::searchContaining(*connection, Table::Planner, "o'brien",
-                                                positionsOf(Table::Planner))),
-              (std::vector<std::string>{"Event@0=Meet O'Brien", "Notes@0=o'brien's notes\nsecond line",
-                                        "Notes@3=ÉCOLE d'O'Brien", "Custom@1=O'BRIEN"}));
+    const std::vector<std::string> allOBriens = {"Event@0=Meet O'Brien",
+                                                 "Notes@0=o'brien's notes\nsecond line",
+                                                 "Notes@3=ÉCOLE d'O'Brien", "Custom@1=O'BRIEN"};
+    struct Case {
+        const char* phrase;
+        std::vector<std::string> hits;
+    };
+    const Case cases[] = {
+        {"o'brien", allOBriens},
+        {"O'Brien", allOBriens},
+        {"'", allOBriens},
+        {"e",
+         {"Event@0=Meet O'Brien", "WithWho@2=Obrien", "Notes@0=o'brien's notes\nsecond line",
+          "Notes@3=ÉCOLE d'O'Brien", "Custom@1=O'BRIEN"}},
+        {"ÉCOLE", {"Notes@3=ÉCOLE d'O'Brien"}},
+        {"école", {"Notes@3=ÉCOLE d'O'Brien"}},
+        {"%", {}},
+        {"none at all", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(describe(search::searchContaining(*connection, Table::Planner, QString::fromUtf8(c.phrase),
+                                                    positionsOf(Table::Planner))),
+                  c.hits)
+            << c.phrase;
 }
 
 TEST_F(SearchEngineTest, ReadsAFileWhoseFieldsAreSpelledInOtherLetterCaseOrHoldNothing) {

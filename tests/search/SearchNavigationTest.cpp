@@ -84,7 +84,7 @@ TEST_F(SearchNavigationTest, GoToShowsTheRecordOnItsModulesTab) {
         EXPECT_EQ(state().currentTab(), ui::tabOf(found.module));
         EXPECT_EQ(positionOf(found.module), found.position);
         EXPECT_EQ(ui::textOf(control(found.widget)), "Target");
-        EXPECT_EQ(state().text23, ui::moduleInfo(found.module).indicator);
+        EXPECT_EQ(state().text23(), ui::moduleInfo(found.module).indicator);
         EXPECT_EQ(state().recordCountPanel(), found.recordCount);
         EXPECT_TRUE(state().keyPreview());
         // The other books are not moved.
@@ -148,11 +148,11 @@ TEST_F(SearchNavigationTest, EditPutsTheRecordIntoEditModeAndAChangeOfTabStoresI
         EXPECT_EQ(state().currentTab(), ui::tabOf(found.module));
         EXPECT_EQ(positionOf(found.module), found.position);
         EXPECT_EQ(state().source(found.module).mode(), store::RecordSource::Mode::Editing);
-        EXPECT_TRUE(state().isActionVisible("editsave"));
-        EXPECT_TRUE(state().isActionVisible("cancel"));
+        EXPECT_TRUE(state().saveCancelShown());
+        EXPECT_TRUE(state().saveCancelShown());
         EXPECT_FALSE(state().keyPreview());
-        EXPECT_EQ(state().text100, ui::moduleInfo(found.module).indicator);
-        EXPECT_EQ(state().text23, ui::moduleInfo(found.module).indicator);
+        EXPECT_EQ(state().text100(), ui::moduleInfo(found.module).indicator);
+        EXPECT_EQ(state().text23(), ui::moduleInfo(found.module).indicator);
         for (Module module : ui::kModules)
             EXPECT_FALSE(state().source(module).navigatorEnabled());
         QWidget* first = control(into.firstField);
@@ -165,7 +165,7 @@ TEST_F(SearchNavigationTest, EditPutsTheRecordIntoEditModeAndAChangeOfTabStoresI
         state().setCurrentTab(ui::kSearchTab);
         EXPECT_EQ(organizer->table(into.table).at(found.position).at(into.firstColumn),
                   (before + "Typed").toStdString());
-        EXPECT_FALSE(state().isActionVisible("editsave"));
+        EXPECT_FALSE(state().saveCancelShown());
     }
 }
 
@@ -176,11 +176,11 @@ TEST_F(SearchNavigationTest, SaveAfterEditStoresTheRecordAtTheResultsPosition) {
     ASSERT_EQ(window->focusWidget(), control("Text1"));
     control<QLineEdit>("Text1")->selectAll();
     QTest::keyClicks(control("Text1"), "Tara");
-    state().action("editsave")->trigger();
+    testing_support::menuAction(state(), "editsave")->trigger();
     const auto phone = organizer->table(Table::Phone);
     EXPECT_EQ(phone.at(2).at("FName"), "Tara");
     EXPECT_EQ(phone.at(0).at("FName"), "Ann");
-    EXPECT_FALSE(state().isActionVisible("editsave"));
+    EXPECT_FALSE(state().saveCancelShown());
     EXPECT_TRUE(state().source(Module::Phone).navigatorEnabled());
     EXPECT_EQ(positionOf(Module::Phone), 2);
 }
@@ -194,7 +194,7 @@ TEST_F(SearchNavigationTest, EditAfterANewSearchEditsTheModulesCurrentRecord) {
     EXPECT_EQ(state().currentTab(), ui::tabOf(Module::Journal));
     EXPECT_EQ(positionOf(Module::Journal), 2);
     EXPECT_EQ(state().source(Module::Journal).mode(), store::RecordSource::Mode::Editing);
-    EXPECT_EQ(state().text100, "3");
+    EXPECT_EQ(state().text100(), "3");
 }
 
 } // namespace

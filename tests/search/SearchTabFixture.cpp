@@ -21,7 +21,7 @@ void SearchTabTest::start(const store::NewDatabase& content, const std::vector<s
         for (store::Table table : emptied)
             db.exec("DELETE FROM " + std::string(store::tableName(table)));
     }
-    window = std::make_unique<ui::KestrovaMain>();
+    window = mainwindow::startOrganizer(std::filesystem::current_path());
     window->show();
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "mainwindow/StartUp.h"
+#include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
-#include "ui/KestrovaMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -66,7 +67,7 @@ protected:
 
     testing_support::RecordingToolkit::Guard toolkit;
     std::unique_ptr<testing_support::TempOrganizer> organizer;
-    std::unique_ptr<ui::KestrovaMain> window;
+    std::unique_ptr<mainwindow::KestrovaMain> window;
 };
 
 } // namespace search_testing

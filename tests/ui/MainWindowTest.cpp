@@ -1,7 +1,8 @@
+#include "mainwindow/StartUp.h"
+#include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 #include "ui/BoundFields.h"
-#include "ui/KestrovaMain.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void start(const store::NewDatabase& content = {}) {
         organizer = std::make_unique<TempOrganizer>(content);
-        window = std::make_unique<ui::KestrovaMain>();
+        window = mainwindow::startOrganizer(std::filesystem::current_path());
         window->show();
     }
     template <typename T = QWidget> T* find(const QString& name) {
@@ -31,7 +32,7 @@ protected:
 
     RecordingToolkit::Guard toolkit;
     std::unique_ptr<TempOrganizer> organizer;
-    std::unique_ptr<ui::KestrovaMain> window;
+    std::unique_ptr<mainwindow::KestrovaMain> window;
 };
 
 store::NewDatabase threeBooks() {
@@ -47,9 +48,9 @@ TEST_F(MainWindowTest, StartUpShowsTheFirstRecordsAndThePhoneCount) {
     EXPECT_EQ(find<QLineEdit>("TextCalendarEvent")->text(), "Dentist");
     EXPECT_EQ(ui::textOf(find("TextJournalNotes")), "Snow");
     EXPECT_EQ(state().recordCountPanel(), "3 Records");
-    EXPECT_EQ(state().textl, "l");
-    EXPECT_EQ(state().text23, "1");
-    EXPECT_EQ(state().text100, "no");
+    EXPECT_EQ(state().textl(), "l");
+    EXPECT_EQ(state().text23(), "1");
+    EXPECT_EQ(state().text100(), "no");
     EXPECT_TRUE(state().keyPreview());
     EXPECT_TRUE(toolkit->messages.empty());
 }
@@ -67,7 +68,7 @@ TEST_F(MainWindowTest, TabChangeSetsIndicatorCountAndKeyPreview) {
                           {0, "1", "3 Records", true}};
     for (const Case& c : cases) {
         state().setCurrentTab(c.tab);
-        EXPECT_EQ(state().text23, c.indicator) << c.tab;
+        EXPECT_EQ(state().text23(), c.indicator) << c.tab;
         EXPECT_EQ(state().recordCountPanel(), c.panel) << c.tab;
         EXPECT_EQ(state().keyPreview(), c.keyPreview) << c.tab;
     }
@@ -88,17 +89,15 @@ TEST_F(MainWindowTest, TabChangeWritesAPendingEditOfEachModule) {
     for (const Case& c : cases) {
         state().setCurrentTab(ui::tabOf(c.module));
         // Edit mode as Entry, Edit leaves it.
-        state().text100 = ui::moduleInfo(c.module).indicator;
-        state().source(c.module).edit();
-        state().setActionVisible("editsave", true);
-        state().setActionVisible("cancel", true);
-        state().setNavigatorsEnabled(false);
+        state().beginEdit(c.module);
+        EXPECT_EQ(state().text100(), ui::moduleInfo(c.module).indicator);
         ui::setTextOf(find(c.widget), "typed");
         state().setCurrentTab(c.otherTab);
         EXPECT_EQ(organizer->table(c.table).at(0).at(c.field), "typed") << c.widget;
-        EXPECT_FALSE(state().isActionVisible("editsave"));
-        EXPECT_FALSE(state().isActionVisible("cancel"));
-        EXPECT_EQ(state().text100, ui::moduleInfo(c.module).indicator);
+        EXPECT_FALSE(state().saveCancelShown());
+        EXPECT_FALSE(testing_support::menuAction(state(), "cancel")->isVisible());
+        EXPECT_EQ(state().editState().mode, ui::EditMode::Browsing);
+        EXPECT_EQ(state().text100(), ui::moduleInfo(c.module).indicator);
         EXPECT_FALSE(find(ui::moduleInfo(c.module).sourceName)->isEnabled());
         EXPECT_TRUE(state().keyPreview());
         state().setNavigatorsEnabled(true);
@@ -107,12 +106,11 @@ TEST_F(MainWindowTest, TabChangeWritesAPendingEditOfEachModule) {
 
 TEST_F(MainWindowTest, TabChangeLeavesAnAdditionPending) {
     start(threeBooks());
-    state().text100 = "new";
-    state().source(Module::Phone).addNew();
-    state().setActionVisible("editsave", true);
+    state().beginAdd(Module::Phone);
+    EXPECT_EQ(state().text100(), "new");
     ui::setTextOf(find("Text1"), "Dora");
     state().setCurrentTab(1);
-    EXPECT_TRUE(state().isActionVisible("editsave"));
+    EXPECT_TRUE(state().saveCancelShown());
     EXPECT_EQ(organizer->table(Table::Phone).size(), 3u);
     EXPECT_EQ(state().source(Module::Phone).mode(), store::RecordSource::Mode::Adding);
 }
@@ -148,10 +146,10 @@ TEST_F(MainWindowTest, LowercasePStartsHelpAndCapitalPDoesNothing) {
 
 TEST_F(MainWindowTest, HelpCommandStartsTheViewerWithTheHelpFile) {
     start();
-    state().action("help")->trigger();
+    testing_support::menuAction(state(), "help")->trigger();
     ASSERT_EQ(toolkit->starts.size(), 1u);
     EXPECT_EQ(toolkit->starts[0].arguments, QStringList{"kestrova.hlp"});
-    EXPECT_EQ(state().action("help")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(testing_support::menuAction(state(), "help")->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 TEST_F(MainWindowTest, NavigatorMovesAndWritesThePendingChange) {
@@ -191,7 +189,7 @@ TEST_F(MainWindowTest, ExitWritesPendingWorkAndEnds) {
     ui::setTextOf(find("TextCalendarEvent"), "Moved");
     state().source(Module::Journal).addNew();
     ui::setTextOf(find("TextJournalNotes"), "Typed before exit");
-    state().action("exit")->trigger();
+    testing_support::menuAction(state(), "exit")->trigger();
     EXPECT_EQ(toolkit->ends, 1);
     EXPECT_EQ(organizer->table(Table::Planner).at(0).at("Event"), "Moved");
     EXPECT_EQ(organizer->table(Table::Journal).back().at("Entry"), "Typed before exit");
@@ -201,11 +199,11 @@ TEST_F(MainWindowTest, MenusHaveTheirCommandsAndSaveCancelStartHidden) {
     start();
     for (const char* name : {"print", "options", "backup", "exit", "cut", "copy", "paste", "edit1", "new",
                              "remove", "search", "help", "about", "blank", "editsave", "cancel"})
-        EXPECT_NE(state().action(name), nullptr) << name;
-    EXPECT_FALSE(state().isActionVisible("editsave"));
-    EXPECT_FALSE(state().isActionVisible("cancel"));
-    EXPECT_EQ(state().action("paste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    state().action("search")->trigger();
+        EXPECT_NE(testing_support::menuAction(state(), name), nullptr) << name;
+    EXPECT_FALSE(testing_support::menuAction(state(), "editsave")->isVisible());
+    EXPECT_FALSE(testing_support::menuAction(state(), "cancel")->isVisible());
+    EXPECT_EQ(testing_support::menuAction(state(), "paste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    testing_support::menuAction(state(), "search")->trigger();
     EXPECT_EQ(state().currentTab(), 3);
     EXPECT_EQ(state().recordCountPanel(), "Search Mode");
 }
@@ -213,13 +211,14 @@ TEST_F(MainWindowTest, MenusHaveTheirCommandsAndSaveCancelStartHidden) {
 TEST(MainWindowStartUp, ReportsAFileItCannotUseAndGoesOnEmpty) {
     RecordingToolkit::Guard toolkit;
     TempOrganizer folder{TempOrganizer::Empty{}};
-    ui::KestrovaMain window;
+    const auto started = mainwindow::startOrganizer(folder.dir());
+    const mainwindow::KestrovaMain& window = *started;
     ASSERT_EQ(toolkit->messages.size(), 1u);
     EXPECT_TRUE(toolkit->messages[0].prompt.contains("Kestrova.mdb"));
     EXPECT_TRUE(toolkit->messages[0].prompt.contains("does not exist"));
     EXPECT_EQ(toolkit->messages[0].title, "Kestrova 95 Error Message");
     EXPECT_EQ(window.findChild<QLineEdit*>("Text1")->text(), "");
-    EXPECT_EQ(window.state().recordCountPanel(), "");
+    EXPECT_EQ(started->state().recordCountPanel(), "");
     EXPECT_FALSE(std::filesystem::exists(folder.databasePath()));
 }
 

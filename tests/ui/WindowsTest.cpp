@@ -2,12 +2,13 @@
 // from the Search tab.
 #include "backup/DirectoryList.h"
 #include "backup/FileList.h"
+#include "mainwindow/KestrovaAbout.h"
+#include "mainwindow/KestrovaLoad.h"
+#include "mainwindow/StartUp.h"
+#include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 #include "ui/BoundFields.h"
-#include "ui/KestrovaAbout.h"
-#include "ui/KestrovaLoad.h"
-#include "ui/KestrovaMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,10 +50,11 @@ void flushDeletes() {
 TEST(AboutWindow, OpensOnceCentredAndOkBringsTheMainWindowBack) {
     RecordingToolkit::Guard toolkit;
     TempOrganizer organizer;
-    ui::KestrovaMain window;
+    const auto started = mainwindow::startOrganizer(organizer.dir());
+    mainwindow::KestrovaMain& window = *started;
     window.show();
-    window.state().action("about")->trigger();
-    window.state().action("about")->trigger();
+    window.actions().about->trigger();
+    window.actions().about->trigger();
     EXPECT_EQ(visibleTopLevels("KestrovaAbout"), 1);
     auto* about = topLevel("KestrovaAbout");
     ASSERT_NE(about, nullptr);
@@ -74,7 +76,7 @@ TEST(AboutWindow, OpensOnceCentredAndOkBringsTheMainWindowBack) {
 }
 
 TEST(SplashWindow, ShowsItsTextsInTheirFonts) {
-    ui::KestrovaLoad splash;
+    mainwindow::KestrovaLoad splash;
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
     struct Text {
         QString text;
@@ -103,11 +105,11 @@ TEST(SplashWindow, ShowsItsTextsInTheirFonts) {
 TEST(BackupRestoreFromTheMainWindow, ReleasesTheFileAndTheRestartShowsTheRestoredEntries) {
     RecordingToolkit::Guard toolkit;
     TempOrganizer organizer({.phone = records("FName", {"Ann", "Bob"})});
-    QPointer<ui::KestrovaMain> window = new ui::KestrovaMain;
+    QPointer<mainwindow::KestrovaMain> window = mainwindow::startOrganizer(organizer.dir()).release();
     window->show();
-    window->state().action("edit1")->trigger();
+    window->actions().edit->trigger();
     ui::setTextOf(window->findChild<QWidget*>("Text9"), "Pending");
-    window->state().action("backup")->trigger();
+    window->actions().backup->trigger();
     flushDeletes();
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(organizer.table(Table::Phone).at(0).at("LName"), "Pending");
@@ -142,20 +144,21 @@ TEST(BackupRestoreFromTheMainWindow, ReleasesTheFileAndTheRestartShowsTheRestore
     utility->close();
     flushDeletes();
 
-    ui::KestrovaMain restarted;
-    EXPECT_EQ(restarted.state().recordCountPanel(), "2 Records");
-    EXPECT_EQ(restarted.findChild<QLineEdit*>("Text9")->text(), "Pending");
+    const auto restarted = mainwindow::startOrganizer(organizer.dir());
+    EXPECT_EQ(restarted->state().recordCountPanel(), "2 Records");
+    EXPECT_EQ(restarted->findChild<QLineEdit*>("Text9")->text(), "Pending");
 }
 
 TEST(PrintFromTheSearchTab, MarksTheRecordOfTheModuleShownLast) {
     RecordingToolkit::Guard toolkit;
     TempOrganizer organizer({.planner = records("Event", {"Dentist", "Lunch", "Tennis"})});
-    ui::KestrovaMain window;
+    const auto started = mainwindow::startOrganizer(organizer.dir());
+    mainwindow::KestrovaMain& window = *started;
     window.show();
     window.state().setCurrentTab(ui::tabOf(Module::Calendar));
     window.state().source(Module::Calendar).setAbsolutePosition(1);
-    window.state().action("search")->trigger();
-    window.state().action("print")->trigger();
+    window.actions().search->trigger();
+    window.actions().print->trigger();
     const auto planner = organizer.table(Table::Planner);
     EXPECT_EQ(planner.at(0).at("printflag"), "");
     EXPECT_EQ(planner.at(1).at("printflag"), "1");

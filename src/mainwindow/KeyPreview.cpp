@@ -1,4 +1,4 @@
-#include "ui/KeyPreview.h"
+#include "mainwindow/KeyPreview.h"
 
 #include "ui/Toolkit.h"
 
@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace ui {
+namespace mainwindow {
 
-KeyPreviewFilter::KeyPreviewFilter(MainState& state, QWidget* window)
+KeyPreviewFilter::KeyPreviewFilter(ui::MainState& state, QWidget* window)
     : QObject(window), state_(state), window_(window) {
     qApp->installEventFilter(this);
 }
@@ -58,7 +58,7 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event) {
 
 void KeyPreviewFilter::keyHandler(const QString& character) {
     if (character == QLatin1String("p"))
-        startHelp();
+        ui::startHelp(state_.folderPath());
 }
 
-} // namespace ui
+} // namespace mainwindow

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace ui {
+namespace mainwindow {
 
 // The About window: the product line and six credit lines, centred on the screen; OK brings the main
 // window to the front and closes it.
@@ -19,4 +19,4 @@ private:
     QWidget* mainWindow_;
 };
 
-} // namespace ui
+} // namespace mainwindow

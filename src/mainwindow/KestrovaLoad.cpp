@@ -1,4 +1,4 @@
-#include "ui/KestrovaLoad.h"
+#include "mainwindow/KestrovaLoad.h"
 
 #include "ui/Twips.h"
 
@@ -6,7 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 
-namespace ui {
+namespace mainwindow {
 namespace {
 
 QLabel* addCentredLabel(QWidget* frame, const QString& text, int top, int height, double points, bool bold,
@@ -18,7 +18,7 @@ QLabel* addCentredLabel(QWidget* frame, const QString& text, int top, int height
     font.setItalic(italic);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    placeTwips(label, 60, top, 6375, height);
+    ui::placeTwips(label, 60, top, 6375, height);
     return label;
 }
 
@@ -26,7 +26,7 @@ void addLine(QWidget* frame, int left, int right, int top) {
     auto* line = new QFrame(frame);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    placeTwips(line, left, top, right - left, 30);
+    ui::placeTwips(line, left, top, right - left, 30);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ KestrovaLoad::KestrovaLoad(QWidget* parent)
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::Box);
-    placeTwips(frame, 1612, 1702, 6495, 3495);
+    ui::placeTwips(frame, 1612, 1702, 6495, 3495);
     addCentredLabel(frame, QStringLiteral("Kestrova 95"), 240, 1155, 51.75, true)->setObjectName("Label1");
     addCentredLabel(frame, QStringLiteral("Version 4.0"), 1260, 555, 21.75, false)->setObjectName("Label2");
     addCentredLabel(frame, QStringLiteral("Loading..."), 1800, 330, 14.25, true)->setObjectName("Label3");
@@ -50,4 +50,4 @@ KestrovaLoad::KestrovaLoad(QWidget* parent)
     addLine(frame, 360, 5700, 2820);
 }
 
-} // namespace ui
+} // namespace mainwindow

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace ui {
+namespace mainwindow {
 
 // The splash window that covers the screen while start-up runs: borderless, maximized, not in the taskbar.
 class KestrovaLoad : public QWidget {
@@ -11,4 +11,4 @@ public:
     explicit KestrovaLoad(QWidget* parent = nullptr);
 };
 
-} // namespace ui
+} // namespace mainwindow

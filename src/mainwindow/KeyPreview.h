@@ -6,7 +6,7 @@
 #include <QList>
 #include <QObject>
 
-namespace ui {
+namespace mainwindow {
 
 // The main window's key preview. While it is on, every key press that produces a character and is aimed
 // at the main window goes to the key handler and is discarded; keys without a character (arrows, Tab,
@@ -15,7 +15,7 @@ namespace ui {
 class KeyPreviewFilter : public QObject {
     Q_OBJECT
 public:
-    KeyPreviewFilter(MainState& state, QWidget* window);
+    KeyPreviewFilter(ui::MainState& state, QWidget* window);
     ~KeyPreviewFilter() override;
 
     // Shortcuts that must reach the window's commands rather than the focused field.
@@ -27,9 +27,9 @@ protected:
 private:
     void keyHandler(const QString& character);
 
-    MainState& state_;
+    ui::MainState& state_;
     QWidget* window_;
     QList<QKeySequence> commandShortcuts_;
 };
 
-} // namespace ui
+} // namespace mainwindow

@@ -1,4 +1,4 @@
-#include "ui/KestrovaMain.h"
+#include "mainwindow/KestrovaMain.h"
 
 #include "backup/Kestrova.h"
 #include "editing/ClipboardCommands.h"
@@ -7,11 +7,10 @@
 #include "printing/PrintCommand.h"
 #include "search/SearchTab.h"
 #include "ui/BoundFields.h"
-#include "ui/KestrovaAbout.h"
-#include "ui/KestrovaLoad.h"
-#include "ui/KeyPreview.h"
+#include "mainwindow/KestrovaAbout.h"
+#include "mainwindow/KeyPreview.h"
+#include "mainwindow/TabChange.h"
 #include "ui/RecordNavigator.h"
-#include "ui/TabChange.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -26,7 +25,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
-namespace ui {
+namespace mainwindow {
+
+using namespace ui;
+
 namespace {
 
 // Builds the controls of one module tab at their places.
@@ -82,19 +84,18 @@ const QString kCustomCaption = QStringLiteral("(Customizable):");
 
 } // namespace
 
-KestrovaMain::KestrovaMain(QWidget* parent) : QMainWindow(parent) {
+KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::filesystem::path folder,
+                           QWidget* parent)
+    : QMainWindow(parent) {
     setObjectName(QStringLiteral("KestrovaMain"));
     setWindowTitle(QStringLiteral("Kestrova 95 "));
     setGeometry(twipsRect(255, 570, 9165, 6135, this));
 
-    auto opened = store::openOrganizerDatabase(std::filesystem::current_path());
-    if (!opened.problem.empty())
-        msgBox(QString::fromStdString(opened.problem), OkOnly, kErrorTitle);
-    state_ = std::make_unique<MainState>(opened.connection);
+    state_ = std::make_unique<MainState>(std::move(connection), std::move(folder));
     state_->setWindow(this);
+    state_->setSettingsDisplay(this);
 
     options_ = std::make_unique<options::OptionsController>(*state_);
-    state_->setSettings(options_.get());
     entry_ = std::make_unique<editing::EntryCommands>(*state_);
     clipboard_ = std::make_unique<editing::ClipboardCommands>(*state_);
     print_ = std::make_unique<printing::PrintCommand>(*state_);
@@ -106,7 +107,6 @@ KestrovaMain::KestrovaMain(QWidget* parent) : QMainWindow(parent) {
     keyPreview_->setCommandShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
                                       QKeySequence(Qt::CTRL | Qt::Key_P)});
     qApp->installEventFilter(this);
-    startUp();
 }
 
 KestrovaMain::~KestrovaMain() {
@@ -145,6 +145,8 @@ void KestrovaMain::buildTabs() {
     buildPhoneTab(pages[0]);
     buildCalendarTab(pages[1]);
     buildJournalTab(pages[2]);
+    for (Module module : kModules)
+        state_->setFirstField(module, pages[tabOf(module)]->findChild<QWidget*>(moduleInfo(module).firstField));
     search_ = new search::SearchTab(*state_, pages[3]);
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { handleTabChange(*state_); });
 }
@@ -167,7 +169,7 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
     }
     at.label(QStringLiteral("Last Name:"), 360, 1260);
     at.field(data, "Text9", "LName", 25, 1800, 1260, 2535);
-    at.label(kCustomCaption, 4680, 1275, 1400, 255, QStringLiteral("Label15"));
+    captionLabels_[0] = at.label(kCustomCaption, 4680, 1275, 1400, 255, QStringLiteral("Label15"));
     at.field(data, "Text19", "Custom", 25, 6120, 1275, 2775);
 
     auto* line = new QFrame(page);
@@ -196,7 +198,7 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
     };
     for (const AddressRow& row : rows) {
         if (row.label.isEmpty())
-            at.label(kCustomCaption, 360, row.labelTop, 1400, 255, QStringLiteral("Label17"));
+            captionLabels_[1] = at.label(kCustomCaption, 360, row.labelTop, 1400, 255, QStringLiteral("Label17"));
         else
             at.label(row.label, 360, row.labelTop);
         at.field(data, row.home, row.homeColumn, 35, 1800, row.top, row.width);
@@ -223,7 +225,7 @@ void KestrovaMain::buildCalendarTab(QWidget* page) {
                         {2130, {}, "TextCalendarCustom", "Custom"}};
     for (const Row& row : rows) {
         if (row.label.isEmpty())
-            at.label(kCustomCaption, 360, row.top, 1400, 255, QStringLiteral("Label18"));
+            captionLabels_[2] = at.label(kCustomCaption, 360, row.top, 1400, 255, QStringLiteral("Label18"));
         else
             at.label(row.label, 360, row.top);
         at.field(data, row.name, row.column, 35, 1800, row.top, 7095);
@@ -238,7 +240,7 @@ void KestrovaMain::buildJournalTab(QWidget* page) {
     store::RecordSource& data = state_->source(Module::Journal);
     at.label(QStringLiteral("Date:"), 360, 630);
     at.field(data, "TextJournalDate", "Date", 35, 1800, 630, 7095);
-    at.label(kCustomCaption, 360, 930, 1400, 255, QStringLiteral("Label21"));
+    captionLabels_[3] = at.label(kCustomCaption, 360, 930, 1400, 255, QStringLiteral("Label21"));
     at.field(data, "TextJournalCustom", "Custom", 35, 1800, 930, 7095);
     at.label(QStringLiteral("Entry:"), 360, 1230);
     at.notes(data, "TextJournalNotes", "Entry", 0, 1800, 1230, 7095, 4335);
@@ -263,40 +265,40 @@ void KestrovaMain::buildMenus() {
         connect(action, &QAction::triggered, this, handler);
         menu->addAction(action);
         this->addAction(action); // shortcuts work wherever the focus is in the window
-        state_->registerAction(action);
         return action;
     };
 
+    MenuActions& a = actions_;
     QMenu* file = addMenu(QStringLiteral("File"), QStringLiteral("&File"));
-    makeAction(file, "print", "&Print", [this] { print_->run(); });
-    makeAction(file, "options", "&Options", [this] { options_->showOptions(); });
-    makeAction(file, "backup", "&Backup/Restore Entries", [this] { backupCommand(); });
-    makeAction(file, "exit", "&Exit", [this] { exitCommand(); });
+    a.print = makeAction(file, "print", "&Print", [this] { print_->run(); });
+    a.options = makeAction(file, "options", "&Options", [this] { options_->showOptions(); });
+    a.backup = makeAction(file, "backup", "&Backup/Restore Entries", [this] { backupCommand(); });
+    a.exit = makeAction(file, "exit", "&Exit", [this] { exitCommand(); });
 
     QMenu* edit = addMenu(QStringLiteral("edit"), QStringLiteral("&Edit"));
-    makeAction(
+    a.cut = makeAction(
         edit, "cut", "C&ut", [this] { clipboard_->cut(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
-    makeAction(
+    a.copy = makeAction(
         edit, "copy", "&Copy", [this] { clipboard_->copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
-    makeAction(
+    a.paste = makeAction(
         edit, "paste", "&Paste", [this] { clipboard_->paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
 
     QMenu* entry = addMenu(QStringLiteral("Entry"), QStringLiteral("&Entry"));
-    makeAction(entry, "edit1", "&Edit", [this] { entry_->edit(); });
-    makeAction(entry, "new", "&New", [this] { entry_->addNew(); });
-    makeAction(entry, "remove", "&Remove", [this] { entry_->remove(); });
-    makeAction(entry, "search", "&Search", [this] { searchCommand(); });
+    a.edit = makeAction(entry, "edit1", "&Edit", [this] { entry_->edit(); });
+    a.addNew = makeAction(entry, "new", "&New", [this] { entry_->addNew(); });
+    a.remove = makeAction(entry, "remove", "&Remove", [this] { entry_->remove(); });
+    a.search = makeAction(entry, "search", "&Search", [this] { searchCommand(); });
 
     QMenu* help = addMenu(QStringLiteral("help1"), QStringLiteral("&Help"));
-    makeAction(
-        help, "help", "&Kestrova 95 Help", [] { startHelp(); }, QKeySequence(Qt::Key_F1));
-    makeAction(help, "about", "About...", [this] { aboutCommand(); });
+    a.help = makeAction(
+        help, "help", "&Kestrova 95 Help", [this] { startHelp(state_->folderPath()); },
+        QKeySequence(Qt::Key_F1));
+    a.about = makeAction(help, "about", "About...", [this] { aboutCommand(); });
 
     makeAction(bar, "blank", "", [] {});
-    QAction* save = makeAction(bar, "editsave", "&Save", [this] { entry_->save(); });
-    QAction* cancel = makeAction(bar, "cancel", "&Cancel", [this] { entry_->cancel(); });
-    save->setVisible(false);
-    cancel->setVisible(false);
+    a.save = makeAction(bar, "editsave", "&Save", [this] { entry_->save(); });
+    a.cancel = makeAction(bar, "cancel", "&Cancel", [this] { entry_->cancel(); });
+    state_->setSaveCancelActions(a.save, a.cancel);
 }
 
 void KestrovaMain::buildStatusBar() {
@@ -345,21 +347,31 @@ bool KestrovaMain::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void KestrovaMain::startUp() {
-    KestrovaLoad splash;
-    splash.show();
-    splash.repaint();
-    QApplication::processEvents();
-
+void KestrovaMain::positionAndApplySettings() {
     for (Module module : kModules) {
         state_->source(module).moveLast();
         state_->source(module).moveFirst();
     }
     state_->showRecordCount(Module::Phone);
-    state_->textl = QStringLiteral("l");
+    state_->finishStartUp();
+    if (state_->connection())
+        state_->setSettings(store::readSettings(*state_->connection()).value_or(store::Settings{}));
     options_->load();
     options_->applyAtStartUp();
-    splash.close();
+}
+
+void KestrovaMain::showCaptions(const std::array<QString, 4>& captions) {
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        if (captionLabels_[i])
+            captionLabels_[i]->setText(captions[i] + QLatin1Char(':'));
+}
+
+void KestrovaMain::tickSearchedModule(Module module) {
+    search_->tickModule(module);
+}
+
+void KestrovaMain::selectSearchMethod(store::SearchMethod method) {
+    search_->selectMethod(method);
 }
 
 void KestrovaMain::exitCommand() {
@@ -374,7 +386,7 @@ void KestrovaMain::searchCommand() {
 }
 
 void KestrovaMain::backupCommand() {
-    auto* utility = new backup::Kestrova;
+    auto* utility = new backup::Kestrova(state_->folderPath(), state_->databaseFile());
     utility->setAttribute(Qt::WA_DeleteOnClose);
     utility->show();
     close();
@@ -394,4 +406,4 @@ void KestrovaMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-} // namespace ui
+} // namespace mainwindow

@@ -1,4 +1,4 @@
-#include "ui/KestrovaAbout.h"
+#include "mainwindow/KestrovaAbout.h"
 
 #include "ui/Twips.h"
 
@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace ui {
+namespace mainwindow {
 
 KestrovaAbout::KestrovaAbout(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -15,7 +15,7 @@ KestrovaAbout::KestrovaAbout(QWidget* mainWindow)
     setObjectName(QStringLiteral("KestrovaAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Kestrova 95 - About"));
-    setFixedSize(twipsToPixels(6690, this), twipsToPixels(2895, this));
+    setFixedSize(ui::twipsToPixels(6690, this), ui::twipsToPixels(2895, this));
 
     auto* title =
         new QLabel(QStringLiteral("Kestrova 95 - The Integrated Personal Organizer for Windows 95!"), this);
@@ -23,7 +23,7 @@ KestrovaAbout::KestrovaAbout(QWidget* mainWindow)
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    placeTwips(title, 60, 60, 5655, 195);
+    ui::placeTwips(title, 60, 60, 5655, 195);
 
     const QStringList leftLines = {
         QStringLiteral("Version 4.0 for Linux, built with Qt and SQLite."),
@@ -31,7 +31,7 @@ KestrovaAbout::KestrovaAbout(QWidget* mainWindow)
     for (int i = 0; i < leftLines.size(); ++i) {
         auto* line = new QLabel(leftLines[i], this);
         line->setObjectName(QStringLiteral("Label%1").arg(i + 2));
-        placeTwips(line, 60, 300 + 240 * i, 6600, 195);
+        ui::placeTwips(line, 60, 300 + 240 * i, 6600, 195);
     }
     const QStringList centredLines = {
         QStringLiteral("Written by the Kestrova 95 developers."),
@@ -42,14 +42,14 @@ KestrovaAbout::KestrovaAbout(QWidget* mainWindow)
         auto* line = new QLabel(centredLines[i], this);
         line->setObjectName(QStringLiteral("Label%1").arg(i + 4));
         line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        placeTwips(line, 0, 1080 + 240 * i, 6675, 195);
+        ui::placeTwips(line, 0, 1080 + 240 * i, 6675, 195);
     }
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setDefault(true);
-    placeTwips(ok, 2580, 2340, 1635, 375);
+    ui::placeTwips(ok, 2580, 2340, 1635, 375);
     connect(ok, &QPushButton::clicked, this, &KestrovaAbout::ok);
-    centreOnScreen(this);
+    ui::centreOnScreen(this);
 }
 
 KestrovaAbout* KestrovaAbout::showFor(QWidget* mainWindow) {
@@ -71,4 +71,4 @@ void KestrovaAbout::ok() {
     close();
 }
 
-} // namespace ui
+} // namespace mainwindow

@@ -1,0 +1,26 @@
+#include "mainwindow/StartUp.h"
+
+#include "mainwindow/KestrovaLoad.h"
+#include "ui/Toolkit.h"
+
+#include <QApplication>
+
+namespace mainwindow {
+
+std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder) {
+    auto opened = store::openOrganizerDatabase(folder);
+    if (!opened.problem.empty())
+        ui::msgBox(QString::fromStdString(opened.problem), ui::OkOnly, ui::kErrorTitle);
+
+    KestrovaLoad splash;
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents();
+
+    auto window = std::make_unique<KestrovaMain>(opened.connection, folder);
+    window->positionAndApplySettings();
+    splash.close();
+    return window;
+}
+
+} // namespace mainwindow
