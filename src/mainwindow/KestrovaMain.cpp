@@ -3,13 +3,13 @@
 #include "backup/Kestrova.h"
 #include "editing/ClipboardCommands.h"
 #include "editing/EntryCommands.h"
+#include "mainwindow/KestrovaAbout.h"
+#include "mainwindow/KeyPreview.h"
+#include "mainwindow/TabChange.h"
 #include "options/OptionsController.h"
 #include "printing/PrintCommand.h"
 #include "search/SearchTab.h"
 #include "ui/BoundFields.h"
-#include "mainwindow/KestrovaAbout.h"
-#include "mainwindow/KeyPreview.h"
-#include "mainwindow/TabChange.h"
 #include "ui/RecordNavigator.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
@@ -146,7 +146,8 @@ void KestrovaMain::buildTabs() {
     buildCalendarTab(pages[1]);
     buildJournalTab(pages[2]);
     for (Module module : kModules)
-        state_->setFirstField(module, pages[tabOf(module)]->findChild<QWidget*>(moduleInfo(module).firstField));
+        state_->setFirstField(module,
+                              pages[tabOf(module)]->findChild<QWidget*>(moduleInfo(module).firstField));
     search_ = new search::SearchTab(*state_, pages[3]);
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { handleTabChange(*state_); });
 }
@@ -198,7 +199,8 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
     };
     for (const AddressRow& row : rows) {
         if (row.label.isEmpty())
-            captionLabels_[1] = at.label(kCustomCaption, 360, row.labelTop, 1400, 255, QStringLiteral("Label17"));
+            captionLabels_[1] =
+                at.label(kCustomCaption, 360, row.labelTop, 1400, 255, QStringLiteral("Label17"));
         else
             at.label(row.label, 360, row.labelTop);
         at.field(data, row.home, row.homeColumn, 35, 1800, row.top, row.width);
