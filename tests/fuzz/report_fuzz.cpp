@@ -11,17 +11,18 @@
 
 namespace {
 
-const std::filesystem::path& organizer() {
-    static const std::filesystem::path file = [] {
+const printing::ReportDatabase& organizer() {
+    static const auto connection = [] {
         const auto path = std::filesystem::temp_directory_path() /
                           ("kestrova-report-fuzz-" + std::to_string(getpid()) + ".mdb");
         std::filesystem::remove(path);
         store::createOrganizerDatabase(path, {.phone = {{{"FName", "Ann"}, {"printflag", "1"}}},
                                               .planner = {{{"Event", "Lunch"}}},
                                               .journal = {{{"Entry", "Snow"}, {"printflag", "1"}}}});
-        return path;
+        return store::Connection::open(path);
     }();
-    return file;
+    static const printing::ReportDatabase database{connection.get(), connection->path()};
+    return database;
 }
 
 void check(bool condition) {

@@ -12,7 +12,8 @@ fi
 out=build-fuzz
 mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc)
-store_sources=(src/store/Schema.cpp src/store/Database.cpp src/store/RecordSource.cpp src/store/Create.cpp)
+store_sources=(src/store/Schema.cpp src/store/Database.cpp src/store/RecordSource.cpp src/store/Create.cpp
+    src/store/Scan.cpp src/store/Settings.cpp)
 clang++ "${flags[@]}" tests/fuzz/criterion_fuzz.cpp "${store_sources[@]}" -lSQLiteCpp -lsqlite3 -o "$out/criterion_fuzz"
 targets=(criterion_fuzz)
 if [ -f tests/fuzz/report_fuzz.cpp ]; then
