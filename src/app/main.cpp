@@ -1,3 +1,4 @@
+#include "mainwindow/EndSignals.h"
 #include "mainwindow/StartUp.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     // The working folder is read once; everything that needs it is handed it from here.
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
+    // SIGTERM, SIGHUP and SIGINT write what the user did before the program ends.
+    mainwindow::CleanEnd::install();
     mainwindow::KestrovaMain* window = mainwindow::startOrganizer(folder).release();
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Fill the screen even where no window manager handles the maximized state.

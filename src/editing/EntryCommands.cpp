@@ -44,8 +44,6 @@ void EntryCommands::cancel() {
 
 void EntryCommands::remove() {
     const store::RemovalConfirmation rule = state_.settings().removalConfirmation();
-    if (rule == store::RemovalConfirmation::Neither)
-        return;
     const ui::Module module = state_.currentModule();
     if (rule == store::RemovalConfirmation::Ask &&
         ui::msgBox(QStringLiteral("Are you sure that you wish to remove this record?"), ui::YesNo,

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 
 namespace mainwindow {
 namespace {
@@ -48,6 +49,13 @@ KestrovaLoad::KestrovaLoad(QWidget* parent)
     slogan->setObjectName(QStringLiteral("Label4"));
     slogan->setStyleSheet(QStringLiteral("color: black;"));
     addLine(frame, 360, 5700, 2820);
+}
+
+void KestrovaLoad::showCoveringScreen() {
+    if (const QScreen* shownOn = screen())
+        setGeometry(shownOn->availableGeometry());
+    show();
+    repaint();
 }
 
 } // namespace mainwindow

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -107,6 +108,13 @@ KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::f
     keyPreview_->setCommandShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
                                       QKeySequence(Qt::CTRL | Qt::Key_P)});
     qApp->installEventFilter(this);
+    // The desktop session is ending: the session manager may end the program right after this.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { writeEverything(); });
+}
+
+void KestrovaMain::writeEverything() {
+    state_->writeAllPending();
+    options_->writeSettings();
 }
 
 KestrovaMain::~KestrovaMain() {
@@ -358,7 +366,6 @@ void KestrovaMain::positionAndApplySettings() {
     state_->finishStartUp();
     if (state_->connection())
         state_->setSettings(store::readSettings(*state_->connection()).value_or(store::Settings{}));
-    options_->load();
     options_->applyAtStartUp();
 }
 

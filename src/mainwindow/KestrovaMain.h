@@ -68,6 +68,9 @@ public:
     printing::PrintCommand& printCommand() { return *print_; }
     search::SearchTab& searchTab() { return *search_; }
 
+    // Writes every pending edit or addition and the settings, leaving the window as it is.
+    void writeEverything();
+
     // The menu commands with no subsystem of their own.
     void exitCommand();
     void searchCommand();

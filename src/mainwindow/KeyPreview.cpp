@@ -3,7 +3,10 @@
 #include "ui/Toolkit.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace mainwindow {
@@ -30,13 +33,41 @@ bool producesCharacter(const QKeyEvent* key) {
     }
 }
 
+// Text that reaches a field by other ways than a key press: composed with dead keys or an input method,
+// dropped, or pasted from the X11 selection with the middle button.
+bool bringsTextOtherwise(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::InputMethod: {
+        const auto* input = static_cast<const QInputMethodEvent*>(event);
+        return !input->commitString().isEmpty() || !input->preeditString().isEmpty() ||
+               input->replacementLength() != 0;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-        return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != window_)
+        return false;
+    if (state_.keyPreview() && bringsTextOtherwise(event)) {
+        // In browse mode nothing but the menu commands changes a field.
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)
+            static_cast<QDropEvent*>(event)->ignore();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::ShortcutOverride) {

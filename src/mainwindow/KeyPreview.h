@@ -10,8 +10,9 @@ namespace mainwindow {
 
 // The main window's key preview. While it is on, every key press that produces a character and is aimed
 // at the main window goes to the key handler and is discarded; keys without a character (arrows, Tab,
-// Delete, function keys) act as usual. The menu shortcuts always reach their commands, also from a text
-// field that would otherwise take them for its own cut, copy or paste.
+// Delete, function keys) act as usual, and no text composed with dead keys or an input method, dropped,
+// or pasted with the middle button reaches a field. The menu shortcuts always reach their commands, also from
+// a text field that would otherwise take them for its own cut, copy or paste.
 class KeyPreviewFilter : public QObject {
     Q_OBJECT
 public:

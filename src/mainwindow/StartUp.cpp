@@ -1,9 +1,11 @@
 #include "mainwindow/StartUp.h"
 
+#include "mainwindow/HelpKey.h"
 #include "mainwindow/KestrovaLoad.h"
 #include "ui/Toolkit.h"
 
 #include <QApplication>
+#include <QFile>
 
 namespace mainwindow {
 
@@ -13,10 +15,10 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
         ui::msgBox(QString::fromStdString(opened.problem), ui::OkOnly, ui::kErrorTitle);
 
     KestrovaLoad splash;
-    splash.show();
-    splash.repaint();
+    splash.showCoveringScreen();
     QApplication::processEvents();
 
+    HelpKeyFilter::install(QFile::decodeName(folder.string().c_str()));
     auto window = std::make_unique<KestrovaMain>(opened.connection, folder);
     window->positionAndApplySettings();
     splash.close();

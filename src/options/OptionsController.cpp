@@ -24,6 +24,13 @@ bool OptionsController::isLoaded() const {
 void OptionsController::load() {
     if (window_)
         return;
+    create();
+    // A window loaded again after a close from its frame shows what is stored, as at start-up.
+    window_->selectControlsFromSettings();
+    window_->setDeletionBoxFromSetting();
+}
+
+void OptionsController::create() {
     window_ = new KestrovaCustom(state_.settings());
     QObject::connect(window_, &KestrovaCustom::okPressed, window_, [this] { okCommand(); });
     QObject::connect(window_, &KestrovaCustom::unloadedByClose, window_, [this] {
@@ -35,7 +42,8 @@ void OptionsController::load() {
 }
 
 void OptionsController::applyAtStartUp() {
-    load();
+    if (!window_)
+        create();
     applyToMainWindow(state_);
     selectStartupTab(state_);
     if (window_)
@@ -62,6 +70,8 @@ void OptionsController::okCommand() {
         main->update();
     if (window_)
         window_->hide();
+    // Confirmed settings reach the file at once, so no way the program ends can lose them.
+    writeSettings();
 }
 
 void OptionsController::writeSettings() {

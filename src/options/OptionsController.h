@@ -19,22 +19,27 @@ public:
     OptionsController(const OptionsController&) = delete;
     OptionsController& operator=(const OptionsController&) = delete;
 
-    // Loads the window hidden over the state's settings. Nothing when it is loaded.
+    // Loads the window hidden over the state's settings, its controls showing them. Nothing when it is
+    // loaded.
     void load();
     // Start-up: captions, the Search tab's boxes and method, the startup tab, the window's own controls.
     void applyAtStartUp();
     // The Options command: shows the window (not modal), then sets the deletion box from the setting.
     void showOptions();
-    // OK: brings the main window to the front, applies captions, boxes and method, hides this window.
+    // OK: brings the main window to the front, applies captions, boxes and method, hides this window and
+    // writes the settings.
     void okCommand();
     // Unloads the window and writes the settings to the Config record.
     void unload();
+
+    // Writes the settings to the Config record now.
+    void writeSettings();
 
     bool isLoaded() const;
     KestrovaCustom* window() const;
 
 private:
-    void writeSettings();
+    void create();
 
     ui::MainState& state_;
     QPointer<KestrovaCustom> window_;

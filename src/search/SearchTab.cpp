@@ -275,7 +275,8 @@ void SearchTab::goToSelectedEntry() {
 }
 
 void SearchTab::editSelectedEntry() {
-    state_.setNavigatorsEnabled(false);
+    // With no location shown (the selection was taken away) there is no record to edit, and nothing
+    // changes; after a new search the location shown still leads to its module's current record.
     if (!shownModule_)
         return;
     const ui::Module module = *shownModule_;

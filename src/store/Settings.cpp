@@ -57,12 +57,10 @@ SearchMethod Settings::searchMethod() const {
 }
 
 RemovalConfirmation Settings::removalConfirmation() const {
-    const std::string text = trimBlanks(deleteConfirm);
-    if (text == "yes")
-        return RemovalConfirmation::Ask;
-    if (text == "no")
-        return RemovalConfirmation::DontAsk;
-    return RemovalConfirmation::Neither;
+    // Only a plain "no" removes without asking; any other text, one the organizer did not write
+    // included, asks rather than leaving Remove doing nothing.
+    return equalsIgnoringCase(trimBlanks(deleteConfirm), "no") ? RemovalConfirmation::DontAsk
+                                                               : RemovalConfirmation::Ask;
 }
 
 void Settings::setStartupModule(Table module) {

@@ -13,7 +13,7 @@ namespace store {
 enum class SearchMethod { None, Containing, Specific };
 
 // What Remove does before it removes a record.
-enum class RemovalConfirmation { Ask, DontAsk, Neither };
+enum class RemovalConfirmation { Ask, DontAsk };
 
 // The settings of the one Config record, as typed values. The texts stay as stored, so a text the
 // organizer did not write itself survives until the user changes that setting; the readers below

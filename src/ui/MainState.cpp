@@ -61,7 +61,8 @@ void MainState::beginAdd(Module module) {
 void MainState::endEdit() {
     setNavigatorsEnabled(true);
     showSaveCancel(false);
-    setKeyPreview(true);
+    // On the Search tab the phrase must still take what is typed.
+    setKeyPreview(!onSearchTab());
     edit_ = {};
     browseMarker_ = BrowseMarker::Ended;
     showRecordCount(currentModule_);
@@ -106,8 +107,13 @@ QString MainState::recordCountText(long count) {
     return QString::number(count) + QStringLiteral(" Records");
 }
 
+bool MainState::onSearchTab() const {
+    return currentTab() == kSearchTab;
+}
+
 void MainState::showRecordCount(Module module) {
-    if (!source(module).isOpen())
+    // The Search tab keeps "Search Mode" whatever a command run from it changed.
+    if (!source(module).isOpen() || onSearchTab())
         return;
     setRecordCountPanel(recordCountText(source(module).recordCount()));
 }

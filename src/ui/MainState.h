@@ -72,8 +72,9 @@ public:
     void beginEdit(Module module);
     // The same for a new record added at the end of the module.
     void beginAdd(Module module);
-    // Back to browsing on the current module: navigators on, Save and Cancel hidden, key preview on,
-    // the module's record count shown.
+    // Back to browsing on the current module: navigators on, Save and Cancel hidden, key preview on
+    // and the module's record count shown (on the Search tab key preview stays off and the panel keeps
+    // "Search Mode").
     void endEdit();
     // A tab change wrote the edit of the module being edited: Save and Cancel go, the rest stays.
     void editWrittenByTabChange();
@@ -92,7 +93,7 @@ public:
     // The record count as panel 6 shows it: the decimal count followed by " Records".
     static QString recordCountText(long count);
     // Writes the module's record-count text into panel 6; leaves the panel as it is when the module's
-    // record source did not open.
+    // record source did not open or the Search tab is shown.
     void showRecordCount(Module module);
     QString recordCountPanel() const;
     void setRecordCountPanel(const QString& text);
@@ -108,6 +109,7 @@ public:
     QTabWidget* tabs() const { return tabs_; }
     void setTabs(QTabWidget* tabs) { tabs_ = tabs; }
     int currentTab() const;
+    bool onSearchTab() const;
     void setCurrentTab(int tab);
     // The tab-change handling makes the module of a module tab the current one.
     void setCurrentModule(Module module) { currentModule_ = module; }

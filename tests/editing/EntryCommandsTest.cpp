@@ -98,7 +98,7 @@ protected:
         for (Module module : ui::kModules)
             EXPECT_FALSE(find(ui::moduleInfo(module).sourceName)->isEnabled());
         EXPECT_TRUE(state().saveCancelShown());
-        EXPECT_TRUE(state().saveCancelShown());
+        EXPECT_TRUE(testing_support::menuAction(state(), "cancel")->isVisible());
         EXPECT_FALSE(state().keyPreview());
         EXPECT_EQ(state().text100(), marker);
     }
@@ -106,11 +106,14 @@ protected:
         for (Module each : ui::kModules)
             EXPECT_TRUE(find(ui::moduleInfo(each).sourceName)->isEnabled());
         EXPECT_FALSE(state().saveCancelShown());
-        EXPECT_FALSE(state().saveCancelShown());
-        EXPECT_TRUE(state().keyPreview());
+        EXPECT_FALSE(testing_support::menuAction(state(), "cancel")->isVisible());
         EXPECT_EQ(state().text100(), "null");
+        // The Search tab keeps its phrase typable and its "Search Mode".
+        const bool onSearchTab = state().currentTab() == ui::kSearchTab;
+        EXPECT_EQ(state().keyPreview(), !onSearchTab);
         EXPECT_EQ(state().recordCountPanel(),
-                  ui::MainState::recordCountText(state().source(module).recordCount()));
+                  onSearchTab ? QString("Search Mode")
+                              : ui::MainState::recordCountText(state().source(module).recordCount()));
     }
     // Types as the user does, into the field that has the caret.
     void typeInto(const QString& name, const QString& text) {
@@ -284,7 +287,7 @@ TEST_F(EntryCommandsTest, EditAndNewFromTheSearchTabActOnTheModuleShownLast) {
     ui::setTextOf(find("TextCalendarWho"), "Ann");
     trigger("editsave");
     expectBrowseMode(Module::Calendar);
-    EXPECT_EQ(state().recordCountPanel(), "3 Records");
+    EXPECT_EQ(state().source(Module::Calendar).recordCount(), 3);
     EXPECT_EQ(state().source(Module::Calendar).absolutePosition(), 2);
     expected.push_back(wholeRecord(Table::Planner, {{"WithWho", "Ann"}, {"Notes", " "}}));
     EXPECT_EQ(inFile(Module::Calendar), expected);
@@ -303,7 +306,7 @@ TEST_F(EntryCommandsTest, ATabChangeDuringAnEditWritesItAsTyped) {
     EXPECT_EQ(inFile(Module::Phone), expected);
     expectOthersUnchanged(Module::Phone);
     EXPECT_FALSE(state().saveCancelShown());
-    EXPECT_FALSE(state().saveCancelShown());
+    EXPECT_FALSE(testing_support::menuAction(state(), "cancel")->isVisible());
     EXPECT_EQ(state().text100(), "1");
     EXPECT_FALSE(find("Data1")->isEnabled());
     EXPECT_TRUE(state().keyPreview());
@@ -317,7 +320,7 @@ TEST_F(EntryCommandsTest, ATabChangeDuringAnAdditionLeavesItPendingUntilSave) {
     state().setCurrentTab(ui::tabOf(Module::Journal));
     EXPECT_EQ(inFile(Module::Phone), originalWhole(Module::Phone));
     EXPECT_TRUE(state().saveCancelShown());
-    EXPECT_TRUE(state().saveCancelShown());
+    EXPECT_TRUE(testing_support::menuAction(state(), "cancel")->isVisible());
     EXPECT_EQ(state().text100(), "new");
 
     state().setCurrentTab(ui::tabOf(Module::Phone));

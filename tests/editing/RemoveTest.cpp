@@ -123,12 +123,15 @@ TEST_F(RemoveTest, TheSettingDecidesWhetherToAskAndWhetherToRemove) {
         {"yes  ", ui::ResultNo, true, false},
         {"no", ui::ResultYes, false, true},
         {"  no ", ui::ResultYes, false, true},
-        // The Options window reads a stored "Yes" as "yes" from the moment it loads.
+        // Only "no" in any letter case removes without asking; every other text asks rather than
+        // leaving Remove doing nothing.
         {"Yes", ui::ResultYes, true, true},
-        {"No", ui::ResultYes, false, false},
-        {"", ui::ResultYes, false, false},
-        {"YES", ui::ResultYes, false, false},
-        {"nope", ui::ResultYes, false, false},
+        {"No", ui::ResultYes, false, true},
+        {" NO ", ui::ResultYes, false, true},
+        {"", ui::ResultYes, true, true},
+        {"", ui::ResultNo, true, false},
+        {"YES", ui::ResultYes, true, true},
+        {"nope", ui::ResultNo, true, false},
     };
     for (const SettingCase& c : cases) {
         start(c.stored);
@@ -238,7 +241,7 @@ TEST_F(RemoveTest, RemoveDuringEditModeLeavesEditModeInPlace) {
     const auto remaining = without(original(Module::Calendar), 1);
     EXPECT_EQ(inFile(Module::Calendar), remaining);
     EXPECT_TRUE(state().saveCancelShown());
-    EXPECT_TRUE(state().saveCancelShown());
+    EXPECT_TRUE(testing_support::menuAction(state(), "cancel")->isVisible());
     EXPECT_EQ(state().text100(), "2");
     EXPECT_FALSE(state().keyPreview());
     for (Module module : ui::kModules)
@@ -259,7 +262,9 @@ TEST_F(RemoveTest, RemoveFromTheSearchTabActsOnTheModuleShownLast) {
     remove();
     EXPECT_EQ(shown(), (std::vector{kQuestionBox}));
     EXPECT_EQ(inFile(Module::Journal), without(original(Module::Journal), 0));
-    EXPECT_EQ(state().recordCountPanel(), "2 Records");
+    EXPECT_EQ(state().source(Module::Journal).recordCount(), 2);
+    EXPECT_EQ(state().recordCountPanel(), "Search Mode");
+    EXPECT_FALSE(state().keyPreview());
     EXPECT_EQ(state().currentTab(), ui::kSearchTab);
     expectOthersUnchanged(Module::Journal);
 }

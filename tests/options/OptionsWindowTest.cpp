@@ -19,7 +19,7 @@ const store::Record kQuietSettings = settingsWith({{"phone", "false"},
                                                    {"searchca", "false"},
                                                    {"searchjo", "false"},
                                                    {"search", ""},
-                                                   {"DeleteConfirm", ""}});
+                                                   {"DeleteConfirm", "no"}});
 
 TEST_F(OptionsTest, TheWindowHasEveryControlAtItsPlace) {
     start(kQuietSettings);
@@ -153,8 +153,9 @@ TEST_F(OptionsTest, TheDeletionRuleAndTheOptionsCommandSetTheBox) {
         {"No", false, "No", false, "No"},
         {"yes", false, "yes", true, "yes"},
         {" no ", false, " no ", false, " no "},
-        {"YES", false, "YES", false, "YES"},
-        {"", false, "", false, ""},
+        // Anything but "no" asks before removing, so the box shows it ticked and says so from then on.
+        {"YES", false, "YES", true, "yes"},
+        {"", false, "", true, "yes"},
     };
     for (const DeletionCase& c : cases) {
         start(settingsWith({{"DeleteConfirm", c.stored}}));
@@ -210,14 +211,9 @@ TEST_F(OptionsTest, OkAppliesCaptionsBoxesAndMethodAndHides) {
     EXPECT_FALSE(mainChecked("Check3"));
     EXPECT_TRUE(mainChecked("Option1"));
     EXPECT_FALSE(mainChecked("Option2"));
-    // OK neither changes the tab nor writes the record.
+    // OK does not change the tab, and writes the confirmed settings at once.
     EXPECT_EQ(state().currentTab(), 2);
     EXPECT_EQ(state().text23(), "3");
-    EXPECT_EQ(configInFile(), stored);
-
-    // Still loaded: the settings read as changed, and reach the file when the window unloads.
-    EXPECT_EQ(settingText("Text3"), "true");
-    window->close();
     store::Record expected = stored;
     expected["phone"] = "false";
     expected["journal"] = "true";
@@ -226,6 +222,9 @@ TEST_F(OptionsTest, OkAppliesCaptionsBoxesAndMethodAndHides) {
     expected["search"] = "true1";
     expected["CustomCal"] = "Reminder text";
     expected["CustomPhT"] = QString(35, QChar('x')).toStdString();
+    EXPECT_EQ(configInFile(), expected);
+    EXPECT_EQ(settingText("Text3"), "true");
+    window->close();
     EXPECT_EQ(configInFile(), expected);
 }
 
@@ -254,18 +253,20 @@ TEST_F(OptionsTest, ClosingTheWindowFromItsFrameWritesTheRecordAndAppliesNothing
     runDeferredDeletes();
     EXPECT_TRUE(closed.isNull());
 
-    // The settings stay as they were; the next load reads them afresh, and only the deletion rule sets a
-    // box.
+    // Loaded again, the window shows what is stored.
     EXPECT_EQ(settingText("Custom4"), "Weather");
     options().load();
     ASSERT_TRUE(options().isLoaded());
     EXPECT_FALSE(optionsWindow()->isVisible());
-    for (const char* name : {"OptionPhone", "OptionCalendar", "OptionJournal", "check11", "check22",
-                             "check33", "Option1", "Option2", "Check1"})
+    for (const char* name : {"OptionCalendar", "check11", "Option1", "Check1"})
+        EXPECT_TRUE(optionsChecked(name)) << name;
+    for (const char* name : {"OptionPhone", "OptionJournal", "check22", "check33", "Option2"})
         EXPECT_FALSE(optionsChecked(name)) << name;
     EXPECT_EQ(settingText("Text2"), "true");
+    EXPECT_EQ(optionsControl<QLineEdit>("Custom4")->text(), "Weather");
     auto* ok = optionsControl<QPushButton>("Command1");
     EXPECT_EQ(ok->x(), (optionsWindow()->frameGeometry().width() - ok->width()) / 2);
+    EXPECT_EQ(configInFile(), expected);
     options().showOptions();
     EXPECT_TRUE(optionsChecked("Check1"));
     EXPECT_EQ(state().currentTab(), 0);

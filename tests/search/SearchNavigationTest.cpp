@@ -149,7 +149,7 @@ TEST_F(SearchNavigationTest, EditPutsTheRecordIntoEditModeAndAChangeOfTabStoresI
         EXPECT_EQ(positionOf(found.module), found.position);
         EXPECT_EQ(state().source(found.module).mode(), store::RecordSource::Mode::Editing);
         EXPECT_TRUE(state().saveCancelShown());
-        EXPECT_TRUE(state().saveCancelShown());
+        EXPECT_TRUE(testing_support::menuAction(state(), "cancel")->isVisible());
         EXPECT_FALSE(state().keyPreview());
         EXPECT_EQ(state().text100(), ui::moduleInfo(found.module).indicator);
         EXPECT_EQ(state().text23(), ui::moduleInfo(found.module).indicator);

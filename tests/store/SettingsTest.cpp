@@ -64,10 +64,15 @@ TEST_F(SettingsTest, StoredTextsReadTrimmedWithLetterCaseCounting) {
         {"DeleteConfirm", "yes", [](auto& s) { return s.removalConfirmation() == RemovalConfirmation::Ask; }},
         {"DeleteConfirm", " no ",
          [](auto& s) { return s.removalConfirmation() == RemovalConfirmation::DontAsk; }},
+        // Only "no", in any letter case, removes without asking.
         {"DeleteConfirm", "No",
-         [](auto& s) { return s.removalConfirmation() == RemovalConfirmation::Neither; }},
-        {"DeleteConfirm", "",
-         [](auto& s) { return s.removalConfirmation() == RemovalConfirmation::Neither; }},
+         [](auto& s) { return s.removalConfirmation() == RemovalConfirmation::DontAsk; }},
+        {"DeleteConfirm", " NO",
+         [](auto& s) { return s.removalConfirmation() == RemovalConfirmation::DontAsk; }},
+        {"DeleteConfirm", "Yes", [](auto& s) { return s.removalConfirmation() == RemovalConfirmation::Ask; }},
+        {"DeleteConfirm", "nope",
+         [](auto& s) { return s.removalConfirmation() == RemovalConfirmation::Ask; }},
+        {"DeleteConfirm", "", [](auto& s) { return s.removalConfirmation() == RemovalConfirmation::Ask; }},
         {"CustomCal", "  Reminder ", [](auto& s) { return s.captions[2] == "  Reminder "; }},
     };
     for (const ReadCase& c : cases) {

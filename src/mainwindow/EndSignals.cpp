@@ -1,0 +1,55 @@
+#include "mainwindow/EndSignals.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace mainwindow {
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+// Only async-signal-safe work here: the event loop does the rest.
+void onSignal(int number) {
+    const char byte = static_cast<char>(number);
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+CleanEnd::CleanEnd(int readEnd, QObject* parent)
+    : QObject(parent), notifier_(new QSocketNotifier(readEnd, QSocketNotifier::Read, this)) {
+    connect(notifier_, &QSocketNotifier::activated, this, [this, readEnd] {
+        char byte = 0;
+        [[maybe_unused]] const auto read = ::read(readEnd, &byte, 1);
+        endNow();
+    });
+}
+
+bool CleanEnd::install() {
+    static CleanEnd* installed = nullptr;
+    if (installed)
+        return true;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return false;
+    installed = new CleanEnd(signalPipe[0], app);
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(number, &action, nullptr);
+    return true;
+}
+
+void CleanEnd::endNow() {
+    // Closing a window writes what it holds: the main window its pending edits and the settings, the
+    // Options window the settings.
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+} // namespace mainwindow

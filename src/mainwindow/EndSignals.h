@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace mainwindow {
+
+// SIGTERM, SIGHUP and SIGINT end the organizer the way closing its windows does: every pending edit and
+// the settings are written, then the event loop ends.
+class CleanEnd : public QObject {
+    Q_OBJECT
+public:
+    // Installs the handlers once for the program's lifetime; later calls change nothing. False when the
+    // signals cannot be caught.
+    static bool install();
+
+private:
+    explicit CleanEnd(int readEnd, QObject* parent);
+    void endNow();
+
+    QSocketNotifier* notifier_;
+};
+
+} // namespace mainwindow
