@@ -2,7 +2,6 @@
 #include "mainwindow/StartUp.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QScreen>
 #include <filesystem>
 #include <system_error>
@@ -11,8 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova 95"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
-    // The window layouts are measured for a small sans-serif face of 8 points.
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    mainwindow::useOrganizerFont();
     // The working folder is read once; everything that needs it is handed it from here.
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);

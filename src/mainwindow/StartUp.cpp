@@ -6,8 +6,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 
 namespace mainwindow {
+
+void useOrganizerFont() {
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+}
 
 std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder) {
     auto opened = store::openOrganizerDatabase(folder);

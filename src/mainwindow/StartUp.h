@@ -7,6 +7,10 @@
 
 namespace mainwindow {
 
+// The organizer's face for every window: the twips layouts are measured for a small sans-serif face of 8
+// points.
+void useOrganizerFont();
+
 // Starts the organizer in its working folder: opens the folder's organizer database (a file it cannot
 // use is reported and the window goes on with empty fields), shows the splash while the main window is
 // built and its books positioned, applies the settings and selects the startup tab. The window is

@@ -1,9 +1,13 @@
 #include "ui/Twips.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -35,8 +39,30 @@ QRect tabPageRect(const QTabWidget* tabs, int left, int top, int width, int heig
     return twipsRect(left, top, width, height, reference).translated(0, -strip);
 }
 
+QSize captionSize(const QAbstractButton* button) {
+    const bool check = qobject_cast<const QCheckBox*>(button);
+    const QStyle* style = button->style();
+    const auto metric = [&](QStyle::PixelMetric forCheck, QStyle::PixelMetric forOption) {
+        return style->pixelMetric(check ? forCheck : forOption, nullptr, button);
+    };
+    const QFontMetrics font = button->fontMetrics();
+    const QString text = QString(button->text()).remove(QLatin1Char('&'));
+    const int width = metric(QStyle::PM_IndicatorWidth, QStyle::PM_ExclusiveIndicatorWidth) +
+                      metric(QStyle::PM_CheckBoxLabelSpacing, QStyle::PM_RadioButtonLabelSpacing) +
+                      font.horizontalAdvance(text) + 1;
+    const int height =
+        std::max(metric(QStyle::PM_IndicatorHeight, QStyle::PM_ExclusiveIndicatorHeight), font.height());
+    return {width, height};
+}
+
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(twipsRect(left, top, width, height, widget));
+    QRect place = twipsRect(left, top, width, height, widget);
+    // The place keeps its corner; a check box or option button grows just enough that its indicator and
+    // caption are whole in the face and resolution in use.
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button && (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)))
+        place.setSize(place.size().expandedTo(captionSize(button)));
+    widget->setGeometry(place);
 }
 
 void centreOnScreen(QWidget* window) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QRect>
 #include <QWidget>
 
@@ -16,8 +17,10 @@ QRect twipsRect(int left, int top, int width, int height, const QWidget* referen
 // rectangle on the page for such a place.
 QRect tabPageRect(const QTabWidget* tabs, int left, int top, int width, int height, const QWidget* reference);
 
-// Places a widget at a rectangle given in twips within its parent.
+// Places a widget at a rectangle given in twips within its parent. A check box or option button keeps
+// the corner and grows, where it must, to the size its indicator and caption take (captionSize).
 void placeTwips(QWidget* widget, int left, int top, int width, int height);
+QSize captionSize(const QAbstractButton* button);
 
 // Centres a top-level window on the screen it is on.
 void centreOnScreen(QWidget* window);

@@ -1,4 +1,5 @@
 #include "BackupTestSupport.h"
+#include "support/Placement.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 
@@ -65,8 +66,9 @@ TEST_P(KestrovaLayoutTest, PlacesTheControlAsLaidOut) {
     ASSERT_NE(control, nullptr);
     const QRect twips = GetParam().twips;
     const QWidget& window = shown.window();
-    EXPECT_EQ(control->geometry(), QRect(pixelsX(window, twips.x()), pixelsY(window, twips.y()),
-                                         pixelsX(window, twips.width()), pixelsY(window, twips.height())));
+    EXPECT_TRUE(testing_support::standsAt(
+        control, QRect(pixelsX(window, twips.x()), pixelsY(window, twips.y()), pixelsX(window, twips.width()),
+                       pixelsY(window, twips.height()))));
 }
 
 // Option1 and Option2 are placed inside Frame1.

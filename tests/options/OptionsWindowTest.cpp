@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "support/Placement.h"
 #include "ui/Twips.h"
 
 #include <QGroupBox>
@@ -64,7 +65,9 @@ TEST_F(OptionsTest, TheWindowHasEveryControlAtItsPlace) {
         if (!control)
             continue;
         EXPECT_EQ(control->parentWidget()->objectName(), c.container) << c.name;
-        EXPECT_EQ(control->geometry(), ui::twipsRect(c.left, c.top, c.width, c.height, control)) << c.name;
+        EXPECT_TRUE(
+            testing_support::standsAt(control, ui::twipsRect(c.left, c.top, c.width, c.height, control)))
+            << c.name;
         QString caption;
         if (auto* frame = qobject_cast<QGroupBox*>(control))
             caption = frame->title();

@@ -2,6 +2,7 @@
 
 #include "PrintingTestSupport.h"
 #include "printing/ReportEngine.h"
+#include "support/Placement.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 #include "ui/Twips.h"
@@ -58,8 +59,8 @@ TEST_P(KestrovaPrintControls, StandWhereTheLayoutPutsThem) {
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         caption = button->text();
     EXPECT_EQ(caption, expected.caption);
-    EXPECT_EQ(widget->geometry(),
-              ui::twipsRect(expected.left, expected.top, expected.width, expected.height, &window));
+    EXPECT_TRUE(testing_support::standsAt(
+        widget, ui::twipsRect(expected.left, expected.top, expected.width, expected.height, &window)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

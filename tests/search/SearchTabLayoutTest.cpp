@@ -1,5 +1,6 @@
 // The Search tab's controls: names, kinds, captions and places.
 #include "SearchTabFixture.h"
+#include "support/Placement.h"
 #include "ui/Twips.h"
 
 #include <QGroupBox>
@@ -64,7 +65,7 @@ TEST_F(SearchTabTest, EveryControlStandsAtItsPlaceWithItsCaption) {
             expected.translate(0, -strip);
         if (c.width == 0)
             expected.setSize(widget->sizeHint());
-        EXPECT_EQ(widget->geometry(), expected) << c.name;
+        EXPECT_TRUE(testing_support::standsAt(widget, expected)) << c.name;
     }
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QRect>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+// Whether a control stands at its laid-out place: its corner exactly there, its size the laid-out one; a
+// check box or option button may be larger, where its indicator and caption need more room.
+inline testing::AssertionResult standsAt(const QWidget* control, const QRect& laidOut) {
+    const QRect actual = control->geometry();
+    const bool growsToFit =
+        qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control);
+    const bool sizeRight = growsToFit
+                               ? actual.width() >= laidOut.width() && actual.height() >= laidOut.height()
+                               : actual.size() == laidOut.size();
+    if (actual.topLeft() == laidOut.topLeft() && sizeRight)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "at " << actual.x() << "," << actual.y() << " " << actual.width()
+                                       << "x" << actual.height() << ", laid out at " << laidOut.x() << ","
+                                       << laidOut.y() << " " << laidOut.width() << "x" << laidOut.height();
+}
+
+} // namespace testing_support
