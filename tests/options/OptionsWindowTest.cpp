@@ -1,4 +1,5 @@
 #include "OptionsFixture.h"
+#include "ui/BoundFields.h"
 #include "ui/Twips.h"
 
 #include <QGroupBox>
@@ -93,7 +94,7 @@ TEST_F(OptionsTest, TheWindowHasEveryControlAtItsPlace) {
         auto* caption = optionsControl<QLineEdit>(name);
         ASSERT_NE(caption, nullptr);
         EXPECT_TRUE(caption->isVisible()) << name;
-        EXPECT_EQ(caption->maxLength(), 35) << name;
+        EXPECT_EQ(ui::characterLimit(caption), 35) << name;
     }
 }
 
