@@ -1,5 +1,7 @@
 #include "backup/DirectoryList.h"
 
+#include "store/TemporaryCopies.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +76,9 @@ void DirectoryList::fill() {
     const QStringList children =
         directory.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QString& child : children) {
+        // A folder of the organizer's own making while it copies a database is no place to choose.
+        if (store::isTemporaryCopyName(QFile::encodeName(child).toStdString()))
+            continue;
         auto* entry = new QListWidgetItem(QString(level * kIndentPerLevel, u' ') + child, this);
         entry->setData(PathRole, directory.filePath(child));
     }

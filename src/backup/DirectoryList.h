@@ -6,7 +6,8 @@
 namespace backup {
 
 // A list of folders: the open directory's ancestors from the root down, the open directory itself, and
-// its subfolders indented below it. Double-click or Enter on an entry opens that folder.
+// its subfolders indented below it (but for the organizer's own temporary ones). Double-click or Enter
+// on an entry opens that folder.
 class DirectoryList : public QListWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,9 @@
 #include "backup/FileList.h"
 
+#include "store/TemporaryCopies.h"
+
 #include <QDir>
+#include <QFile>
 
 namespace backup {
 
@@ -17,7 +20,12 @@ void FileList::refresh() {
     clear();
     if (directory_.isEmpty())
         return;
-    addItems(QDir(directory_).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+    const QStringList names =
+        QDir(directory_).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names)
+        // The organizer's own temporary copies are no backups to choose.
+        if (!store::isTemporaryCopyName(QFile::encodeName(name).toStdString()))
+            addItem(name);
 }
 
 QString FileList::selectedFileName() const {

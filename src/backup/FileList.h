@@ -5,7 +5,8 @@
 
 namespace backup {
 
-// The names of every file in one directory, whatever their extension; one of them can be selected.
+// The names of every file in one directory, whatever their extension, but for the organizer's own
+// temporary copies; one of them can be selected.
 class FileList : public QListWidget {
     Q_OBJECT
 public:

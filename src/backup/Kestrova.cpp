@@ -133,16 +133,13 @@ void Kestrova::restore() {
         return;
     }
     const QString source = file1_->directory() + u'/' + name;
-    // The copy itself is checked, so what replaces the database is exactly what was recognised.
-    const auto isOrganizerFile = [&source](const QString& copyPath) {
-        const std::string problem = store::checkOrganizerFile(QFile::encodeName(copyPath).toStdString());
-        if (problem.empty())
-            return QString();
+    // Whatever is wrong with the chosen file is said in the restore's own words.
+    const auto refuse = [&source](const QString& problem) {
         return QStringLiteral(
                    "The file \"%1\" cannot be restored: %2. Your Kestrova 95 entries were not changed.")
-            .arg(source, QString::fromStdString(problem));
+            .arg(source, problem);
     };
-    const QString problem = replaceWithCopy(source, databaseFile_, isOrganizerFile);
+    const QString problem = replaceWithOrganizerCopy(source, databaseFile_, refuse);
     if (!problem.isEmpty())
         ui::msgBox(problem, ui::OkOnly, ui::kErrorTitle);
 }

@@ -1,10 +1,15 @@
 #include "backup/WholeFileCopy.h"
 
+#include "store/Database.h"
+#include "store/DatabaseCopy.h"
+#include "store/TemporaryCopies.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -54,25 +59,46 @@ bool isWriteProtected(const fs::path& path) {
            fs::perms::none;
 }
 
-} // namespace
+// SQLite's files beside a database file.
+void removeSideFiles(const fs::path& database) {
+    std::error_code ignored;
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        fs::remove(fs::path(database.string() + suffix), ignored);
+}
 
-QString replaceWithCopy(const QString& source, const QString& target, const CopyCheck& check) {
-    const fs::path targetPath = toPath(target);
-    const bool replacing = entryExists(targetPath);
+// Makes the rename of an entry in the folder last through a power cut.
+void syncFolder(const fs::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
 
-    if (!entryExists(toPath(source)))
-        return cannotCopy(source, QStringLiteral("it does not exist"));
+// Writes all bytes to the file, going on after a short write so that the system says why it stopped
+// (a full disk, a file size limit); QFile would report a short write as an unknown error. Returns 0, or
+// the system's error number.
+int writeAll(int descriptor, const char* bytes, qint64 count) {
+    while (count > 0) {
+        const ssize_t written = ::write(descriptor, bytes, static_cast<size_t>(count));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes += written;
+        count -= written;
+    }
+    return 0;
+}
+
+// Fills the open temporary copy; returns a sentence for the user when it cannot.
+using CopyWriter = std::function<QString(QTemporaryFile& copy)>;
+
+QString copyBytes(const QString& source, const QString& target, QTemporaryFile& copy) {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         return cannotCopy(source, input.errorString());
-    if (replacing && isWriteProtected(targetPath))
-        return cannotWrite(target, QStringLiteral("it is read-only"));
-
-    // The temporary file sits beside the target so that the final rename stays on one file system.
-    QTemporaryFile copy(QFileInfo(target).absolutePath() + QStringLiteral("/.kestrova-copy-XXXXXX"));
-    if (!copy.open())
-        return cannotWrite(target, copy.errorString());
-
     char buffer[64 * 1024];
     for (;;) {
         const qint64 count = input.read(buffer, sizeof buffer);
@@ -80,35 +106,104 @@ QString replaceWithCopy(const QString& source, const QString& target, const Copy
             return cannotCopy(source, input.errorString());
         if (count == 0)
             break;
-        if (copy.write(buffer, count) != count)
-            return cannotWrite(target, copy.errorString());
+        if (const int error = writeAll(copy.handle(), buffer, count); error != 0)
+            return cannotWrite(target, systemProblem(error));
     }
-    if (!copy.flush())
-        return cannotWrite(target, copy.errorString());
     if (::fsync(copy.handle()) != 0)
         return cannotWrite(target, systemProblem(errno));
+    return {};
+}
+
+struct Replacement {
+    QString source;
+    QString target;
+    SourceRefusal sourceProblem;
+    CopyWriter write;
+    CopyCheck check;
+    // The replaced file's journal and write-ahead log go before the copy takes its place.
+    bool dropSideFiles = false;
+};
+
+QString replace(const Replacement& job) {
+    const fs::path targetPath = toPath(job.target);
+    const bool replacing = entryExists(targetPath);
+
+    if (!entryExists(toPath(job.source)))
+        return job.sourceProblem(QStringLiteral("it does not exist"));
+    if (replacing && isWriteProtected(targetPath))
+        return cannotWrite(job.target, QStringLiteral("it is read-only"));
+
+    // The temporary file sits beside the target so that the final rename stays on one file system; its
+    // name marks it as ours, so a copy that a crash leaves behind is removed at a later start.
+    QTemporaryFile copy(QFileInfo(job.target).absolutePath() + u'/' +
+                        QString::fromLatin1(store::kTemporaryCopyPrefix.data(),
+                                            static_cast<qsizetype>(store::kTemporaryCopyPrefix.size())) +
+                        QStringLiteral("XXXXXX"));
+    if (!copy.open())
+        return cannotWrite(job.target, copy.errorString());
+    const fs::path copyPath = toPath(copy.fileName());
+    struct SideFilesGo {
+        fs::path copy;
+        ~SideFilesGo() { removeSideFiles(copy); }
+    } sideFilesGo{copyPath};
+
+    if (const QString problem = job.write(copy); !problem.isEmpty())
+        return problem;
     copy.close();
 
-    const fs::path copyPath = toPath(copy.fileName());
     std::error_code error;
     // A replaced file keeps its permissions; a new one gets the source's, and its owner may always write it.
     const fs::perms perms = replacing ? fs::status(targetPath, error).permissions()
-                                      : fs::status(toPath(source), error).permissions() |
+                                      : fs::status(toPath(job.source), error).permissions() |
                                             fs::perms::owner_read | fs::perms::owner_write;
     if (!error)
         fs::permissions(copyPath, perms, error);
 
-    if (check) {
-        const QString refusal = check(copy.fileName());
+    if (job.check) {
+        const QString refusal = job.check(copy.fileName());
         if (!refusal.isEmpty())
             return refusal;
     }
 
+    if (job.dropSideFiles)
+        removeSideFiles(targetPath);
     fs::rename(copyPath, targetPath, error);
     if (error)
-        return cannotWrite(target, QString::fromStdString(error.message()));
+        return cannotWrite(job.target, QString::fromStdString(error.message()));
     copy.setAutoRemove(false);
+    syncFolder(targetPath.parent_path());
     return {};
+}
+
+} // namespace
+
+QString replaceWithCopy(const QString& source, const QString& target, const CopyCheck& check) {
+    return replace({.source = source,
+                    .target = target,
+                    .sourceProblem = [&source](const QString& reason) { return cannotCopy(source, reason); },
+                    .write = [&](QTemporaryFile& copy) { return copyBytes(source, target, copy); },
+                    .check = check});
+}
+
+QString replaceWithOrganizerCopy(const QString& source, const QString& target, const SourceRefusal& refuse) {
+    const auto write = [&](QTemporaryFile& copy) {
+        const auto failure = store::copyDatabase(toPath(source), toPath(copy.fileName()));
+        if (!failure)
+            return QString();
+        const QString reason = QString::fromStdString(failure->reason);
+        return failure->side == store::CopyFailure::Side::Source ? refuse(reason)
+                                                                 : cannotWrite(target, reason);
+    };
+    const auto isOrganizerFile = [&refuse](const QString& copyPath) {
+        const std::string problem = store::checkOrganizerFile(toPath(copyPath));
+        return problem.empty() ? QString() : refuse(QString::fromStdString(problem));
+    };
+    return replace({.source = source,
+                    .target = target,
+                    .sourceProblem = refuse,
+                    .write = write,
+                    .check = isOrganizerFile,
+                    .dropSideFiles = true});
 }
 
 } // namespace backup

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 
 namespace editing {
 namespace {
@@ -34,8 +33,8 @@ QString selectedText(QWidget* field) {
     if (auto* line = qobject_cast<QLineEdit*>(field))
         return line->selectedText();
     if (auto* multi = qobject_cast<ui::MultiLineField*>(field))
-        // Plain text with real line breaks, as the field's own text reads.
-        return multi->textCursor().selection().toPlainText();
+        // The text as stored, with real line breaks and nothing put in only for display.
+        return multi->selectedText();
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/HelpKey.h"
 #include "mainwindow/KestrovaLoad.h"
+#include "store/TemporaryCopies.h"
 #include "ui/Toolkit.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ void useOrganizerFont() {
 }
 
 std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder) {
+    // Copies a restore left behind when it was cut off go first, so they never fill the folder.
+    store::removeStaleCopies(folder);
     auto opened = store::openOrganizerDatabase(folder);
     if (!opened.problem.empty())
         ui::msgBox(QString::fromStdString(opened.problem), ui::OkOnly, ui::kErrorTitle);

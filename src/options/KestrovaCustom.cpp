@@ -123,11 +123,8 @@ void KestrovaCustom::buildCustomFieldOptions() {
         const Row& row = rows[i];
         label(frame2, row.label, row.caption, 240, row.top, 2355, 255);
         auto* caption = placed(new QLineEdit(frame2), row.field, 2580, row.top, 4095, 285);
-        caption->setMaxLength(kCaptionLimit);
-        ui::keepWholeCharacters(caption);
+        ui::limitCharacters(caption, kCaptionLimit);
         caption->setText(QString::fromStdString(settings_.captions[i]));
-        // What the field holds is the caption, also when the limit has cut a longer stored one.
-        settings_.captions[i] = caption->text().toStdString();
         connect(caption, &QLineEdit::textChanged, this,
                 [this, i](const QString& text) { settings_.captions[i] = text.toStdString(); });
         captions_[i] = caption;

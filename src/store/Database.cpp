@@ -1,5 +1,9 @@
 #include "store/Database.h"
 
+#include "store/ConnectionGuard.h"
+#include "store/SchemaCheck.h"
+#include "store/WriteAccess.h"
+
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <sqlite3.h>
@@ -70,7 +74,8 @@ std::string missingPart(SQLite::Database& db, std::array<std::string, 4>* tables
         if (actualTable.empty())
             return "the table " + std::string(tableName(table)) + " is missing";
         std::vector<std::string> present;
-        SQLite::Statement info(db, "PRAGMA table_info(" + quoteIdentifier(actualTable) + ")");
+        // table_xinfo: a computed field counts as present, so the schema check can name it.
+        SQLite::Statement info(db, "PRAGMA table_xinfo(" + quoteIdentifier(actualTable) + ")");
         while (info.executeStep())
             present.push_back(info.getColumn(1).getString());
         std::vector<std::string> actualColumns;
@@ -88,6 +93,8 @@ std::string missingPart(SQLite::Database& db, std::array<std::string, 4>* tables
         if (columns)
             (*columns)[static_cast<int>(table)] = actualColumns;
     }
+    if (std::string beyond = schemaBeyondOrganizer(db); !beyond.empty())
+        return beyond;
     SQLite::Statement check(db, "PRAGMA quick_check(1)");
     if (!check.executeStep() || check.getColumn(0).getString() != "ok")
         return "it is damaged";
@@ -109,12 +116,11 @@ std::shared_ptr<Connection> Connection::open(const fs::path& file) {
         throw DatabaseError(problemSentence(file, "it does not exist"));
     if (!fs::is_regular_file(file, error))
         throw DatabaseError(problemSentence(file, "it is not a file"));
-    // A file nobody may write is treated as read-only even for a user who could force a write.
-    if ((fs::status(file, error).permissions() &
-         (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none)
-        throw DatabaseError(problemSentence(file, "it is read-only"));
+    if (std::string problem = writeAccessProblem(file); !problem.empty())
+        throw DatabaseError(problemSentence(file, problem));
     try {
         auto database = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE, 2000);
+        guardConnection(*database);
         if (sqlite3_db_readonly(database->getHandle(), "main") == 1)
             throw DatabaseError(problemSentence(file, "it is read-only"));
         std::shared_ptr<Connection> connection(new Connection(std::move(database), file));
@@ -153,6 +159,7 @@ std::string checkOrganizerFile(const fs::path& file) {
         return "it is not a file";
     try {
         SQLite::Database db(file.string(), SQLite::OPEN_READONLY, 2000);
+        guardConnection(db);
         return missingPart(db, nullptr, nullptr);
     } catch (const SQLite::Exception& failure) {
         return describe(failure);

@@ -27,9 +27,11 @@ public:
 // One open connection to a recognised organizer database file, shared by the record sources over it.
 class Connection {
 public:
-    // Opens an existing file read-write (never creates it), checks that it holds the four tables with
-    // their fields and passes a quick integrity check, and only then sets the journal and sync modes.
-    // Throws DatabaseError naming the file and the problem; the file is not written before it is recognised.
+    // Opens an existing file read-write (never creates it) when both the file and its folder can be
+    // written, checks that it holds the four tables with their fields and nothing beyond them
+    // (schemaBeyondOrganizer) and passes a quick integrity check, and only then sets the journal and
+    // sync modes. The connection runs guarded (guardConnection). Throws DatabaseError naming the file
+    // and the problem; the file is not written before it is recognised.
     static std::shared_ptr<Connection> open(const std::filesystem::path& file);
 
     SQLite::Database& db() { return *database_; }
@@ -60,7 +62,8 @@ struct OpenOutcome {
 OpenOutcome openOrganizerDatabase(const std::filesystem::path& directory);
 
 // Checks, without writing to it, whether a file is an organizer database (the four tables with their
-// fields and a passing quick integrity check). Returns an empty text when it is, else the problem.
+// fields, nothing beyond them, and a passing quick integrity check). Returns an empty text when it is,
+// else the problem.
 std::string checkOrganizerFile(const std::filesystem::path& file);
 
 // Quotes an identifier for SQL ("name", inner quotes doubled).

@@ -3,9 +3,13 @@
 #include "support/TempOrganizer.h"
 
 #include <QDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 using backup_test::BackupWindow;
@@ -176,6 +180,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackupFailureTest,
                          [](const ::testing::TestParamInfo<FailureCase>& info) {
                              return std::string(info.param.label);
                          });
+
+// A write the system refuses half way is reported in the system's words, and nothing is left behind.
+TEST_F(BackupCommandTest, AFailedWriteIsReportedWithTheSystemsReason) {
+    store::appendRecords(organizer.databasePath(), store::Table::Journal,
+                         std::vector<store::Record>(50, {{"Entry", std::string(2000, 'x')}}));
+    BackupWindow shown;
+    shown.dir1()->setPath(qpath(backups()));
+    shown.text1()->setText(QStringLiteral("weekly"));
+    // Files may grow to 8 KB only, as on a disk that is nearly full; the signal that would end the
+    // process is ignored, so the write fails with an error instead.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 8192;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    shown.command1()->click();
+
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].prompt,
+              QStringLiteral("The file \"%1/weekly.mdb\" cannot be written: %2. Nothing was changed.")
+                  .arg(qpath(backups()), QString::fromLocal8Bit(std::strerror(EFBIG)).toLower()));
+    EXPECT_TRUE(entriesOf(backups()).isEmpty());
+}
 
 TEST_F(BackupCommandTest, AFolderOfTheSystemThatNobodyWritesIsReported) {
     BackupWindow shown;

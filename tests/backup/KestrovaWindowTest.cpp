@@ -153,6 +153,22 @@ TEST_F(KestrovaWindowTest, OpensOnTheCurrentDriveAndDirectoryShowingEveryFile) {
     EXPECT_TRUE(recorder->messages.empty());
 }
 
+// Temporary copies that a stopped copy left behind are no backups to choose.
+TEST_F(KestrovaWindowTest, TheListsNeverShowTheOrganizersTemporaryCopies) {
+    writeBytes(organizer.dir() / ".kestrova-copy-a1B2c3", "x");
+    writeBytes(organizer.dir() / ".kestrova-copy-a1B2c3-journal", "x");
+    writeBytes(organizer.dir() / ".kestrova-copy-notours.mdb", "x");
+    fs::create_directory(organizer.dir() / ".kestrova-copy-Snap01");
+    fs::create_directory(organizer.dir() / "folder");
+
+    BackupWindow shown;
+
+    const QString current = QDir::currentPath();
+    EXPECT_EQ(shown.shownFiles(), (QStringList{".kestrova-copy-notours.mdb", "Kestrova.mdb"}));
+    EXPECT_NE(shown.dir1()->itemForPath(current + QStringLiteral("/folder")), nullptr);
+    EXPECT_EQ(shown.dir1()->itemForPath(current + QStringLiteral("/.kestrova-copy-Snap01")), nullptr);
+}
+
 TEST_F(KestrovaWindowTest, OpeningAFolderInTheDirectoryListShowsItsFiles) {
     fs::create_directories(organizer.dir() / "outer" / "inner");
     writeBytes(organizer.dir() / "outer" / "a.dat", "a");

@@ -1,13 +1,18 @@
 #include "BackupTestSupport.h"
+#include "support/FaultyDisk.h"
+#include "support/HostileSchemas.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 #include <SQLiteCpp/Database.h>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
 
 namespace fs = std::filesystem;
 using backup_test::BackupWindow;
@@ -28,6 +33,12 @@ store::NewDatabase someEntries() {
     content.phone = testing_support::records("FName", {"Ann", "Bob"});
     content.planner = testing_support::records("Event", {"Dentist"});
     return content;
+}
+
+// Bytes 18 and 19 of the header say the journal mode: 1 for a rollback journal, 2 for a write-ahead log.
+bool inRollbackJournalMode(const fs::path& file) {
+    const QByteArray header = bytesOf(file).left(20);
+    return header.size() == 20 && header[18] == 1 && header[19] == 1;
 }
 
 class RestoreCommandTest : public ::testing::Test {
@@ -70,7 +81,7 @@ TEST_F(RestoreCommandTest, ABackupMadeEarlierReplacesTheChangedEntries) {
     ASSERT_EQ(recorder->prompts(), QStringList{kRestoreQuestion});
     expectOnlyTheQuestion();
     EXPECT_EQ(contentOf(organizer.databasePath()), saved);
-    EXPECT_EQ(bytesOf(organizer.databasePath()), bytesOf(backups() / "before changes.mdb"));
+    EXPECT_TRUE(inRollbackJournalMode(organizer.databasePath()));
     EXPECT_EQ(entriesOf(organizer.dir()), (QStringList{"Kestrova.mdb", "backups"}));
     EXPECT_TRUE(shown.window().isVisible());
 }
@@ -85,7 +96,7 @@ TEST_F(RestoreCommandTest, RestoresOverTheDatabaseWhateverTheLetterCaseOfItsName
     shown.restore(backups(), QStringLiteral("saved.mdb"));
 
     EXPECT_EQ(recorder->prompts(), QStringList{kRestoreQuestion});
-    EXPECT_EQ(bytesOf(database), bytesOf(backups() / "saved.mdb"));
+    EXPECT_EQ(contentOf(database), contentOf(backups() / "saved.mdb"));
     EXPECT_EQ(entriesOf(organizer.dir()), (QStringList{"backups", "kestrova.MDB"}));
 }
 
@@ -202,6 +213,124 @@ TEST_F(RestoreCommandTest, ABackupFileRemovedAfterItWasListedIsReported) {
     ASSERT_EQ(recorder->messages.size(), 2u);
     EXPECT_EQ(recorder->messages[1].title, ui::kErrorTitle);
     EXPECT_TRUE(recorder->messages[1].prompt.contains(qpath(backups() / "saved.mdb")));
+    EXPECT_EQ(bytesOf(organizer.databasePath()), database);
+    EXPECT_EQ(entriesOf(organizer.dir()), (QStringList{"Kestrova.mdb", "backups"}));
+}
+
+class HostileRestoreTest : public RestoreCommandTest,
+                           public ::testing::WithParamInterface<testing_support::SchemaChange> {};
+
+TEST_P(HostileRestoreTest, IsRefusedAndBothFilesStayByteForByte) {
+    const fs::path candidate = backups() / "candidate.mdb";
+    store::createOrganizerDatabase(candidate, someEntries());
+    testing_support::applySchemaChange(candidate, GetParam());
+    const QByteArray database = bytesOf(organizer.databasePath());
+    const QByteArray candidateBytes = bytesOf(candidate);
+    BackupWindow shown;
+
+    shown.restore(backups(), QStringLiteral("candidate.mdb"));
+
+    ASSERT_EQ(recorder->messages.size(), 2u);
+    const QString report = recorder->messages[1].prompt;
+    EXPECT_TRUE(report.contains(qpath(candidate))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("cannot be restored"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromUtf8(GetParam().problem))) << report.toStdString();
+    EXPECT_EQ(bytesOf(organizer.databasePath()), database);
+    EXPECT_EQ(bytesOf(candidate), candidateBytes);
+    EXPECT_EQ(entriesOf(organizer.dir()), (QStringList{"Kestrova.mdb", "backups"}));
+    EXPECT_EQ(entriesOf(backups()), QStringList{"candidate.mdb"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemas, HostileRestoreTest, ::testing::ValuesIn(testing_support::hostileSchemas()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A backup that another program left in write-ahead-log mode, with entries that are only in its log.
+enum class LogState { SourceStillOpen, LogLeftBesideTheFile };
+
+class WriteAheadLogRestoreTest : public RestoreCommandTest, public ::testing::WithParamInterface<LogState> {};
+
+TEST_P(WriteAheadLogRestoreTest, EveryCommittedEntryArrivesAndNothingIsLeftBeside) {
+    const fs::path source = backups() / "logged.mdb";
+    store::createOrganizerDatabase(source, someEntries());
+    auto writer = std::make_unique<SQLite::Database>(source.string(), SQLite::OPEN_READWRITE);
+    writer->exec("PRAGMA journal_mode=WAL");
+    // Committed, but kept in the log: no checkpoint now or when the connection closes.
+    writer->exec("PRAGMA wal_autocheckpoint=0");
+    sqlite3_db_config(writer->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+    writer->exec("INSERT INTO Phone (FName) VALUES ('Only in the log')");
+    writer->exec("UPDATE Planner SET Event = 'Moved' WHERE Event = 'Dentist'");
+    if (GetParam() == LogState::LogLeftBesideTheFile) {
+        writer.reset();
+        fs::remove(backups() / "logged.mdb-shm");
+    }
+    const QStringList sourceFolder = entriesOf(backups());
+    const QByteArray sourceBytes = bytesOf(source);
+    const QByteArray logBytes = bytesOf(backups() / "logged.mdb-wal");
+    BackupWindow shown;
+
+    shown.restore(backups(), QStringLiteral("logged.mdb"));
+    writer.reset();
+
+    EXPECT_EQ(recorder->prompts(), QStringList{kRestoreQuestion});
+    std::vector<std::string> names;
+    for (const auto& record : store::readTable(organizer.databasePath(), store::Table::Phone))
+        names.push_back(record.at("FName"));
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob", "Only in the log"}));
+    EXPECT_EQ(store::readTable(organizer.databasePath(), store::Table::Planner).at(0).at("Event"), "Moved");
+    EXPECT_TRUE(inRollbackJournalMode(organizer.databasePath()));
+    EXPECT_EQ(entriesOf(organizer.dir()), (QStringList{"Kestrova.mdb", "backups"}));
+    if (GetParam() == LogState::LogLeftBesideTheFile) {
+        // The backup was only read: not even SQLite's shared-memory file appeared beside it.
+        EXPECT_EQ(entriesOf(backups()), sourceFolder);
+        EXPECT_EQ(bytesOf(source), sourceBytes);
+        EXPECT_EQ(bytesOf(backups() / "logged.mdb-wal"), logBytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, WriteAheadLogRestoreTest,
+                         ::testing::Values(LogState::SourceStillOpen, LogState::LogLeftBesideTheFile),
+                         [](const auto& info) {
+                             return info.param == LogState::SourceStillOpen
+                                        ? std::string("SourceStillOpen")
+                                        : std::string("LogLeftBesideTheFile");
+                         });
+
+// SQLite would apply a log or journal of the replaced file to the restored one.
+TEST_F(RestoreCommandTest, ALogLeftBesideTheDatabaseGoesWithTheFileItBelongsTo) {
+    fs::copy_file(organizer.databasePath(), backups() / "saved.mdb");
+    {
+        SQLite::Database writer(organizer.databasePath().string(), SQLite::OPEN_READWRITE);
+        writer.exec("PRAGMA journal_mode=WAL");
+        writer.exec("PRAGMA wal_autocheckpoint=0");
+        sqlite3_db_config(writer.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1,
+                          static_cast<int*>(nullptr));
+        writer.exec("DELETE FROM Phone");
+    }
+    BackupWindow shown;
+
+    shown.restore(backups(), QStringLiteral("saved.mdb"));
+
+    EXPECT_EQ(recorder->prompts(), QStringList{kRestoreQuestion});
+    EXPECT_EQ(entriesOf(organizer.dir()), (QStringList{"Kestrova.mdb", "backups"}));
+    EXPECT_EQ(store::readTable(organizer.databasePath(), store::Table::Phone).size(), 2u);
+}
+
+TEST_F(RestoreCommandTest, AFullDiskIsReportedInTheSystemsWordsAndChangesNothing) {
+    fs::copy_file(organizer.databasePath(), backups() / "saved.mdb");
+    store::appendRecords(organizer.databasePath(), store::Table::Phone,
+                         testing_support::records("FName", {"Cy"}));
+    const QByteArray database = bytesOf(organizer.databasePath());
+    BackupWindow shown;
+    testing_support::FaultyDisk::Fault full(organizer.dir(), ENOSPC);
+
+    shown.restore(backups(), QStringLiteral("saved.mdb"));
+
+    ASSERT_EQ(recorder->messages.size(), 2u);
+    EXPECT_GT(full.failures(), 0);
+    EXPECT_EQ(
+        recorder->messages[1].prompt,
+        QStringLiteral("The file \"%1\" cannot be written: no space left on device. Nothing was changed.")
+            .arg(qpath(organizer.databasePath())));
     EXPECT_EQ(bytesOf(organizer.databasePath()), database);
     EXPECT_EQ(entriesOf(organizer.dir()), (QStringList{"Kestrova.mdb", "backups"}));
 }

@@ -3,6 +3,7 @@
 #include "faults/FaultSupport.h"
 #include "options/KestrovaCustom.h"
 #include "options/OptionsController.h"
+#include "support/HostileSchemas.h"
 #include "ui/BoundFields.h"
 
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <stdexcept>
+#include <string_view>
 
 using namespace faults;
 using testing_support::records;
@@ -57,6 +60,16 @@ void replaceWithOtherProgramsDatabase(const fs::path& file, bool writeAheadLog) 
         db.exec("PRAGMA journal_mode=WAL");
     db.exec("CREATE TABLE songs (title TEXT, artist TEXT)");
     db.exec("INSERT INTO songs VALUES ('Blue Moon', 'Someone')");
+}
+
+// A schema change of another program that would run statements of its own on a save.
+void addHostileSchema(const fs::path& file, std::string_view name) {
+    for (const testing_support::SchemaChange& change : testing_support::hostileSchemas())
+        if (name == change.name) {
+            testing_support::applySchemaChange(file, change);
+            return;
+        }
+    throw std::invalid_argument("no schema change " + std::string(name));
 }
 
 struct DamagedFile {
@@ -106,6 +119,15 @@ const DamagedFile kDamagedFiles[] = {
          fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
      },
      "read-only"},
+    {"TriggerThatWipesTheJournal",
+     [](const fs::path& file) { addHostileSchema(file, "TriggerThatWipesTheJournal"); },
+     "a trigger \"wipe\""},
+    {"TriggerThatAbortsEverySave",
+     [](const fs::path& file) { addHostileSchema(file, "TriggerThatAbortsEverySave"); },
+     "a trigger \"refuse\""},
+    {"TriggerOnConfig", [](const fs::path& file) { addHostileSchema(file, "TriggerOnConfig"); },
+     "a trigger \"keep\""},
+    {"View", [](const fs::path& file) { addHostileSchema(file, "View"); }, "a view \"everyone\""},
 };
 
 class UnusableFileTest : public MainWindowFixture {

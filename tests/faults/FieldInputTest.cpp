@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <string>
 
 using namespace faults;
@@ -52,14 +53,15 @@ QString counted(int length) {
     return text;
 }
 
-// The longest start of the text that fits the limit without splitting a character in two.
+// The start of the text that fits the limit: its first `limit` characters as a person counts them.
 QString fittingStart(const QString& text, int limit) {
-    if (limit <= 0 || text.size() <= limit)
+    if (limit <= 0)
         return text;
-    QString start = text.left(limit);
-    if (start.back().isHighSurrogate())
-        start.chop(1);
-    return start;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (int i = 0; i < limit; ++i)
+        if (characters.toNextBoundary() < 0)
+            return text;
+    return text.left(characters.position());
 }
 
 int tableIndex(Module module) {
@@ -106,7 +108,7 @@ protected:
         EXPECT_EQ(ui::textOf(widget), held) << field.name << " " << describe(input);
         EXPECT_TRUE(held.isValidUtf16()) << field.name << " " << describe(input);
         if (field.limit > 0) {
-            EXPECT_LE(held.size(), field.limit) << field.name << " " << describe(input);
+            EXPECT_LE(ui::characterCount(held), field.limit) << field.name << " " << describe(input);
         }
         return held;
     }
@@ -114,8 +116,8 @@ protected:
     AllTables expected;
 };
 
-// Texts that reach a field's limit and go past it, the last with a character of two UTF-16 units
-// across the limit.
+// Texts that reach a field's limit and go past it, the last ending in characters of two UTF-16 units
+// of which only the first still fits.
 std::vector<QString> pastTheLimit(const ModuleField& field) {
     if (field.limit == 0)
         return {counted(5000)};
@@ -270,7 +272,7 @@ TEST_F(FieldInputTest, OptionsCaptionsStopAtTheirLimit) {
             caption->paste();
         }
         const QString held = caption->text();
-        EXPECT_LE(held.size(), 35) << c.control;
+        EXPECT_LE(ui::characterCount(held), 35) << c.control;
         EXPECT_TRUE(held.isValidUtf16()) << c.control;
         if (c.printable) {
             EXPECT_EQ(held, fittingStart(text, 35)) << c.control;

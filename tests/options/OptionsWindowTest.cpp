@@ -1,5 +1,6 @@
 #include "OptionsFixture.h"
 #include "support/Placement.h"
+#include "ui/BoundFields.h"
 #include "ui/Twips.h"
 
 #include <QGroupBox>
@@ -91,7 +92,7 @@ TEST_F(OptionsTest, TheWindowHasEveryControlAtItsPlace) {
         auto* caption = optionsControl<QLineEdit>(name);
         ASSERT_NE(caption, nullptr);
         EXPECT_TRUE(caption->isVisible()) << name;
-        EXPECT_EQ(caption->maxLength(), 35) << name;
+        EXPECT_EQ(ui::characterLimit(caption), 35) << name;
     }
 }
 

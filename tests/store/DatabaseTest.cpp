@@ -45,14 +45,14 @@ TEST(OpenOrganizerDatabase, MatchesTableAndFieldNamesWithoutLetterCase) {
         SQLite::Database db((folder.dir() / "Kestrova.mdb").string(),
                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         for (store::Table table : store::kAllTables) {
-            db.exec("CREATE TABLE \"" + std::string(store::tableName(table)) + "\" (dummy TEXT)");
+            std::string fields;
             for (const auto& field : store::tableFields(table)) {
                 std::string name = field;
                 for (char& c : name)
                     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                db.exec("ALTER TABLE \"" + std::string(store::tableName(table)) + "\" ADD COLUMN \"" + name +
-                        "\" TEXT");
+                fields += (fields.empty() ? "\"" : ", \"") + name + "\" TEXT";
             }
+            db.exec("CREATE TABLE \"" + std::string(store::tableName(table)) + "\" (" + fields + ")");
         }
     }
     auto opened = store::openOrganizerDatabase(folder.dir());

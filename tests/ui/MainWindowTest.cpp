@@ -5,6 +5,8 @@
 #include "ui/BoundFields.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
@@ -178,7 +180,10 @@ TEST_F(MainWindowTest, FieldsTakeNoMoreThanTheirLimit) {
                           Case{"TextCalendarEntry", 1500}, Case{"TextJournalNotes", 0}}) {
         QWidget* field = find(c.name);
         const int length = c.limit ? c.limit + 5 : 5000;
-        ui::setTextOf(field, QString(length, QChar('x')));
+        // Typed: the limit is on what the user puts in, not on a text the program shows.
+        field->setFocus();
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(length, QChar('x')));
+        QApplication::sendEvent(field, &typed);
         EXPECT_EQ(ui::textOf(field).size(), c.limit ? c.limit : length) << c.name;
     }
 }
