@@ -237,6 +237,7 @@ std::vector<std::string> eventRecord(const CalendarItem& event, int number, bool
     const CalendarItem::Extension* timeText = event.extension(kTimeProperty);
     const std::string* unreadDate = nullptr;
     const std::string* unreadTime = nullptr;
+    std::string ends; // the last day of an event of several days
     if (event.startDate) {
         const DayOfYear day{event.startDate->year(), event.startDate->month(), event.startDate->day()};
         draft["Date"] = dateText && readDate(dateText->value) == day ? dateText->value : writeDate(day);
@@ -252,10 +253,9 @@ std::vector<std::string> eventRecord(const CalendarItem& event, int number, bool
             else
                 draft["Time"] = writeTime(expected.start);
             if (!sameDay && event.endDate) {
-                std::string ends = writeDate(*event.endDate);
+                ends = writeDate(*event.endDate);
                 if (event.endTime)
                     ends += " " + writeTime(*event.endTime);
-                context.keepInNotes(draft, "Notes", "Ends", ends);
             }
         } else {
             if (timeText) {
@@ -271,7 +271,7 @@ std::vector<std::string> eventRecord(const CalendarItem& event, int number, bool
                 draft["Time"] = ours ? std::string() : std::string(kAllDay);
             }
             if (event.endDate)
-                context.keepInNotes(draft, "Notes", "Ends", writeDate(*event.endDate));
+                ends = writeDate(*event.endDate);
         }
     } else {
         if (dateText) {
@@ -290,6 +290,7 @@ std::vector<std::string> eventRecord(const CalendarItem& event, int number, bool
     draft["Location"] = event.location;
     draft["WithWho"] = joined(event.attendees, ", ");
     draft["Notes"] = withoutLines(joined(event.descriptions, "\n\n"), unreadDate, unreadTime);
+    context.keepInNotes(draft, "Notes", "Ends", ends);
     importCustom(draft, event, context);
     importExtras(draft, event, context);
     if (!draft.hasText()) {

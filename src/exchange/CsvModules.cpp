@@ -5,6 +5,8 @@
 #include "exchange/PhoneSlots.h"
 #include "exchange/Text.h"
 
+#include <QRegularExpression>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,7 @@ enum class Role {
     EndTime,     // the end of an appointment, after its time
     EndDate,     // the day an appointment ends, noted when it is not its day
     AllDay,      // "True" for an appointment of the whole day
+    Grouped,     // part of a numbered group of columns ("Phone 1 - Label", "Phone 1 - Value")
 };
 
 struct Column {
@@ -109,10 +112,10 @@ const std::vector<Synonym>& phoneSynonyms() {
         {{"webpage", "website", "webpage1", "webpage2", "homepage", "url"}, common(C::WebPage)},
         {{"personalwebpage", "homewebpage"}, common(C::WebPage, Place::Home)},
         {{"businesswebpage", "workwebpage"}, common(C::WebPage, Place::Work)},
-        {{"company", "organization", "organisation", "organizationname", "organization1name", "employer"},
+        {{"company", "organization", "organisation", "organizationname", "employer"},
          common(C::Company, Place::Work)},
-        {{"jobtitle", "organization1title", "position"}, common(C::JobTitle, Place::Work)},
-        {{"department", "organization1department"}, notesLine("Department", Place::Work)},
+        {{"jobtitle", "organizationtitle", "position"}, common(C::JobTitle, Place::Work)},
+        {{"department", "organizationdepartment"}, notesLine("Department", Place::Work)},
         {{"title", "nameprefix", "prefix"}, notesLine("Name prefix")},
         {{"suffix", "namesuffix"}, notesLine("Name suffix")},
         {{"displayname", "name", "fullname", "formattedname"}, {Role::WholeName}},
@@ -163,6 +166,43 @@ const std::vector<Synonym>& synonymsOf(store::Table table) {
     }
 }
 
+// Columns in numbered groups, as web address books export them: "Phone 1 - Label" and "Phone 1 - Value",
+// "Address 2 - City", "Organization 1 - Title".
+struct ColumnGroup {
+    std::string kind;                         // email, phone, address, website, organization
+    std::map<std::string, std::size_t> parts; // label, value, street, city, ... -> column
+};
+
+std::optional<std::pair<std::string, std::string>> groupedColumn(const std::string& header) {
+    static const QRegularExpression grouped(
+        QStringLiteral("^\\s*(e-?mail|phone|address|website|organi[sz]ation)\\s+(\\d+)\\s+-\\s+(.+?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = grouped.match(QString::fromStdString(header));
+    if (!match.hasMatch())
+        return std::nullopt;
+    std::string kind = matchKey(match.captured(1).toStdString());
+    if (kind == "organisation")
+        kind = "organization";
+    std::string part = matchKey(match.captured(3).toStdString());
+    if (part == "type")
+        part = "label";
+    return std::pair{kind + " " + match.captured(2).toStdString(), part};
+}
+
+std::vector<ColumnGroup> columnGroups(const std::vector<std::string>& header) {
+    std::map<std::string, ColumnGroup> groups;
+    for (std::size_t c = 0; c < header.size(); ++c)
+        if (const auto grouped = groupedColumn(header[c])) {
+            ColumnGroup& group = groups[grouped->first];
+            group.kind = grouped->first.substr(0, grouped->first.find(' '));
+            group.parts[grouped->second] = c;
+        }
+    std::vector<ColumnGroup> result;
+    for (auto& [key, group] : groups)
+        result.push_back(std::move(group));
+    return result;
+}
+
 Column columnOf(store::Table table, const std::string& header, const Captions& captions) {
     const std::string key = matchKey(header);
     if (key.empty())
@@ -175,6 +215,8 @@ Column columnOf(store::Table table, const std::string& header, const Captions& c
         for (const char* listed : synonym.keys)
             if (key == listed)
                 return synonym.column;
+    if (table == store::Table::Phone && groupedColumn(header))
+        return {Role::Grouped};
     return {};
 }
 
@@ -187,6 +229,70 @@ std::string_view notesFieldOf(store::Table table, Place place) {
         return "Entry";
     default:
         return notesOf(place);
+    }
+}
+
+// One group's values in a row: the place and kind its label names, and its texts (" ::: " parts several).
+void placeGroup(Draft& draft, const ColumnGroup& group, const CsvRow& row,
+                const std::vector<PhoneSlot>& customFields, ImportContext& context) {
+    auto part = [&](const char* name) {
+        const auto found = group.parts.find(name);
+        return found == group.parts.end() ? std::string() : trim(unixLineBreaks(row.fields[found->second]));
+    };
+    std::string label = lowerAscii(part("label"));
+    if (label.rfind("* ", 0) == 0)
+        label.erase(0, 2);
+    const Place place = label.find("work") != std::string::npos || label.find("business") != std::string::npos
+                            ? Place::Work
+                        : label.find("home") != std::string::npos ? Place::Home
+                                                                  : Place::Person;
+    std::vector<std::string> values;
+    const std::string value = part("value");
+    for (std::size_t start = 0; start <= value.size();) {
+        std::size_t split = value.find(" ::: ", start);
+        if (split == std::string::npos)
+            split = value.size();
+        if (const std::string one = trim(value.substr(start, split - start)); !one.empty())
+            values.push_back(one);
+        start = split + 5;
+    }
+    if (group.kind == "email") {
+        for (const std::string& one : values)
+            placeCommonValue(draft, customFields, CommonProperty::Email, place, one, context);
+    } else if (group.kind == "website") {
+        for (const std::string& one : values)
+            placeCommonValue(draft, customFields, CommonProperty::WebPage, place, one, context);
+    } else if (group.kind == "phone") {
+        const CommonProperty kind =
+            label.find("mobile") != std::string::npos || label.find("cell") != std::string::npos
+                ? CommonProperty::Mobile
+            : label.find("fax") != std::string::npos   ? CommonProperty::Fax
+            : label.find("pager") != std::string::npos ? CommonProperty::Pager
+                                                       : CommonProperty::None;
+        for (const std::string& one : values)
+            if (kind == CommonProperty::None)
+                placePhoneNumber(draft, place, {}, one, context);
+            else
+                placeCommonValue(draft, customFields, kind, place, one, context);
+    } else if (group.kind == "address") {
+        std::string street;
+        for (const char* name : {"pobox", "extendedaddress", "street"})
+            if (const std::string text = part(name); !text.empty())
+                street += (street.empty() ? "" : ", ") + text;
+        AddressParts address{street, part("city"), part("region"), part("postalcode"), part("country")};
+        if (isBlank(street) && isBlank(address.city) && isBlank(address.state) && isBlank(address.zip)) {
+            // Only the address as one text: its lines on one line.
+            std::string formatted = part("formatted");
+            std::string line;
+            for (char c : formatted)
+                line += c == '\n' ? std::string(", ") : std::string(1, c);
+            address.street = line;
+        }
+        placeAddress(draft, place, address, context);
+    } else if (group.kind == "organization") {
+        placeCommonValue(draft, customFields, CommonProperty::Company, Place::Work, part("name"), context);
+        placeCommonValue(draft, customFields, CommonProperty::JobTitle, Place::Work, part("title"), context);
+        context.keepInNotes(draft, "BNotes", "Department", part("department"));
     }
 }
 
@@ -218,9 +324,17 @@ void placeModuleCommon(Draft& draft, const Column& column, const std::string& te
     context.keepInNotes(draft, custom.notes, column.label, text);
 }
 
+// Some address books write "0/0/00" for a date they do not have.
+bool isNoDate(const std::string& text) {
+    const std::string value = trim(text);
+    return !value.empty() && value.find_first_not_of("0/.-") == std::string::npos;
+}
+
 void placeField(Draft& draft, const std::string& fieldName, const std::string& header,
                 const std::string& text, ImportContext& context) {
     const ModuleField& target = moduleFields(draft.table())[moduleFieldIndex(draft.table(), fieldName)];
+    if ((fieldName == "BDay" || fieldName == "Ann") && isNoDate(text))
+        return;
     std::string& current = draft[fieldName];
     if (current.empty())
         current = text;
@@ -291,6 +405,8 @@ std::vector<std::vector<std::string>> moduleRecordsFromCsv(store::Table table, c
         columns.push_back(columnOf(table, name, context.captions()));
     std::vector<bool> unknownWithText(columns.size(), false);
     const std::vector<PhoneSlot> customFields = phoneSlots(context.captions());
+    const std::vector<ColumnGroup> groups =
+        table == store::Table::Phone ? columnGroups(csv.header) : std::vector<ColumnGroup>{};
 
     std::vector<std::vector<std::string>> records;
     for (std::size_t r = 0; r < csv.rows.size(); ++r) {
@@ -345,8 +461,12 @@ std::vector<std::vector<std::string>> moduleRecordsFromCsv(store::Table table, c
             case Role::AllDay:
                 allDay = isTrue(text);
                 break;
+            case Role::Grouped:
+                break; // below, group by group
             }
         }
+        for (const ColumnGroup& group : groups)
+            placeGroup(draft, group, row, customFields, context);
         if (table == store::Table::Phone && !wholeName.empty() && draft["FName"].empty() &&
             draft["MName"].empty() && draft["LName"].empty()) {
             const auto blank = wholeName.rfind(' ');

@@ -218,7 +218,8 @@ void readItem(icalcomponent* component, CalendarItem& item) {
         case ICAL_CLASS_PROPERTY:
         case ICAL_STATUS_PROPERTY:
         case ICAL_PRIORITY_PROPERTY:
-            break; // read above, or bookkeeping of the calendar program
+        case ICAL_XLICERROR_PROPERTY: // an empty property, or another program's own (see libicalProblem)
+            break;                    // read above, or bookkeeping of the calendar program
         default:
             item.ignored.push_back(icalproperty_get_property_name(property));
         }

@@ -33,6 +33,28 @@ std::string commonPropertyLabel(CommonProperty property, Place place);
 bool placeCommonValue(Draft& draft, const std::vector<PhoneSlot>& customFields, CommonProperty property,
                       Place place, std::string_view value, ImportContext& context);
 
+// Puts a phone number into the home or business phone of its place (a number without a place: home,
+// then business), each only when still empty; else it becomes a line of the notes.
+void placePhoneNumber(Draft& draft, Place place, const std::string& areaCode, const std::string& number,
+                      ImportContext& context);
+
+// An address in its parts.
+struct AddressParts {
+    std::string street;
+    std::string city;
+    std::string state;
+    std::string zip;
+    std::string country;
+};
+
+// Puts an address into the home or business address of its place (an address without a place: home, then
+// business), each only when all its fields are empty; else the address becomes a line of the notes. The
+// country has no field: it becomes a line of the notes.
+void placeAddress(Draft& draft, Place place, const AddressParts& address, ImportContext& context);
+
+// The number as other programs show it: "(555) 201-4471", or the one part that is given.
+std::string numberText(const std::string& areaCode, const std::string& number);
+
 // The notes field of a place: business notes for work, home notes otherwise.
 std::string_view notesOf(Place place);
 

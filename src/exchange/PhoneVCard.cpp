@@ -30,15 +30,6 @@ bool notesHaveText(const std::string& notes) {
     return !notes.empty() && notes != " ";
 }
 
-// The number as other programs show it: "(555) 201-4471", or the one part that is given.
-std::string numberText(const std::string& area, const std::string& number) {
-    if (area.empty())
-        return number;
-    if (number.empty())
-        return "(" + area + ")";
-    return "(" + area + ") " + number;
-}
-
 void writeDay(VCardWriter& card, std::string_view property, std::string_view label, const std::string& text,
               const ItemRef& item, ExportSummary& summary) {
     if (text.empty())
@@ -205,22 +196,7 @@ void readPhoneNumber(Draft& draft, const VCardProperty& property, const std::vec
         else if (number.rfind(prefix + " ", 0) == 0)
             number = number.substr(prefix.size() + 1);
     }
-    Place place = placeOf(property);
-    auto isFree = [&draft](Place at) {
-        return at == Place::Work ? draft["BAreacode"].empty() && draft["BPhone"].empty()
-                                 : draft["HAreacode"].empty() && draft["HPhone"].empty();
-    };
-    if (place == Place::Person)
-        place = isFree(Place::Home) ? Place::Home : isFree(Place::Work) ? Place::Work : Place::Person;
-    if (place == Place::Person || !isFree(place)) {
-        const std::string label = place == Place::Work   ? "Business Phone"
-                                  : place == Place::Home ? "Home Phone"
-                                                         : "Phone";
-        context.keepInNotes(draft, notesOf(place), label, numberText(area, number));
-        return;
-    }
-    draft[place == Place::Work ? "BAreacode" : "HAreacode"] = area;
-    draft[place == Place::Work ? "BPhone" : "HPhone"] = number;
+    placePhoneNumber(draft, placeOf(property), area, number, context);
 }
 
 void readAddress(Draft& draft, const VCardProperty& property, ImportContext& context) {
@@ -237,37 +213,7 @@ void readAddress(Draft& draft, const VCardProperty& property, ImportContext& con
     for (int i : {0, 1, 2})
         if (!parts[i].empty())
             street += (street.empty() ? "" : ", ") + parts[i];
-    const std::string& city = parts[3];
-    const std::string& state = parts[4];
-    const std::string& zip = parts[5];
-    const std::string& country = parts[6];
-    if (street.empty() && city.empty() && state.empty() && zip.empty() && country.empty())
-        return;
-    auto isFree = [&draft](Place at) {
-        const char* prefix = at == Place::Work ? "B" : "H";
-        for (const char* field : {"Address", "City", "State", "ZIP"})
-            if (!draft[std::string(prefix) + field].empty())
-                return false;
-        return true;
-    };
-    Place place = placeOf(property);
-    if (place == Place::Person)
-        place = isFree(Place::Home) ? Place::Home : isFree(Place::Work) ? Place::Work : Place::Person;
-    const std::string group = place == Place::Work ? "Business " : place == Place::Home ? "Home " : "";
-    if (place == Place::Person || !isFree(place)) {
-        std::string line = street;
-        for (const std::string* part : {&city, &state, &zip, &country})
-            if (!part->empty())
-                line += (line.empty() ? "" : ", ") + *part;
-        context.keepInNotes(draft, notesOf(place), group + "Address", line);
-        return;
-    }
-    const std::string prefix = place == Place::Work ? "B" : "H";
-    draft[prefix + "Address"] = street;
-    draft[prefix + "City"] = city;
-    draft[prefix + "State"] = state;
-    draft[prefix + "ZIP"] = zip;
-    context.keepInNotes(draft, notesOf(place), group + "Country", country);
+    placeAddress(draft, placeOf(property), {street, parts[3], parts[4], parts[5], parts[6]}, context);
 }
 
 bool isGroupCard(const VCard& card) {
