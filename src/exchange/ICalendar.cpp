@@ -282,14 +282,14 @@ void readCalendarComponent(icalcomponent* calendar, CalendarRead& result) {
         case ICAL_VTIMEZONE_COMPONENT:
             break; // read through the times that name it
         case ICAL_VTODO_COMPONENT:
-            countSkipped(result.skipped, "to-do (VTODO)", "the organizer keeps no to-do list");
+            countSkipped(result.skipped, "to-do", "the organizer keeps no to-do list");
             break;
         case ICAL_VFREEBUSY_COMPONENT:
             countSkipped(result.skipped, "free/busy time (VFREEBUSY)",
                          "the organizer keeps no free/busy times");
             break;
         default:
-            countSkipped(result.skipped, icalcomponent_kind_to_string(icalcomponent_isa(component)),
+            countSkipped(result.skipped, "other calendar part",
                          "the organizer keeps only events and journal entries");
         }
     }

@@ -25,8 +25,7 @@ ImportSummary refused(const std::filesystem::path& file, std::optional<Format> f
 std::string skippedList(const std::vector<SkippedItems>& skipped) {
     std::string text;
     for (const SkippedItems& entry : skipped)
-        text += (text.empty() ? "" : "; ") + std::to_string(entry.count) + " " + entry.what +
-                (entry.count == 1 ? "" : "s") + ", as " + entry.reason;
+        text += (text.empty() ? "" : "; ") + skippedText(entry);
     return text;
 }
 

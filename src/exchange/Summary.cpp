@@ -7,6 +7,14 @@ std::string plural(std::size_t count, const std::string& one, const std::string&
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// "entry" -> "entries", "card" -> "cards".
+std::string pluralOf(const std::string& word) {
+    if (word.size() > 1 && word.back() == 'y' &&
+        std::string("aeiou").find(word[word.size() - 2]) == std::string::npos)
+        return word.substr(0, word.size() - 1) + "ies";
+    return word + "s";
+}
+
 // What one item of the file or module is called in a summary.
 std::string itemKind(const std::optional<Format>& format, store::Table table, bool exported) {
     if (exported)
@@ -70,6 +78,10 @@ std::size_t ImportSummary::addedTo(store::Table table) const {
     return 0;
 }
 
+std::string skippedText(const SkippedItems& skipped) {
+    return plural(skipped.count, skipped.what, pluralOf(skipped.what)) + ", as " + skipped.reason;
+}
+
 std::string moduleTitle(store::Table table) {
     switch (table) {
     case store::Table::Phone:
@@ -102,8 +114,7 @@ std::string summaryText(const ImportSummary& summary) {
     }
     text += (added.empty() ? "nothing added" : added) + ".\n";
     for (const SkippedItems& skipped : summary.skipped)
-        text += "Skipped: " + plural(skipped.count, skipped.what, skipped.what + "s") + " (" +
-                skipped.reason + ").\n";
+        text += "Skipped: " + skippedText(skipped) + ".\n";
     addShortened(text, summary.shortened, summary.format);
     addDates(text, summary.datesAsText, summary.format, false);
     if (!summary.keptInNotes.empty())

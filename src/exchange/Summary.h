@@ -85,6 +85,9 @@ struct ExportSummary {
 // The module's name as the organizer shows it ("Phone/Address Book").
 std::string moduleTitle(store::Table table);
 
+// Skipped items as words: "2 to-dos, as the organizer keeps no to-do list".
+std::string skippedText(const SkippedItems& skipped);
+
 // A summary as text for people: what was added or written, then what was skipped, shortened or kept as
 // text, one point per line. A failed one is its problem.
 std::string summaryText(const ImportSummary& summary);

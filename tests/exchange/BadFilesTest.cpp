@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"CalendarOfToDosOnly",
                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:1\r\nSUMMARY:Taxes\r\nEND:VTODO\r\nEND:"
                 "VCALENDAR\r\n",
-                "it holds no entries the organizer keeps (skipped: 1 to-do (VTODO), as the organizer keeps "
+                "it holds no entries the organizer keeps (skipped: 1 to-do, as the organizer keeps "
                 "no to-do list)"},
         BadFile{"CsvQuoteLeftOpen", "First Name,Notes\r\nAnn,\"Likes tea\r\nand cake\r\n",
                 "line 2: a quoted field is not closed (the file may be cut short)"},

@@ -340,7 +340,7 @@ TEST(RealFilesSummary, NamesWhatWasSkippedAndTheColumnsItDidNotKnow) {
     const auto calendar =
         exchange::importFile(*connection, exchange_test::sampleFile("rfc5545-examples.ics"));
     ASSERT_EQ(calendar.skipped.size(), 1u);
-    EXPECT_EQ(calendar.skipped[0].what, "to-do (VTODO)");
+    EXPECT_EQ(calendar.skipped[0].what, "to-do");
     EXPECT_EQ(calendar.skipped[0].count, 1u);
     ASSERT_EQ(calendar.shortened.size(), 1u);
     EXPECT_EQ(calendar.shortened[0].item.number, 3);
