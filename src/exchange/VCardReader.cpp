@@ -227,7 +227,9 @@ std::optional<std::string> VCardProperty::parameter(std::string_view name) const
     return std::nullopt;
 }
 
-VCardRead readVCards(std::string_view text) {
+namespace {
+
+VCardRead readCards(std::string_view text) {
     VCardRead result;
     const std::vector<PhysicalLine> lines = physicalLines(text);
     std::optional<VCard> card;
@@ -328,6 +330,16 @@ VCardRead readVCards(std::string_view text) {
             atLine(card->line, "the card that begins here has no \"END:VCARD\" (the file may be cut short)");
         return result;
     }
+    return result;
+}
+
+} // namespace
+
+VCardRead readVCards(std::string_view text) {
+    VCardRead result = readCards(text);
+    // A file with a fault gives no cards at all, so nothing of it is taken by mistake.
+    if (!result.problem.empty())
+        result.cards.clear();
     return result;
 }
 
