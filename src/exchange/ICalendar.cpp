@@ -128,6 +128,36 @@ bool isRealTime(const icaltimetype& time) {
             (time.is_date || QTime::isValid(time.hour, time.minute, time.second)));
 }
 
+// libical drops the blanks at the end of a value and of a parameter, so a text that ends in blanks goes
+// out with them spelled in a parameter beside it: "s" for each blank, "t" for each tab, in order.
+constexpr const char* kEndBlanksParameter = "X-KESTROVA-END-BLANKS";
+
+std::string endBlanks(const std::string& text) {
+    std::string spelled;
+    for (auto c = text.rbegin(); c != text.rend() && (*c == ' ' || *c == '\t'); ++c)
+        spelled.insert(spelled.begin(), *c == ' ' ? 's' : 't');
+    return spelled;
+}
+
+std::string exactText(icalproperty* property, const std::string& value) {
+    const std::string spelled = xParameter(property, kEndBlanksParameter);
+    if (spelled.empty() || spelled.find_first_not_of("st") != std::string::npos || !endBlanks(value).empty())
+        return value;
+    std::string exact = value;
+    for (char c : spelled)
+        exact += c == 's' ? ' ' : '\t';
+    return exact;
+}
+
+void keepEndBlanks(icalproperty* property, const std::string& text) {
+    const std::string spelled = endBlanks(text);
+    if (spelled.empty())
+        return;
+    icalparameter* blanks = icalparameter_new_x(spelled.c_str());
+    icalparameter_set_xname(blanks, kEndBlanksParameter);
+    icalproperty_add_parameter(property, blanks);
+}
+
 void readItem(icalcomponent* component, CalendarItem& item) {
     for (const icaltimetype& time :
          {icalcomponent_get_dtstart(component), icalcomponent_get_dtend(component)})
@@ -162,18 +192,18 @@ void readItem(icalcomponent* component, CalendarItem& item) {
             item.uid = text(icalproperty_get_uid(property));
             break;
         case ICAL_SUMMARY_PROPERTY:
-            item.summary = text(icalproperty_get_summary(property));
+            item.summary = exactText(property, text(icalproperty_get_summary(property)));
             break;
         case ICAL_LOCATION_PROPERTY:
-            item.location = text(icalproperty_get_location(property));
+            item.location = exactText(property, text(icalproperty_get_location(property)));
             break;
         case ICAL_DESCRIPTION_PROPERTY:
-            item.descriptions.push_back(text(icalproperty_get_description(property)));
+            item.descriptions.push_back(exactText(property, text(icalproperty_get_description(property))));
             break;
         case ICAL_ATTENDEE_PROPERTY: {
             std::string name;
             if (icalparameter* cn = icalproperty_get_first_parameter(property, ICAL_CN_PARAMETER))
-                name = text(icalparameter_get_cn(cn));
+                name = exactText(property, text(icalparameter_get_cn(cn)));
             if (isBlank(name)) {
                 name = text(icalproperty_get_attendee(property));
                 if (lowerAscii(name.substr(0, 7)) == "mailto:")
@@ -185,7 +215,8 @@ void readItem(icalcomponent* component, CalendarItem& item) {
         }
         case ICAL_CATEGORIES_PROPERTY:
             item.categories.push_back(trim(text(icalproperty_get_categories(property))));
-            if (const std::string own = xParameter(property, "X-KESTROVA-TEXT"); !own.empty())
+            if (const std::string own = exactText(property, xParameter(property, "X-KESTROVA-TEXT"));
+                !own.empty())
                 item.categoriesText = own;
             break;
         case ICAL_URL_PROPERTY:
@@ -203,8 +234,8 @@ void readItem(icalcomponent* component, CalendarItem& item) {
         case ICAL_X_PROPERTY: {
             const char* name = icalproperty_get_x_name(property);
             if (name && std::string_view(name).substr(0, 11) == "X-KESTROVA-")
-                item.extensions.push_back(
-                    {name, xParameter(property, "X-KESTROVA-CAPTION"), text(icalproperty_get_x(property))});
+                item.extensions.push_back({name, xParameter(property, "X-KESTROVA-CAPTION"),
+                                           exactText(property, text(icalproperty_get_x(property)))});
             break; // other programs' own properties hold their own bookkeeping
         }
         case ICAL_DTSTART_PROPERTY:
@@ -314,8 +345,11 @@ icaltimetype clockTime(const QDate& date, const QTime& clock) {
 }
 
 void addText(icalcomponent* component, icalproperty* (*make)(const char*), const std::string& value) {
-    if (!value.empty())
-        icalcomponent_add_property(component, make(value.c_str()));
+    if (value.empty())
+        return;
+    icalproperty* property = make(value.c_str());
+    keepEndBlanks(property, value);
+    icalcomponent_add_property(component, property);
 }
 
 } // namespace
@@ -396,8 +430,10 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
                                  attendee.find_first_of(" \t\n,;:\"<>") == std::string::npos;
             icalproperty* property =
                 icalproperty_new_attendee(address ? ("mailto:" + attendee).c_str() : "mailto:");
-            if (!address)
+            if (!address) {
                 icalproperty_add_parameter(property, icalparameter_new_cn(attendee.c_str()));
+                keepEndBlanks(property, attendee);
+            }
             icalcomponent_add_property(component, property);
         }
         for (const std::string& category : item.categories) {
@@ -408,6 +444,7 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
             icalparameter* own = icalparameter_new_x(category.c_str());
             icalparameter_set_xname(own, "X-KESTROVA-TEXT");
             icalproperty_add_parameter(property, own);
+            keepEndBlanks(property, category);
             icalcomponent_add_property(component, property);
         }
         addText(component, icalproperty_new_url, item.url);
@@ -416,6 +453,7 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
                 continue;
             icalproperty* property = icalproperty_new_x(extension.value.c_str());
             icalproperty_set_x_name(property, extension.name.c_str());
+            keepEndBlanks(property, extension.value);
             if (!extension.caption.empty()) {
                 icalparameter* caption = icalparameter_new_x(extension.caption.c_str());
                 icalparameter_set_xname(caption, "X-KESTROVA-CAPTION");

@@ -110,7 +110,7 @@ std::vector<Record> plannerRecords() {
          {"Notes", "plan it"}},
         {{"Date", "2027-03-01"}, {"Time", "whenever"}, {"Event", "Call Ingrid"}},
         {{"Date", "03/03/2027"}, {"Event", "Margaret's birthday"}, {"Notes", "Call in the evening."}},
-        {{"Event", "No date at all"}, {"Location", repeated("L", 35)}},
+        {{"Event", "No date at all"}, {"Location", repeated("L", 35)}, {"WithWho", " Ann and Bob "}},
         {{"Date", "12/31/2027"},
          {"Time", "11:00 PM - 1:00 AM"},
          {"Event", "Новый год 🎆"},
@@ -126,7 +126,7 @@ std::vector<Record> journalRecords() {
     return {
         {{"Date", "January 9, 2027"}, {"Custom", "happy, calm"}, {"Entry", "Dear diary,\nsnow; \"lots\"."}},
         {{"Date", "01/10/2027 9:30 PM"}, {"Entry", "Late entry \\ with a backslash"}},
-        {{"Date", "the day after"}},
+        {{"Date", "the day after "}, {"Custom", "calm "}},
         {{"Date", "2027-01-12"},
          {"Entry", repeated("Длинный текст, ✍️ строка\n", 200)}},
         {{"Custom", "🙂"}, {"Entry", "no date"}},
