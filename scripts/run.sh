@@ -15,7 +15,7 @@ or run this script from a desktop session.
 MSG
     exit 1
 fi
-scripts/build.sh kestrova kestrova-help kestrova-newdb
+scripts/build.sh kestrova kestrova-help kestrova-newdb kestrova-io
 mkdir -p "$folder"
 if [ ! -e "$folder/Kestrova.mdb" ]; then
     "$root/build/bin/kestrova-newdb" "$folder" --sample

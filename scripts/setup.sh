@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb xauth
     poppler-utils
+    libical-dev
 )
 missing=()
 for package in "${packages[@]}"; do

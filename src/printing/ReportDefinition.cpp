@@ -53,12 +53,28 @@ struct Once {
 
 } // namespace
 
+std::vector<std::string> ReportItem::fields() const {
+    std::vector<std::string> result;
+    if (kind != Kind::Field)
+        return result;
+    result.push_back(field);
+    result.insert(result.end(), joined.begin(), joined.end());
+    return result;
+}
+
 std::vector<std::string> ReportDefinition::fields() const {
     std::vector<std::string> result;
     for (const ReportItem& item : items)
-        if (item.kind == ReportItem::Kind::Field)
-            result.push_back(item.field);
+        for (std::string& field : item.fields())
+            result.push_back(std::move(field));
     return result;
+}
+
+bool isCustomField(store::Table table, std::string_view field) {
+    if (table == store::Table::Phone)
+        return store::equalsIgnoringCase(field, "Custom") || store::equalsIgnoringCase(field, "HCustom") ||
+               store::equalsIgnoringCase(field, "BCustom");
+    return table != store::Table::Config && store::equalsIgnoringCase(field, "Custom");
 }
 
 ReportParse parseReport(std::string_view text) {
@@ -67,7 +83,8 @@ ReportParse parseReport(std::string_view text) {
         text.remove_prefix(kByteOrderMark.size());
 
     ReportDefinition report;
-    Once title, table, records;
+    Once title, table, records, layout;
+    int firstHeading = 0; // the line of the first heading, which a list cannot show
     // Field names are checked once the table is known, which may be given after them.
     std::vector<std::pair<size_t, int>> fieldLines;
 
@@ -127,28 +144,54 @@ ReportParse parseReport(std::string_view text) {
                 return problem(
                     atLine(lineNumber, "records must be \"marked\" or \"all\", not " + inQuotes(value)));
             records.line = lineNumber;
+        } else if (keyword == "layout") {
+            if (layout.line)
+                return problem(layout.repeated(lineNumber, "layout"));
+            if (store::equalsIgnoringCase(value, "full"))
+                report.layout = ReportLayout::Full;
+            else if (store::equalsIgnoringCase(value, "list"))
+                report.layout = ReportLayout::List;
+            else
+                return problem(
+                    atLine(lineNumber, "layout must be \"full\" or \"list\", not " + inQuotes(value)));
+            layout.line = lineNumber;
         } else if (keyword == "heading") {
             if (value.empty())
                 return problem(atLine(lineNumber, "the heading is empty"));
-            report.items.push_back({ReportItem::Kind::Heading, {}, std::string(value)});
+            if (!firstHeading)
+                firstHeading = lineNumber;
+            report.items.push_back({ReportItem::Kind::Heading, {}, std::string(value), {}});
         } else if (keyword == "field") {
             const auto equals = value.find('=');
-            const std::string_view name = trim(value.substr(0, equals));
-            if (name.empty())
+            const std::string_view names = trim(value.substr(0, equals));
+            if (names.empty())
                 return problem(atLine(lineNumber, "the field name is missing"));
-            std::string_view label = name;
+            // "HAreacode + HPhone": fields shown together.
+            std::vector<std::string> fields;
+            for (size_t start = 0; start <= names.size();) {
+                size_t plus = names.find('+', start);
+                if (plus == std::string_view::npos)
+                    plus = names.size();
+                const std::string_view name = trim(names.substr(start, plus - start));
+                if (name.empty())
+                    return problem(atLine(lineNumber, "a field name is missing next to \"+\""));
+                fields.emplace_back(name);
+                start = plus + 1;
+            }
+            std::string_view label = names;
             if (equals != std::string_view::npos) {
                 label = trim(value.substr(equals + 1));
                 if (label.empty())
                     return problem(atLine(lineNumber, "the label after \"=\" is empty"));
             }
             fieldLines.emplace_back(report.items.size(), lineNumber);
-            report.items.push_back({ReportItem::Kind::Field, std::string(name), std::string(label)});
+            report.items.push_back({ReportItem::Kind::Field, fields.front(), std::string(label),
+                                    std::vector<std::string>(fields.begin() + 1, fields.end())});
         } else if (keyword.empty()) {
             return problem(atLine(lineNumber, "a keyword is missing before \":\""));
         } else {
             return problem(atLine(lineNumber, "unknown keyword " + inQuotes(keyword) +
-                                                  " (use title, table, records, heading or field)"));
+                                                  " (use title, table, records, layout, heading or field)"));
         }
     }
 
@@ -158,16 +201,35 @@ ReportParse parseReport(std::string_view text) {
         return problem("the table is missing (add a line such as \"table: Phone\")");
     if (fieldLines.empty())
         return problem("no fields are listed (add lines such as \"field: FName = First Name\")");
+    if (report.layout == ReportLayout::List && firstHeading)
+        return problem(atLine(firstHeading,
+                              "a list shows no headings (each field is a column); leave the heading "
+                              "out or use \"layout: full\""));
     const auto& known = store::tableFields(report.table);
-    for (const auto& [index, line] : fieldLines) {
-        ReportItem& item = report.items[index];
-        const auto match = std::find_if(known.begin(), known.end(), [&](const std::string& field) {
-            return store::equalsIgnoringCase(field, item.field);
+    auto knownField = [&](std::string& field, int line) -> std::string {
+        const auto match = std::find_if(known.begin(), known.end(), [&](const std::string& candidate) {
+            return store::equalsIgnoringCase(candidate, field);
         });
         if (match == known.end())
-            return problem(atLine(line, "unknown field " + inQuotes(item.field) + " in the table " +
-                                            std::string(store::tableName(report.table))));
-        item.field = *match;
+            return atLine(line, "unknown field " + inQuotes(field) + " in the table " +
+                                    std::string(store::tableName(report.table)));
+        field = *match;
+        return {};
+    };
+    for (const auto& [index, line] : fieldLines) {
+        ReportItem& item = report.items[index];
+        if (std::string unknown = knownField(item.field, line); !unknown.empty())
+            return problem(unknown);
+        for (std::string& joined : item.joined)
+            if (std::string unknown = knownField(joined, line); !unknown.empty())
+                return problem(unknown);
+        const std::vector<std::string> fields = item.fields();
+        if (item.text.find(kCaptionMark) != std::string::npos &&
+            std::none_of(fields.begin(), fields.end(),
+                         [&](const std::string& field) { return isCustomField(report.table, field); }))
+            return problem(
+                atLine(line, std::string(kCaptionMark) +
+                                 " stands for the caption of a custom field, and this line shows none"));
     }
     return {std::move(report), {}};
 }

@@ -27,7 +27,7 @@ ReportPreview::ReportPreview(std::unique_ptr<QTextDocument> document, const QStr
     preview_->setObjectName(QStringLiteral("PreviewPages"));
     preview_->fitToWidth();
     connect(preview_, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { document_->print(printer); });
+            [this](QPrinter* printer) { printDocument(*document_, *printer); });
 
     auto* save = new QPushButton(QStringLiteral("Save as PDF..."), this);
     save->setObjectName(QStringLiteral("SaveAsPdf"));

@@ -39,23 +39,28 @@ bool isModuleTable(store::Table table) {
 std::string written(const printing::ReportDefinition& report) {
     std::string text =
         "title: " + report.title + "\ntable: " + std::string(store::tableName(report.table)) +
-        "\nrecords: " + (report.records == printing::RecordSelection::Marked ? "marked" : "all") + "\n";
+        "\nrecords: " + (report.records == printing::RecordSelection::Marked ? "marked" : "all") +
+        "\nlayout: " + (report.layout == printing::ReportLayout::List ? "list" : "full") + "\n";
     for (const auto& item : report.items) {
-        if (item.kind == printing::ReportItem::Kind::Heading)
+        if (item.kind == printing::ReportItem::Kind::Heading) {
             text += "heading: " + item.text + "\n";
-        else
-            text += "field: " + item.field + " = " + item.text + "\n";
+            continue;
+        }
+        text += "field: " + item.field;
+        for (const auto& joined : item.joined)
+            text += " + " + joined;
+        text += " = " + item.text + "\n";
     }
     return text;
 }
 
 bool sameDefinition(const printing::ReportDefinition& a, const printing::ReportDefinition& b) {
-    if (a.title != b.title || a.table != b.table || a.records != b.records ||
+    if (a.title != b.title || a.table != b.table || a.records != b.records || a.layout != b.layout ||
         a.items.size() != b.items.size())
         return false;
     for (size_t i = 0; i < a.items.size(); ++i)
         if (a.items[i].kind != b.items[i].kind || a.items[i].field != b.items[i].field ||
-            a.items[i].text != b.items[i].text)
+            a.items[i].joined != b.items[i].joined || a.items[i].text != b.items[i].text)
             return false;
     return true;
 }

@@ -95,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Topic{"print", "Save as PDF..."}, Topic{"backup", "really is an organizer database"},
                     Topic{"help", "Press F1"}, Topic{"database", "Kestrova.mdb, in the current folder"},
                     Topic{"status", "Search Mode"}, Topic{"entry", "You must have at least one record!"},
-                    Topic{"options", "Confirm Deletion of Records?"}, Topic{"about", "Help, About..."}),
+                    Topic{"options", "Confirm Deletion of Records?"}, Topic{"about", "Help, About..."},
+                    Topic{"exchange", "all of them or none"},
+                    Topic{"exchange", "kestrova-io import FOLDER FILE"},
+                    Topic{"exchange", "Dates stay as you typed them."}),
     [](const testing::TestParamInfo<Topic>& info) {
         return std::string(info.param.anchor) + std::to_string(info.index);
     });

@@ -42,8 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Planner or Journal)"},
         ProblemCase{"LineWithoutKeyword", "title: People\ntable: Phone\nFName = First Name\n",
                     "line 3: expected \"keyword: value\" but found \"FName = First Name\""},
-        ProblemCase{"UnknownKeyword", "title: People\ncolour: red\n",
-                    "line 2: unknown keyword \"colour\" (use title, table, records, heading or field)"},
+        ProblemCase{
+            "UnknownKeyword", "title: People\ncolour: red\n",
+            "line 2: unknown keyword \"colour\" (use title, table, records, layout, heading or field)"},
         ProblemCase{"EmptyKeyword", "title: People\n: Phone\n", "line 2: a keyword is missing before \":\""},
         ProblemCase{"SecondTitle", "title: People\n# again\ntitle: Others\n",
                     "line 3: a second title (the first is on line 1)"},
@@ -59,6 +60,20 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"EmptyHeading", "title: People\nheading:\n", "line 2: the heading is empty"},
         ProblemCase{"NoFields", "title: People\ntable: Phone\nrecords: all\n",
                     "no fields are listed (add lines such as \"field: FName = First Name\")"},
+        ProblemCase{"UnknownLayout", "title: People\nlayout: grid\n",
+                    "line 2: layout must be \"full\" or \"list\", not \"grid\""},
+        ProblemCase{"SecondLayout", "title: People\nlayout: list\nlayout: full\n",
+                    "line 3: a second layout (the first is on line 2)"},
+        ProblemCase{"HeadingInAList",
+                    "title: People\ntable: Phone\nlayout: list\nheading: Home\nfield: HPhone\n",
+                    "line 4: a list shows no headings (each field is a column); leave the heading out or use "
+                    "\"layout: full\""},
+        ProblemCase{"CaptionOfAFieldWithoutOne", "title: People\ntable: Phone\nfield: HPhone = {caption}\n",
+                    "line 3: {caption} stands for the caption of a custom field, and this line shows none"},
+        ProblemCase{"EmptyJoinedField", "title: People\ntable: Phone\nfield: HAreacode + = Phone\n",
+                    "line 3: a field name is missing next to \"+\""},
+        ProblemCase{"UnknownJoinedField", "title: People\ntable: Phone\nfield: HAreacode + HFone = Phone\n",
+                    "line 3: unknown field \"HFone\" in the table Phone"},
         ProblemCase{"LongLineIsShortened",
                     "title: People\nthis line has no colon and goes on for quite a while longer\n",
                     "line 2: expected \"keyword: value\" but found \"this line has no colon and goes on for "
@@ -91,6 +106,30 @@ TEST(ReportFile, ReadsTitleTableSelectionHeadingsAndLabelledFieldsInOrder) {
     EXPECT_EQ(report.items[3].field, "FName");
     EXPECT_EQ(report.items[3].text, "Vorname: Größe");
     EXPECT_EQ(report.fields(), (std::vector<std::string>{"LName", "BDay", "FName"}));
+}
+
+TEST(ReportFile, ReadsTheListLayoutJoinedFieldsAndCaptionLabels) {
+    const auto parse = printing::parseReport("title: Phones\ntable: phone\nlayout: LIST\n"
+                                             "field: fname + lname = Name\n"
+                                             "field: hareacode+hphone\n"
+                                             "field: HCustom = Home {caption}\n");
+    ASSERT_TRUE(parse.definition.has_value()) << parse.problem;
+    const auto& report = *parse.definition;
+    EXPECT_EQ(report.layout, printing::ReportLayout::List);
+    ASSERT_EQ(report.items.size(), 3u);
+    EXPECT_EQ(report.items[0].field, "FName");
+    EXPECT_EQ(report.items[0].joined, std::vector<std::string>{"LName"});
+    EXPECT_EQ(report.items[0].text, "Name");
+    EXPECT_EQ(report.items[1].text, "hareacode+hphone");
+    EXPECT_EQ(report.items[2].text, "Home {caption}");
+    EXPECT_EQ(report.fields(),
+              (std::vector<std::string>{"FName", "LName", "HAreacode", "HPhone", "HCustom"}));
+}
+
+TEST(ReportFile, WithoutALayoutLineShowsTheFullLayout) {
+    const auto parse = printing::parseReport("title: Days\ntable: Journal\nfield: Entry\n");
+    ASSERT_TRUE(parse.definition.has_value()) << parse.problem;
+    EXPECT_EQ(parse.definition->layout, printing::ReportLayout::Full);
 }
 
 TEST(ReportFile, WithoutRecordsLineListsAllRecords) {
@@ -143,8 +182,17 @@ TEST(ShippedReports, UseTheOnScreenLabels) {
     std::vector<std::string> labels;
     for (const ReportItem& item : parse.definition->items)
         labels.push_back(item.text);
-    EXPECT_EQ(labels,
-              (std::vector<std::string>{"Date", "Time", "Event", "Location", "With Who", "Custom", "Notes"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Date", "Time", "Event", "Location", "With Who", "{caption}",
+                                                "Notes"}));
+}
+
+TEST(ShippedReports, ListsReadAsListsOfEveryRecord) {
+    for (const char* file : {"phonelist.rpt", "agenda.rpt"}) {
+        const auto parse = printing::readReportFile(std::string(KESTROVA_DATA_DIR "/reports/") + file);
+        ASSERT_TRUE(parse.definition.has_value()) << file << ": " << parse.problem;
+        EXPECT_EQ(parse.definition->layout, printing::ReportLayout::List) << file;
+        EXPECT_EQ(parse.definition->records, RecordSelection::All) << file;
+    }
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exchange {
+
+// One row of a CSV file and the line it begins on.
+struct CsvRow {
+    int line = 0;
+    std::vector<std::string> fields;
+};
+
+// A CSV file (RFC 4180): the header row, then the rows, each with as many fields as the header.
+struct CsvTable {
+    char delimiter = ',';
+    std::vector<std::string> header;
+    std::vector<CsvRow> rows;
+};
+
+// The outcome of reading: the table, or the problem with the line it is on ("line 4: ...").
+struct CsvRead {
+    CsvTable table;
+    std::string problem;
+};
+
+// Reads UTF-8 CSV text. Fields are separated by commas (or, when the header row holds no comma, by
+// semicolons or tabs, as some spreadsheets write them); a field in double quotes may hold separators,
+// line breaks and doubled quotes. Blank lines are skipped. A quote left open, text after a closing quote
+// and a row whose number of fields differs from the header's are problems.
+CsvRead readCsv(std::string_view text);
+
+// One CSV record with its CR LF: a field is quoted when it holds a comma, a quote, a line break or blanks
+// at either end, with its quotes doubled.
+std::string csvRecord(const std::vector<std::string>& fields);
+
+} // namespace exchange

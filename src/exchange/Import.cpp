@@ -1,0 +1,118 @@
+#include "exchange/Import.h"
+
+#include "exchange/CalendarModules.h"
+#include "exchange/Csv.h"
+#include "exchange/CsvModules.h"
+#include "exchange/InputFile.h"
+#include "exchange/PhoneVCard.h"
+#include "exchange/Text.h"
+#include "exchange/VCard.h"
+#include "store/Append.h"
+#include "store/Settings.h"
+
+namespace exchange {
+namespace {
+
+ImportSummary refused(const std::filesystem::path& file, std::optional<Format> format,
+                      const std::string& why) {
+    ImportSummary summary;
+    summary.file = file;
+    summary.format = format;
+    summary.problem = "The file \"" + file.string() + "\" cannot be imported: " + why + ".";
+    return summary;
+}
+
+std::string skippedList(const std::vector<SkippedItems>& skipped) {
+    std::string text;
+    for (const SkippedItems& entry : skipped)
+        text += (text.empty() ? "" : "; ") + skippedText(entry);
+    return text;
+}
+
+store::NewRecords batch(store::Table table, std::vector<std::vector<std::string>> records) {
+    return {table, moduleFieldNames(table), std::move(records)};
+}
+
+} // namespace
+
+ImportSummary importFile(store::Connection& connection, const std::filesystem::path& file) {
+    InputText input = readInputFile(file);
+    if (!input.problem.empty())
+        return refused(file, std::nullopt, input.problem);
+    const Format format = formatOfText(input.text);
+
+    ImportSummary summary;
+    summary.file = file;
+    summary.format = format;
+    if (!input.notice.empty())
+        summary.notices.push_back(input.notice);
+    ImportContext context(captionsOf(store::readSettings(connection)), summary);
+
+    std::vector<store::NewRecords> batches;
+    switch (format) {
+    case Format::VCard: {
+        const VCardRead read = readVCards(input.text);
+        if (!read.problem.empty())
+            return refused(file, format, read.problem);
+        if (read.cards.empty())
+            return refused(file, format, "it holds no cards");
+        batches.push_back(batch(store::Table::Phone, phoneRecordsFromVCards(read.cards, context)));
+        break;
+    }
+    case Format::ICalendar: {
+        const CalendarRead read = readCalendar(input.text);
+        if (!read.problem.empty())
+            return refused(file, format, read.problem);
+        summary.skipped = read.skipped;
+        batches.push_back(
+            batch(store::Table::Planner, moduleRecordsFromCalendar(store::Table::Planner, read, context)));
+        batches.push_back(
+            batch(store::Table::Journal, moduleRecordsFromCalendar(store::Table::Journal, read, context)));
+        break;
+    }
+    case Format::Csv: {
+        if (!isValidUtf8(input.text)) {
+            // Spreadsheets on Windows write their own code page; that is what such a file most likely is.
+            input.text = fromWindows1252(input.text);
+            summary.notices.push_back("The file is not UTF-8; it was read as Windows-1252 text.");
+        }
+        const CsvRead read = readCsv(input.text);
+        if (!read.problem.empty())
+            return refused(file, format, read.problem);
+        const CsvModuleChoice module = moduleOfCsvHeader(read.table.header, context.captions());
+        if (!module.problem.empty())
+            return refused(file, std::nullopt, module.problem);
+        batches.push_back(batch(module.table, moduleRecordsFromCsv(module.table, read.table, context)));
+        break;
+    }
+    }
+
+    std::size_t total = 0;
+    for (const store::NewRecords& records : batches)
+        total += records.records.size();
+    if (total == 0) {
+        std::string why = "it holds no entries the organizer keeps";
+        if (!summary.skipped.empty())
+            why += " (skipped: " + skippedList(summary.skipped) + ")";
+        return refused(file, format, why);
+    }
+    const store::AppendOutcome outcome = store::appendRecords(connection, batches);
+    if (!outcome.succeeded()) {
+        ImportSummary failed;
+        failed.file = file;
+        failed.format = format;
+        failed.problem = "The entries of \"" + file.string() +
+                         "\" could not be added to the organizer database \"" + connection.path().string() +
+                         "\": " + outcome.problem + ". Nothing was added.";
+        return failed;
+    }
+    for (const store::NewRecords& records : batches) {
+        const int index = records.table == store::Table::Phone     ? 0
+                          : records.table == store::Table::Planner ? 1
+                                                                   : 2;
+        summary.added[index] += records.records.size();
+    }
+    return summary;
+}
+
+} // namespace exchange

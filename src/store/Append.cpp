@@ -1,0 +1,70 @@
+#include "store/Append.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+namespace store {
+namespace {
+
+// The INSERT for one batch, or the problem with its field names.
+std::string insertStatement(Connection& connection, const NewRecords& batch, std::string& problem) {
+    if (batch.table == Table::Config) {
+        problem = "the settings table takes no new records";
+        return {};
+    }
+    std::string columns;
+    std::string marks;
+    for (std::size_t i = 0; i < batch.fields.size(); ++i) {
+        const int index = connection.fieldIndex(batch.table, batch.fields[i]);
+        if (index < 0) {
+            problem = "the table " + std::string(tableName(batch.table)) + " has no field " + batch.fields[i];
+            return {};
+        }
+        columns += (i ? "," : "") + quoteIdentifier(connection.columns(batch.table)[index]);
+        marks += i ? ",?" : "?";
+    }
+    if (batch.fields.empty())
+        return "INSERT INTO " + quoteIdentifier(connection.table(batch.table)) + " DEFAULT VALUES";
+    return "INSERT INTO " + quoteIdentifier(connection.table(batch.table)) + " (" + columns + ") VALUES (" +
+           marks + ")";
+}
+
+} // namespace
+
+AppendOutcome appendRecords(Connection& connection, const std::vector<NewRecords>& batches) {
+    // Everything is checked before the first write, so a wrong batch leaves the file untouched.
+    std::vector<std::string> statements;
+    for (const NewRecords& batch : batches) {
+        std::string problem;
+        statements.push_back(insertStatement(connection, batch, problem));
+        if (!problem.empty())
+            return {0, problem};
+        for (std::size_t r = 0; r < batch.records.size(); ++r)
+            if (batch.records[r].size() != batch.fields.size())
+                return {0, "record " + std::to_string(r + 1) + " for the table " +
+                               std::string(tableName(batch.table)) + " has " +
+                               std::to_string(batch.records[r].size()) + " texts for " +
+                               std::to_string(batch.fields.size()) + " fields"};
+    }
+    std::size_t added = 0;
+    try {
+        SQLite::Transaction transaction(connection.db());
+        for (std::size_t b = 0; b < batches.size(); ++b) {
+            SQLite::Statement insert(connection.db(), statements[b]);
+            for (const std::vector<std::string>& record : batches[b].records) {
+                for (std::size_t i = 0; i < record.size(); ++i)
+                    insert.bind(static_cast<int>(i + 1), record[i]);
+                insert.exec();
+                insert.reset();
+                ++added;
+            }
+        }
+        transaction.commit();
+    } catch (const std::exception& failure) {
+        // The transaction rolled back as it went out of scope: nothing of this append is in the file.
+        return {0, failure.what()};
+    }
+    return {added, {}};
+}
+
+} // namespace store

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/Schema.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace store {
+
+// New records for one module table: the fields they fill (organizer spellings, any letter case) and, per
+// record, one text per field in that order. Fields left out are stored empty.
+struct NewRecords {
+    Table table = Table::Phone;
+    std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> records;
+};
+
+// What an append did: how many records it added, or why it added none.
+struct AppendOutcome {
+    std::size_t added = 0;
+    std::string problem; // empty when every record was added
+    bool succeeded() const { return problem.empty(); }
+};
+
+// Appends the records to the end of their tables, all in one transaction on the given connection: either
+// every record is added or none is. Texts reach SQLite as bound values only. Refuses a field that is not
+// the table's, a record with a text too many or too few, and the settings table; a failed write is
+// reported with SQLite's own reason.
+AppendOutcome appendRecords(Connection& connection, const std::vector<NewRecords>& batches);
+
+} // namespace store

@@ -1,0 +1,94 @@
+#include "exchange/DateText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using exchange::DayOfYear;
+
+struct DateCase {
+    const char* text;
+    std::optional<DayOfYear> day;
+};
+
+class ReadDate : public testing::TestWithParam<DateCase> {};
+
+TEST_P(ReadDate, ReadsTheFormsPeopleType) {
+    EXPECT_EQ(exchange::readDate(GetParam().text), GetParam().day) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ReadDate,
+    testing::Values(
+        DateCase{"2027-01-09", DayOfYear{2027, 1, 9}}, DateCase{"20270109", DayOfYear{2027, 1, 9}},
+        DateCase{"01/09/2027", DayOfYear{2027, 1, 9}}, DateCase{"1/9/27", DayOfYear{2027, 1, 9}},
+        DateCase{"13/01/2027", DayOfYear{2027, 1, 13}}, DateCase{"9.1.2027", DayOfYear{2027, 1, 9}},
+        DateCase{"09. 01. 1998", DayOfYear{1998, 1, 9}}, DateCase{"1/9/85", DayOfYear{1985, 1, 9}},
+        DateCase{"January 9, 2027", DayOfYear{2027, 1, 9}}, DateCase{"Jan 9 2027", DayOfYear{2027, 1, 9}},
+        DateCase{"Sept. 30, 2027", DayOfYear{2027, 9, 30}}, DateCase{"9 January 2027", DayOfYear{2027, 1, 9}},
+        DateCase{"9th of May", DayOfYear{0, 5, 9}},
+        DateCase{"Saturday, January 9, 2027", DayOfYear{2027, 1, 9}},
+        DateCase{"  march 3  ", DayOfYear{0, 3, 3}}, DateCase{"February 29", DayOfYear{0, 2, 29}},
+        DateCase{"February 29, 2027", std::nullopt}, DateCase{"2027-02-30", std::nullopt},
+        DateCase{"13/13/2027", std::nullopt}, DateCase{"next spring", std::nullopt},
+        DateCase{"Smarch 3, 2027", std::nullopt}, DateCase{"", std::nullopt}, DateCase{"12", std::nullopt}));
+
+struct TimeCase {
+    const char* text;
+    std::optional<exchange::TimeText> time;
+};
+
+class ReadTime : public testing::TestWithParam<TimeCase> {};
+
+TEST_P(ReadTime, ReadsClockTimesSpansAndTheWholeDay) {
+    EXPECT_EQ(exchange::readTime(GetParam().text), GetParam().time) << GetParam().text;
+}
+
+exchange::TimeText at(int hour, int minute) {
+    return {false, QTime(hour, minute), std::nullopt};
+}
+exchange::TimeText span(int h1, int m1, int h2, int m2) {
+    return {false, QTime(h1, m1), QTime(h2, m2)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ReadTime,
+    testing::Values(TimeCase{"9:30 AM", at(9, 30)}, TimeCase{"9:30am", at(9, 30)},
+                    TimeCase{"12:15 a.m.", at(0, 15)}, TimeCase{"12 PM", at(12, 0)},
+                    TimeCase{"9 p.m.", at(21, 0)}, TimeCase{"21:30", at(21, 30)}, TimeCase{"9.30", at(9, 30)},
+                    TimeCase{"noon", at(12, 0)},
+                    TimeCase{"All day", exchange::TimeText{true, QTime(), std::nullopt}},
+                    TimeCase{"all-day", exchange::TimeText{true, QTime(), std::nullopt}},
+                    TimeCase{"7:00 PM - 9:00 PM", span(19, 0, 21, 0)}, TimeCase{"9-10 AM", span(9, 0, 10, 0)},
+                    TimeCase{"11-1 pm", span(11, 0, 13, 0)}, TimeCase{"14:00 to 15:30", span(14, 0, 15, 30)},
+                    TimeCase{"11:00 PM - 1:00 AM", span(23, 0, 1, 0)}, TimeCase{"9", std::nullopt},
+                    TimeCase{"13 PM", std::nullopt}, TimeCase{"25:00", std::nullopt},
+                    TimeCase{"after lunch", std::nullopt}, TimeCase{"", std::nullopt}));
+
+TEST(DateAndTime, ReadsADateWithATimeAfterIt) {
+    EXPECT_EQ(exchange::readDateAndTime("01/10/2027 9:30 PM"),
+              (exchange::DateAndTime{{2027, 1, 10}, QTime(21, 30)}));
+    EXPECT_EQ(exchange::readDateAndTime("2027-01-10T09:30"),
+              (exchange::DateAndTime{{2027, 1, 10}, QTime(9, 30)}));
+    EXPECT_EQ(exchange::readDateAndTime("January 10, 2027 at noon"),
+              (exchange::DateAndTime{{2027, 1, 10}, QTime(12, 0)}));
+    EXPECT_EQ(exchange::readDateAndTime("January 10, 2027"),
+              (exchange::DateAndTime{{2027, 1, 10}, std::nullopt}));
+    EXPECT_EQ(exchange::readDateAndTime("January 10, 2027 late"), std::nullopt);
+}
+
+TEST(WrittenDates, AreOneReadableForm) {
+    EXPECT_EQ(exchange::writeDate(DayOfYear{2027, 1, 9}), "January 9, 2027");
+    EXPECT_EQ(exchange::writeDate(DayOfYear{0, 3, 3}), "March 3");
+    EXPECT_EQ(exchange::writeTime(QTime(0, 5)), "12:05 AM");
+    EXPECT_EQ(exchange::writeTime(QTime(12, 0)), "12:00 PM");
+    EXPECT_EQ(exchange::writeTimeSpan(QTime(9, 0), QTime(17, 30)), "9:00 AM - 5:30 PM");
+    EXPECT_EQ(exchange::writeIsoDate(DayOfYear{1961, 3, 3}), "19610303");
+    EXPECT_EQ(exchange::writeIsoDate(DayOfYear{0, 2, 24}), "--0224");
+    EXPECT_EQ(exchange::readIsoDate("--0224"), (DayOfYear{0, 2, 24}));
+    EXPECT_EQ(exchange::readIsoDate("20090808T1430-0500"), (DayOfYear{2009, 8, 8}));
+    EXPECT_EQ(exchange::readIsoDate("1985-07-30"), (DayOfYear{1985, 7, 30}));
+    EXPECT_EQ(exchange::readIsoDate("July 30"), std::nullopt);
+}
+
+} // namespace

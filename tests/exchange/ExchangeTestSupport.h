@@ -1,0 +1,37 @@
+#pragma once
+
+#include "exchange/Summary.h"
+#include "store/Create.h"
+#include "store/Database.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace exchange_test {
+
+// The sample files under tests/exchange/data.
+std::filesystem::path sampleFile(const std::string& name);
+
+// The bytes of a file, to compare a database before and after.
+std::string fileBytes(const std::filesystem::path& file);
+
+// Writes bytes to a file.
+void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// An open connection to the organizer database of the current directory (a TempOrganizer's).
+std::shared_ptr<store::Connection> openHere();
+
+// The records of a module table after the first (the prepared empty record), field name -> text, without
+// the print mark.
+std::vector<store::Record> addedRecords(const std::filesystem::path& database, store::Table table);
+
+// A record's text for a field; empty when the record does not name it.
+std::string textOf(const store::Record& record, const std::string& field);
+
+// Settings with the four captions given (the rest as a new organizer has them).
+store::Record settingsWithCaptions(const std::string& phonePersonal, const std::string& phoneAddress,
+                                   const std::string& calendar, const std::string& journal);
+
+} // namespace exchange_test

@@ -1,0 +1,80 @@
+// Texts longer than their fields are never cut silently: the field keeps what fits and the notes the whole
+// text, or (for appointment notes, which have a limit of their own) the summary says how much was cut.
+#include "ExchangeTestSupport.h"
+#include "exchange/Import.h"
+#include "support/TempOrganizer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::TempOrganizer;
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    while (times-- > 0)
+        text += piece;
+    return text;
+}
+
+struct LongText {
+    const char* name;
+    std::string file;
+    store::Table table;
+    const char* field;
+    std::string kept;       // what the field keeps
+    const char* notesField; // where the whole text goes; empty when it is cut
+    std::string notes;      // what those notes hold
+    const char* label;      // the field as the summary names it
+    std::size_t cut;        // characters cut off when no notes keep them
+};
+
+class LongTexts : public testing::TestWithParam<LongText> {};
+
+TEST_P(LongTexts, KeepWhatFitsAndSaySo) {
+    const LongText& c = GetParam();
+    TempOrganizer organizer;
+    const auto file = organizer.dir() / "entries";
+    exchange_test::writeBytes(file, c.file);
+    auto connection = exchange_test::openHere();
+    const exchange::ImportSummary summary = exchange::importFile(*connection, file);
+    ASSERT_TRUE(summary.succeeded()) << summary.problem;
+    const auto records = exchange_test::addedRecords(organizer.databasePath(), c.table);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at(c.field), c.kept);
+    if (*c.notesField)
+        EXPECT_EQ(records[0].at(c.notesField), c.notes);
+    ASSERT_EQ(summary.shortened.size(), 1u);
+    EXPECT_EQ(summary.shortened[0].field, c.label);
+    EXPECT_EQ(summary.shortened[0].item.number, 1);
+    EXPECT_EQ(summary.shortened[0].cutCharacters, c.cut);
+    EXPECT_EQ(summary.shortened[0].notesField.empty(), *c.notesField == 0);
+}
+
+const std::string kLongName = repeated("x", 24) + "😀 and more"; // the emoji would straddle the limit of 25
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongTexts,
+    testing::Values(LongText{"FirstNameOfACard",
+                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;" + kLongName +
+                                 ";;;\r\nNOTE:Met in May.\r\nEND:VCARD\r\n",
+                             store::Table::Phone, "FName", repeated("x", 24), "HNotes",
+                             "Met in May.\nFirst Name: " + kLongName, "First Name", 0},
+                    LongText{"BusinessCityOfARow",
+                             "First Name,Business City\r\nAnn," + repeated("Llanfair", 5) + "\r\n",
+                             store::Table::Phone, "BCity", repeated("Llanfair", 4) + "Lla", "BNotes",
+                             "Business City: " + repeated("Llanfair", 5), "Business City", 0},
+                    LongText{"EventOfACalendar",
+                             "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:" + repeated("Meeting ", 6) +
+                                 "\r\nDTSTART;VALUE=DATE:20270109\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+                             store::Table::Planner, "Event", repeated("Meeting ", 4) + "Mee", "Notes",
+                             "Event: " + repeated("Meeting ", 5) + "Meeting", "Event", 0},
+                    LongText{"AppointmentNotes",
+                             "Date,Event,Notes\r\n01/09/2027,Lunch," + repeated("n", 1600) + "\r\n",
+                             store::Table::Planner, "Notes", repeated("n", 1500), "", "", "Notes", 100},
+                    LongText{"DiaryDate", "Date,Entry\r\n" + repeated("the day ", 6) + ",Snow\r\n",
+                             store::Table::Journal, "Date", repeated("the day ", 4) + "the", "Entry",
+                             "Snow\nDate: " + repeated("the day ", 6), "Date", 0}),
+    [](const testing::TestParamInfo<LongText>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "exchange/Summary.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using store::Table;
+
+TEST(SummaryText, SaysWhatWasAddedSkippedShortenedAndLeftOut) {
+    exchange::ImportSummary summary;
+    summary.file = "/home/ann/calendar.ics";
+    summary.format = exchange::Format::ICalendar;
+    summary.added = {0, 5, 1};
+    summary.skipped = {{"to-do", "the organizer keeps no to-do list", 2},
+                       {"journal entry", "it holds nothing", 3}};
+    summary.shortened = {{{Table::Planner, 3, 0, "Jazz Festival"}, "Event", "Notes", 0},
+                         {{Table::Planner, 4, 0, "Minutes"}, "Notes", "", 120}};
+    summary.datesAsText = {{{Table::Planner, 2, 0, "Lunch"}, "Time", "after noon"}};
+    summary.keptInNotes = {{"Repeats", 1}, {"Categories", 2}};
+    summary.ignoredProperties = {{"VALARM", 3}};
+    summary.notices = {"The file was read as UTF-16 text."};
+    EXPECT_EQ(
+        exchange::summaryText(summary),
+        "Imported \"/home/ann/calendar.ics\" (iCalendar): 5 entries added to the Calendar/Scheduler and 1 to "
+        "the Journal/Diary.\n"
+        "Skipped: 2 to-dos, as the organizer keeps no to-do list.\n"
+        "Skipped: 3 journal entries, as it holds nothing.\n"
+        "Shortened: event 3 \"Jazz Festival\", Event keeps what fits; the whole text is in Notes.\n"
+        "Shortened: event 4 \"Minutes\", Notes was cut to its limit (120 characters left out).\n"
+        "Kept as text, not as a date: event 2 \"Lunch\", Time \"after noon\".\n"
+        "Kept as lines of the notes: Repeats (1), Categories (2).\n"
+        "Not imported (the organizer has no place for them): VALARM (3).\n"
+        "The file was read as UTF-16 text.\n");
+}
+
+TEST(SummaryText, NamesRowsWithTheirLinesAndUnknownColumns) {
+    exchange::ImportSummary summary;
+    summary.file = "people.csv";
+    summary.format = exchange::Format::Csv;
+    summary.added = {1, 0, 0};
+    summary.shortened = {{{Table::Phone, 1, 2, "Ann Lee"}, "First Name", "Home Notes", 0}};
+    summary.unknownColumns = {"Screen Name", "Labels"};
+    EXPECT_EQ(exchange::summaryText(summary),
+              "Imported \"people.csv\" (CSV): 1 entry added to the Phone/Address Book.\n"
+              "Shortened: row 1 (line 2) \"Ann Lee\", First Name keeps what fits; the whole text is in Home "
+              "Notes.\n"
+              "Columns not imported (unknown names): \"Screen Name\", \"Labels\".\n");
+}
+
+TEST(SummaryText, OfAnExportSaysWhereDatesWentAsText) {
+    exchange::ExportSummary summary;
+    summary.file = "plans.ics";
+    summary.table = Table::Planner;
+    summary.format = exchange::Format::ICalendar;
+    summary.written = 12;
+    summary.skippedEmpty = 1;
+    summary.datesAsText = {{{Table::Planner, 7, 0, "Plant roses"}, "Date", "in spring"}};
+    EXPECT_EQ(
+        exchange::summaryText(summary),
+        "Exported the Calendar/Scheduler to \"plans.ics\" (iCalendar): 12 entries written.\n"
+        "Skipped: 1 empty record.\n"
+        "Kept as text, not as a date: record 7 \"Plant roses\", Date \"in spring\" (in the description).\n");
+}
+
+TEST(SummaryText, OfAFailureIsItsProblem) {
+    exchange::ExportSummary summary;
+    summary.problem = "The Phone/Address Book cannot be exported to \"x\": the file cannot be written.";
+    EXPECT_EQ(exchange::summaryText(summary), summary.problem + "\n");
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// kestrova-io: imports a vCard, iCalendar or CSV file into an organizer database, or exports one module
+// of it, with the same code as the organizer's File menu.
+//   kestrova-io import DIR FILE
+//   kestrova-io export DIR MODULE FORMAT FILE     (MODULE phone|calendar|journal, FORMAT vcard|ical|csv)
+// The summary goes to standard output, problems to standard error; any failure exits non-zero with
+// nothing written.
+#include "exchange/Export.h"
+#include "exchange/Import.h"
+#include "store/Database.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kWrongUse = 2;
+
+int usage() {
+    std::cerr << "usage: kestrova-io import DIR FILE\n"
+                 "       kestrova-io export DIR MODULE FORMAT FILE\n"
+                 "  DIR     the folder that holds the organizer database (Kestrova.mdb)\n"
+                 "  MODULE  phone, calendar or journal\n"
+                 "  FORMAT  vcard (phone), ical (calendar, journal) or csv (any)\n";
+    return kWrongUse;
+}
+
+std::optional<store::Table> moduleFromName(std::string_view name) {
+    if (name == "phone")
+        return store::Table::Phone;
+    if (name == "calendar")
+        return store::Table::Planner;
+    if (name == "journal")
+        return store::Table::Journal;
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return usage();
+    const std::string command = argv[1];
+    if (command == "-h" || command == "--help") {
+        usage();
+        return 0;
+    }
+    const bool importing = command == "import" && argc == 4;
+    const bool exporting = command == "export" && argc == 6;
+    if (!importing && !exporting)
+        return usage();
+
+    std::optional<store::Table> module;
+    std::optional<exchange::Format> format;
+    if (exporting) {
+        module = moduleFromName(argv[3]);
+        format = exchange::formatFromName(argv[4]);
+        if (!module) {
+            std::cerr << "kestrova-io: \"" << argv[3]
+                      << "\" is not a module (use phone, calendar or journal)\n";
+            return kWrongUse;
+        }
+        if (!format) {
+            std::cerr << "kestrova-io: \"" << argv[4] << "\" is not a format (use vcard, ical or csv)\n";
+            return kWrongUse;
+        }
+    }
+
+    const store::OpenOutcome opened = store::openOrganizerDatabase(argv[2]);
+    if (!opened.connection) {
+        std::cerr << "kestrova-io: " << opened.problem << "\n";
+        return kFailed;
+    }
+    if (importing) {
+        const exchange::ImportSummary summary = exchange::importFile(*opened.connection, argv[3]);
+        if (!summary.succeeded()) {
+            std::cerr << "kestrova-io: " << summary.problem << "\n";
+            return kFailed;
+        }
+        std::cout << exchange::summaryText(summary);
+        return 0;
+    }
+    const exchange::ExportSummary summary =
+        exchange::exportModule(*opened.connection, *module, *format, argv[5]);
+    if (!summary.succeeded()) {
+        std::cerr << "kestrova-io: " << summary.problem << "\n";
+        return kFailed;
+    }
+    std::cout << exchange::summaryText(summary);
+    return 0;
+}
