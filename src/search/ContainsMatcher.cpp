@@ -1,7 +1,9 @@
 #include "search/ContainsMatcher.h"
 
-#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace search {
 namespace {
@@ -14,29 +16,76 @@ constexpr std::array<unsigned char, 256> makeLowerTable() {
 }
 constexpr auto kLower = makeLowerTable();
 
-bool isAscii(std::string_view text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t load8(const unsigned char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
 }
 
-// Whether the ASCII-lowered text holds the already lowered needle.
-bool containsLowered(std::string_view text, std::string_view needle) {
-    if (needle.size() > text.size())
-        return false;
+bool hasNonAscii(std::string_view text) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        seen |= load8(data + i);
+    for (; i < size; ++i)
+        seen |= data[i];
+    return (seen & kHighBits) != 0;
+}
+
+enum class AsciiSearch { Found, NotFoundAsciiText, NotFoundOtherText };
+
+// Looks for the lowered ASCII needle in the text with ASCII letters compared without case, and notes on
+// the way whether the text holds any byte outside ASCII; every byte is read once. Eight bytes at a time:
+// the bytes that can start the needle are found with the zero-byte test on the word XOR the needle's
+// first byte (letters lowered by setting bit 5 first), and each is then compared in full.
+AsciiSearch searchAscii(std::string_view text, std::string_view needle) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const auto* want = reinterpret_cast<const unsigned char*>(needle.data());
-    const std::size_t last = text.size() - needle.size();
+    const std::size_t size = text.size();
+    const std::size_t length = needle.size();
     const unsigned char first = want[0];
-    for (std::size_t start = 0; start <= last; ++start) {
-        if (kLower[data[start]] != first)
-            continue;
+    const bool firstIsLetter = first >= 'a' && first <= 'z';
+    // Only the letters' own capitals turn into the first byte when bit 5 is set: bytes outside ASCII
+    // keep their high bit, and other ASCII bytes differ from the letter in more than bit 5.
+    const std::uint64_t caseBits = firstIsLetter ? 0x20 * kOnes : 0;
+    const std::uint64_t firstBytes = first * kOnes;
+
+    auto startsHere = [&](std::size_t start) {
+        if (start + length > size)
+            return false;
         std::size_t i = 1;
-        while (i < needle.size() && kLower[data[start + i]] == want[i])
+        while (i < length && kLower[data[start + i]] == want[i])
             ++i;
-        if (i == needle.size())
-            return true;
+        return i == length;
+    };
+
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    // The flags name bytes in memory order only where the lowest byte comes first.
+    for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
+        const std::uint64_t word = load8(data + i);
+        seen |= word;
+        const std::uint64_t differs = (word | caseBits) ^ firstBytes;
+        // A flag under each byte that is zero (plus, at times, a byte above one; each is checked).
+        std::uint64_t candidates = (differs - kOnes) & ~differs & kHighBits;
+        while (candidates != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(candidates)) / 8;
+            if (kLower[data[at]] == first && startsHere(at))
+                return AsciiSearch::Found;
+            candidates &= candidates - 1;
+        }
     }
-    return false;
+    for (; i < size; ++i) {
+        seen |= data[i];
+        if (kLower[data[i]] == first && startsHere(i))
+            return AsciiSearch::Found;
+    }
+    return (seen & kHighBits) != 0 ? AsciiSearch::NotFoundOtherText : AsciiSearch::NotFoundAsciiText;
 }
 
 } // namespace
@@ -44,20 +93,25 @@ bool containsLowered(std::string_view text, std::string_view needle) {
 ContainsMatcher::ContainsMatcher(const QString& phrase) : foldedPhrase_(phrase.toCaseFolded()) {
     const QByteArray utf8 = foldedPhrase_.toUtf8();
     asciiPhrase_.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    phraseIsAscii_ = isAscii(asciiPhrase_);
+    phraseIsAscii_ = !hasNonAscii(asciiPhrase_);
 }
 
 bool ContainsMatcher::matches(std::string_view utf8Text) const {
     if (foldedPhrase_.isEmpty())
         return true;
     if (phraseIsAscii_) {
-        if (containsLowered(utf8Text, asciiPhrase_))
+        switch (searchAscii(utf8Text, asciiPhrase_)) {
+        case AsciiSearch::Found:
             return true;
-        // Characters such as the Kelvin sign fold to ASCII letters, so non-ASCII text needs folding.
-        return !isAscii(utf8Text) && foldedMatch(utf8Text);
+        case AsciiSearch::NotFoundAsciiText:
+            return false;
+        case AsciiSearch::NotFoundOtherText:
+            // Characters such as the Kelvin sign fold to ASCII letters, so such text needs folding.
+            return foldedMatch(utf8Text);
+        }
     }
     // A folded ASCII text holds no character outside ASCII, so it cannot hold this phrase.
-    return !isAscii(utf8Text) && foldedMatch(utf8Text);
+    return hasNonAscii(utf8Text) && foldedMatch(utf8Text);
 }
 
 bool ContainsMatcher::foldedMatch(std::string_view utf8Text) const {
