@@ -10,6 +10,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
@@ -43,6 +44,10 @@ struct WritableCopy {
         fs::create_directories(folder);
         file = folder / "Kestrova.mdb";
         fs::copy_file(heavy(records), file, fs::copy_options::overwrite_existing);
+        // On disk before any timing: otherwise the first synced write pays for flushing the whole copy.
+        const int descriptor = ::open(file.c_str(), O_RDONLY);
+        ::fsync(descriptor);
+        ::close(descriptor);
     }
     ~WritableCopy() {
         std::error_code ignored;
@@ -93,6 +98,7 @@ void StartUpDeferred(benchmark::State& state) {
         connection.reset();
         state.ResumeTiming();
     }
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
 }
 BENCHMARK(StartUpDeferred)->ArgsProduct({kSizes})->ArgNames({"records"})->Unit(benchmark::kMillisecond);
 
@@ -254,6 +260,23 @@ void EditAndMove(benchmark::State& state) {
     }
 }
 BENCHMARK(EditAndMove)->ArgsProduct({kSizes})->ArgNames({"records"})->Unit(benchmark::kMillisecond);
+
+// The floor of Remove: one synced DELETE of one row by rowid, on a connection set up as the organizer's.
+void PlainSyncedDelete(benchmark::State& state) {
+    WritableCopy copy(state.range(0));
+    SQLite::Database db(copy.file.string(), SQLite::OPEN_READWRITE);
+    db.exec("PRAGMA journal_mode=DELETE");
+    db.exec("PRAGMA synchronous=FULL");
+    const std::string table = store::quoteIdentifier(store::tableName(moduleOf(state, 1)));
+    int64_t rowid = db.execAndGet("SELECT max(rowid) FROM " + table).getInt64() / 2;
+    SQLite::Statement remove(db, "DELETE FROM " + table + " WHERE rowid = ?1");
+    for (auto _ : state) {
+        remove.bind(1, rowid++);
+        remove.exec();
+        remove.reset();
+    }
+}
+BENCHMARK(PlainSyncedDelete)->Apply(sizesAndModules)->Unit(benchmark::kMillisecond);
 
 // ---- Plain SQLite: the floors and the ways to a position ----
 
