@@ -74,9 +74,11 @@ public:
 
     // Whether the positions have been read (and recordCount() and positionOfRowid() answer at once).
     bool positionsKnown() const;
-    // Called once the positions have been read after opening or after a Refresh that reads them
-    // again, on the worker thread that read them: the listener must not touch the source there, only
-    // hand the news to the source's own thread. Called at once, on this thread, when they are known.
+    // Called when the worker has read the positions after opening or after a Refresh that reads them
+    // again, on that worker's thread: the listener must not touch the source there, nor wait for the
+    // source's own thread, only hand the news to it. Called at once, on this thread, when the worker has
+    // already finished. Should the worker have failed, the news comes all the same and recordCount()
+    // then reads the positions on the source's thread.
     void setPositionsListener(Listener listener);
 
     bool addNew();
@@ -146,7 +148,7 @@ private:
 
     std::shared_ptr<Connection> connection_;
     Table table_;
-    // Statements of the seeks, prepared once (column lists depend on the file's spelling).
+    // "SELECT rowid, <every field as the file spells it> FROM <table>", the start of every seek.
     std::string selectColumns_;
 
     Place place_ = Place::BeforeFirst;
