@@ -1,7 +1,13 @@
 #include "search/ContainsMatcher.h"
 
-#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace search {
 namespace {
@@ -14,29 +20,119 @@ constexpr std::array<unsigned char, 256> makeLowerTable() {
 }
 constexpr auto kLower = makeLowerTable();
 
-bool isAscii(std::string_view text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t load8(const unsigned char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
 }
 
-// Whether the ASCII-lowered text holds the already lowered needle.
-bool containsLowered(std::string_view text, std::string_view needle) {
-    if (needle.size() > text.size())
-        return false;
+bool hasNonAscii(std::string_view text) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+        seen |= load8(data + i);
+    for (; i < size; ++i)
+        seen |= data[i];
+    return (seen & kHighBits) != 0;
+}
+
+enum class AsciiSearch { Found, NotFoundAsciiText, NotFoundOtherText };
+
+// The high bit of each byte set exactly where the byte is zero.
+std::uint64_t zeroBytes(std::uint64_t word) {
+    constexpr std::uint64_t low7 = 0x7F * kOnes;
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+// Setting bit 5 of a byte lowers an ASCII capital; only a letter's own capital then equals it (bytes
+// outside ASCII keep their high bit, other ASCII bytes differ from the letter in more than bit 5).
+std::uint64_t caseBitsFor(unsigned char lowered) {
+    return lowered >= 'a' && lowered <= 'z' ? 0x20 * kOnes : 0;
+}
+
+// Looks for the lowered ASCII needle in the text with ASCII letters compared without case, and notes on
+// the way whether the text holds any byte outside ASCII, so every text is read in one pass. Many places
+// at a time (sixteen with SSE2, else eight in a 64-bit word, then one by one at the end): the places
+// where the needle's first two bytes stand are found by comparing the bytes at the places and one byte
+// on with the two wanted; each such place is then compared in full. Pairs are rare enough in prose that
+// few places need the full comparison.
+AsciiSearch searchAscii(std::string_view text, std::string_view needle) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const auto* want = reinterpret_cast<const unsigned char*>(needle.data());
-    const std::size_t last = text.size() - needle.size();
+    const std::size_t size = text.size();
+    const std::size_t length = needle.size();
     const unsigned char first = want[0];
-    for (std::size_t start = 0; start <= last; ++start) {
-        if (kLower[data[start]] != first)
-            continue;
-        std::size_t i = 1;
-        while (i < needle.size() && kLower[data[start + i]] == want[i])
+    const std::uint64_t firstCase = caseBitsFor(first), firstBytes = first * kOnes;
+    // A one-byte needle asks nothing of the byte after it: comparing that byte with itself always holds,
+    // which is what a zero test of 0 ^ 0 gives (the mask below makes every byte zero).
+    const bool oneByte = length == 1;
+    const std::uint64_t secondMask = oneByte ? 0 : ~std::uint64_t{0};
+    const std::uint64_t secondCase = oneByte ? 0 : caseBitsFor(want[1]);
+    const std::uint64_t secondBytes = oneByte ? 0 : want[1] * kOnes;
+
+    auto startsHere = [&](std::size_t start) {
+        if (start + length > size)
+            return false;
+        std::size_t i = 0;
+        while (i < length && kLower[data[start + i]] == want[i])
             ++i;
-        if (i == needle.size())
-            return true;
+        return i == length;
+    };
+
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen places at a time where the processor has SSE2 (every x86-64 does); the same tests as the
+    // eight-byte loop below, with a byte compare in place of the zero-byte test.
+    {
+        const __m128i firstV = _mm_set1_epi8(static_cast<char>(first));
+        const __m128i firstCaseV = _mm_set1_epi8(static_cast<char>(firstCase & 0xFF));
+        const __m128i secondV = _mm_set1_epi8(static_cast<char>(secondBytes & 0xFF));
+        const __m128i secondCaseV = _mm_set1_epi8(static_cast<char>(secondCase & 0xFF));
+        const __m128i anySecond = _mm_set1_epi8(static_cast<char>(oneByte ? 0xFF : 0));
+        __m128i seenV = _mm_setzero_si128();
+        for (; i + 17 <= size; i += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+            seenV = _mm_or_si128(seenV, here);
+            const __m128i firstHere = _mm_cmpeq_epi8(_mm_or_si128(here, firstCaseV), firstV);
+            const __m128i secondNext =
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(next, secondCaseV), secondV), anySecond);
+            auto places = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstHere, secondNext)));
+            while (places != 0) {
+                if (startsHere(i + static_cast<std::size_t>(std::countr_zero(places))))
+                    return AsciiSearch::Found;
+                places &= places - 1;
+            }
+        }
+        if (_mm_movemask_epi8(seenV) != 0)
+            seen |= kHighBits;
     }
-    return false;
+#endif
+    // The flags name bytes in memory order only where the lowest byte comes first.
+    for (; std::endian::native == std::endian::little && i + 9 <= size; i += 8) {
+        const std::uint64_t word = load8(data + i);
+        seen |= word;
+        // Both tests on every word: a branch on the first alone would be mispredicted at each common letter.
+        std::uint64_t places = zeroBytes((word | firstCase) ^ firstBytes) &
+                               zeroBytes(((load8(data + i + 1) | secondCase) ^ secondBytes) & secondMask);
+        while (places != 0) {
+            if (startsHere(i + static_cast<std::size_t>(std::countr_zero(places)) / 8))
+                return AsciiSearch::Found;
+            places &= places - 1;
+        }
+    }
+    for (; i < size; ++i) {
+        seen |= data[i];
+        if (kLower[data[i]] == first && startsHere(i))
+            return AsciiSearch::Found;
+    }
+    return (seen & kHighBits) != 0 ? AsciiSearch::NotFoundOtherText : AsciiSearch::NotFoundAsciiText;
 }
 
 } // namespace
@@ -44,20 +140,25 @@ bool containsLowered(std::string_view text, std::string_view needle) {
 ContainsMatcher::ContainsMatcher(const QString& phrase) : foldedPhrase_(phrase.toCaseFolded()) {
     const QByteArray utf8 = foldedPhrase_.toUtf8();
     asciiPhrase_.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    phraseIsAscii_ = isAscii(asciiPhrase_);
+    phraseIsAscii_ = !hasNonAscii(asciiPhrase_);
 }
 
 bool ContainsMatcher::matches(std::string_view utf8Text) const {
     if (foldedPhrase_.isEmpty())
         return true;
     if (phraseIsAscii_) {
-        if (containsLowered(utf8Text, asciiPhrase_))
+        switch (searchAscii(utf8Text, asciiPhrase_)) {
+        case AsciiSearch::Found:
             return true;
-        // Characters such as the Kelvin sign fold to ASCII letters, so non-ASCII text needs folding.
-        return !isAscii(utf8Text) && foldedMatch(utf8Text);
+        case AsciiSearch::NotFoundAsciiText:
+            return false;
+        case AsciiSearch::NotFoundOtherText:
+            // Characters such as the Kelvin sign fold to ASCII letters, so such text needs folding.
+            return foldedMatch(utf8Text);
+        }
     }
     // A folded ASCII text holds no character outside ASCII, so it cannot hold this phrase.
-    return !isAscii(utf8Text) && foldedMatch(utf8Text);
+    return hasNonAscii(utf8Text) && foldedMatch(utf8Text);
 }
 
 bool ContainsMatcher::foldedMatch(std::string_view utf8Text) const {

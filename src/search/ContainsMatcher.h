@@ -9,8 +9,9 @@ namespace search {
 // Tells whether a text contains a phrase with letter case ignored, in the Unicode sense: both are
 // compared in their case-folded forms. Texts are UTF-8, as the database holds them.
 //
-// Most texts are plain ASCII, where folding is lowering A-Z, so those are searched byte by byte
-// without conversion; only a text with other characters is folded through QString.
+// Most texts are plain ASCII, where folding is lowering A-Z, so those are searched in one pass over their
+// bytes without conversion, which also tells whether the text holds anything else; only a text with other
+// characters is folded through QString.
 class ContainsMatcher {
 public:
     explicit ContainsMatcher(const QString& phrase);

@@ -18,7 +18,7 @@ Record defaultSettings() {
 
 namespace {
 
-void insertRecords(SQLite::Database& db, Table table, const std::vector<Record>& records) {
+std::string insertStatement(Table table) {
     const auto& fields = tableFields(table);
     std::string sql = "INSERT INTO " + quoteIdentifier(tableName(table)) + " (";
     std::string marks;
@@ -26,8 +26,12 @@ void insertRecords(SQLite::Database& db, Table table, const std::vector<Record>&
         sql += (i ? "," : "") + quoteIdentifier(fields[i]);
         marks += i ? ",?" : "?";
     }
-    sql += ") VALUES (" + marks + ")";
-    SQLite::Statement insert(db, sql);
+    return sql + ") VALUES (" + marks + ")";
+}
+
+void insertRecords(SQLite::Database& db, Table table, const std::vector<Record>& records) {
+    const auto& fields = tableFields(table);
+    SQLite::Statement insert(db, insertStatement(table));
     for (const Record& record : records) {
         for (const auto& [name, value] : record) {
             bool known = false;
@@ -75,14 +79,33 @@ void createOrganizerDatabase(const std::filesystem::path& file, const NewDatabas
 }
 
 void appendRecords(const std::filesystem::path& file, Table table, const std::vector<Record>& records) {
-    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    // Waits a moment for a reader of the file, such as a record source reading its positions.
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE, 5000);
     SQLite::Transaction transaction(db);
     insertRecords(db, table, records);
     transaction.commit();
 }
 
+void appendRecords(const std::filesystem::path& file, Table table, long count, const RecordMaker& make) {
+    // Waits a moment for a reader of the file, such as a record source reading its positions.
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE, 5000);
+    SQLite::Transaction transaction(db);
+    SQLite::Statement insert(db, insertStatement(table));
+    std::vector<std::string> texts;
+    for (long index = 0; index < count; ++index) {
+        texts.assign(tableFields(table).size(), std::string());
+        make(index, texts);
+        for (size_t i = 0; i < texts.size(); ++i)
+            // The texts live until exec() returns, so SQLite need not copy them.
+            insert.bindNoCopy(static_cast<int>(i + 1), texts[i]);
+        insert.exec();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
 std::vector<Record> readTable(const std::filesystem::path& file, Table table) {
-    SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+    SQLite::Database db(file.string(), SQLite::OPEN_READONLY, 5000);
     const auto& fields = tableFields(table);
     std::string sql = "SELECT ";
     for (size_t i = 0; i < fields.size(); ++i)

@@ -3,6 +3,7 @@
 #include "store/Schema.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ void createOrganizerDatabase(const std::filesystem::path& file, const NewDatabas
 
 // Appends records to a table of an existing database file in one transaction.
 void appendRecords(const std::filesystem::path& file, Table table, const std::vector<Record>& records);
+
+// Fills the texts of one new record, in the order of tableFields(); the vector comes sized and cleared.
+using RecordMaker = std::function<void(long index, std::vector<std::string>& texts)>;
+
+// Appends count records to a table of an existing database file, made one at a time by make, in one
+// transaction with one prepared statement, so a large file is written without holding it in memory.
+void appendRecords(const std::filesystem::path& file, Table table, long count, const RecordMaker& make);
 
 // Reads a whole table in rowid order, every field of tableFields() by its usual name.
 std::vector<Record> readTable(const std::filesystem::path& file, Table table);

@@ -3,6 +3,7 @@
 #include "store/ConnectionGuard.h"
 #include "store/SchemaCheck.h"
 #include "store/WriteAccess.h"
+#include "store/IntegrityCheck.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
@@ -95,22 +96,24 @@ std::string missingPart(SQLite::Database& db, std::array<std::string, 4>* tables
     }
     if (std::string beyond = schemaBeyondOrganizer(db); !beyond.empty())
         return beyond;
-    SQLite::Statement check(db, "PRAGMA quick_check(1)");
-    if (!check.executeStep() || check.getColumn(0).getString() != "ok")
-        return "it is damaged";
     return {};
 }
+
+} // namespace
 
 std::string problemSentence(const fs::path& file, const std::string& problem) {
     return "The organizer database file \"" + file.string() + "\" cannot be used: " + problem + ".";
 }
 
-} // namespace
-
 Connection::Connection(std::unique_ptr<SQLite::Database> database, fs::path path)
     : database_(std::move(database)), path_(std::move(path)) {}
 
 std::shared_ptr<Connection> Connection::open(const fs::path& file) {
+    return open(file, WholeFileCheck::BeforeOpening);
+}
+
+std::shared_ptr<Connection> Connection::open(const fs::path& file, WholeFileCheck when,
+                                             std::shared_ptr<CheckedFiles> remembered) {
     std::error_code error;
     if (!fs::exists(file, error))
         throw DatabaseError(problemSentence(file, "it does not exist"));
@@ -125,8 +128,14 @@ std::shared_ptr<Connection> Connection::open(const fs::path& file) {
             throw DatabaseError(problemSentence(file, "it is read-only"));
         std::shared_ptr<Connection> connection(new Connection(std::move(database), file));
         std::string missing = missingPart(connection->db(), &connection->tables_, &connection->columns_);
+        if (missing.empty() && when == WholeFileCheck::BeforeOpening)
+            missing = wholeFileProblem(connection->db());
         if (!missing.empty())
             throw DatabaseError(problemSentence(file, missing));
+        if (when == WholeFileCheck::Deferred) {
+            connection->deferWholeFileCheck(std::move(remembered));
+            return connection;
+        }
         // Recognised: from here on the file may be written.
         connection->db().exec("PRAGMA journal_mode=DELETE");
         connection->db().exec("PRAGMA synchronous=FULL");
@@ -144,10 +153,11 @@ int Connection::fieldIndex(Table table, std::string_view field) const {
     return -1;
 }
 
-OpenOutcome openOrganizerDatabase(const fs::path& directory) {
+OpenOutcome openOrganizerDatabase(const fs::path& directory, WholeFileCheck when,
+                                  std::shared_ptr<CheckedFiles> remembered) {
     const fs::path file = resolveDatabasePath(directory);
     try {
-        return {Connection::open(file), {}};
+        return {Connection::open(file, when, std::move(remembered)), {}};
     } catch (const DatabaseError& failure) {
         return {nullptr, failure.what()};
     }
@@ -160,7 +170,8 @@ std::string checkOrganizerFile(const fs::path& file) {
     try {
         SQLite::Database db(file.string(), SQLite::OPEN_READONLY, 2000);
         guardConnection(db);
-        return missingPart(db, nullptr, nullptr);
+        std::string problem = missingPart(db, nullptr, nullptr);
+        return problem.empty() ? wholeFileProblem(db) : problem;
     } catch (const SQLite::Exception& failure) {
         return describe(failure);
     }

@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -24,6 +25,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class CheckedFiles;
+class IntegrityCheck;
+
+// When the whole-file check (PRAGMA quick_check) runs: before the connection is handed out, or later,
+// while writes wait for it (Connection::admitWrite).
+enum class WholeFileCheck { BeforeOpening, Deferred };
+
 // One open connection to a recognised organizer database file, shared by the record sources over it.
 class Connection {
 public:
@@ -33,6 +41,12 @@ public:
     // sync modes. The connection runs guarded (guardConnection). Throws DatabaseError naming the file
     // and the problem; the file is not written before it is recognised.
     static std::shared_ptr<Connection> open(const std::filesystem::path& file);
+    // The same, or with the whole-file check deferred: the tables and fields are still checked before
+    // the connection is handed out, but the file is read whole only by pendingCheck(), which any thread
+    // may run, and no write reaches the file before that check has passed. A file remembered in the
+    // checked-files list with the size, modification time and change counter it has now passes at once.
+    static std::shared_ptr<Connection> open(const std::filesystem::path& file, WholeFileCheck when,
+                                            std::shared_ptr<CheckedFiles> remembered = nullptr);
 
     SQLite::Database& db() { return *database_; }
     const std::filesystem::path& path() const { return path_; }
@@ -44,13 +58,40 @@ public:
     // Index of a field within columns(table), matched without regard to letter case; -1 when absent.
     int fieldIndex(Table table, std::string_view field) const;
 
+    // The write gate. Every store function asks admitWrite() before it writes: it holds the write until
+    // the deferred whole-file check has decided (running the check on this thread when no other thread
+    // runs it) and answers whether the file may be written. A file that failed the check is never
+    // written through this connection. Until the check passes the connection is also query-only inside
+    // SQLite, so a write that did not ask fails rather than reaching the file. Call it on the thread that
+    // uses the connection.
+    enum class WriteGate { Open, Held, Closed };
+    WriteGate writeGate() const;
+    bool admitWrite();
+    // The deferred whole-file check; null when the file was checked before opening.
+    const std::shared_ptr<IntegrityCheck>& pendingCheck() const { return check_; }
+
+    // Counts the rows added to or removed from a table through this connection, so a record source can
+    // tell whether anything but itself changed the table's rows. Every store function that inserts or
+    // deletes rows notes it.
+    void noteRowsAddedOrRemoved(Table table) { ++rowsAddedOrRemoved_[static_cast<int>(table)]; }
+    std::uint64_t rowsAddedOrRemoved(Table table) const {
+        return rowsAddedOrRemoved_[static_cast<int>(table)];
+    }
+
 private:
     Connection(std::unique_ptr<SQLite::Database> database, std::filesystem::path path);
+    // Makes the connection query-only and sets up the check that opens it for writing.
+    void deferWholeFileCheck(std::shared_ptr<CheckedFiles> remembered);
+    // Turns the connection writable once the check passed; false when SQLite refuses.
+    bool openForWriting();
 
     std::unique_ptr<SQLite::Database> database_;
     std::filesystem::path path_;
     std::array<std::string, 4> tables_;
     std::array<std::vector<std::string>, 4> columns_;
+    std::shared_ptr<IntegrityCheck> check_;
+    bool writable_ = true;
+    std::array<std::uint64_t, 4> rowsAddedOrRemoved_{};
 };
 
 // Opens the organizer database of a directory. On failure the connection is null and problem holds a
@@ -59,12 +100,17 @@ struct OpenOutcome {
     std::shared_ptr<Connection> connection;
     std::string problem;
 };
-OpenOutcome openOrganizerDatabase(const std::filesystem::path& directory);
+OpenOutcome openOrganizerDatabase(const std::filesystem::path& directory,
+                                  WholeFileCheck when = WholeFileCheck::BeforeOpening,
+                                  std::shared_ptr<CheckedFiles> remembered = nullptr);
 
 // Checks, without writing to it, whether a file is an organizer database (the four tables with their
 // fields, nothing beyond them, and a passing quick integrity check). Returns an empty text when it is,
 // else the problem.
 std::string checkOrganizerFile(const std::filesystem::path& file);
+
+// The start-up message for a file that cannot be used: it names the file and the problem.
+std::string problemSentence(const std::filesystem::path& file, const std::string& problem);
 
 // Quotes an identifier for SQL ("name", inner quotes doubled).
 std::string quoteIdentifier(std::string_view name);

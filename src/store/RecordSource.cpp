@@ -1,5 +1,7 @@
 #include "store/RecordSource.h"
 
+#include "store/RowidReader.h"
+
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <limits>
@@ -41,32 +43,24 @@ RecordSource::RecordSource(std::shared_ptr<Connection> connection, Table table)
     clearBuffer();
     if (!connection_)
         return;
-    auto rowids = readRowids();
-    if (!rowids) {
+    selectColumns_ = "SELECT rowid";
+    for (const std::string& column : connection_->columns(table_))
+        selectColumns_ += "," + quoteIdentifier(column);
+    selectColumns_ += " FROM " + quoteIdentifier(connection_->table(table_));
+    try {
+        readPositionsAnew();
+    } catch (const std::exception&) {
         connection_.reset();
         return;
     }
-    rowids_ = std::move(*rowids);
-    if (!rowids_.empty())
-        load(0);
+    if (seek(Seek::First) == Found::Row)
+        knownIndex_ = 0;
 }
 
 RecordSource::~RecordSource() {
     close();
-}
-
-std::optional<std::vector<std::int64_t>> RecordSource::readRowids() const {
-    std::vector<std::int64_t> rowids;
-    try {
-        SQLite::Statement query(connection_->db(), "SELECT rowid FROM " +
-                                                       quoteIdentifier(connection_->table(table_)) +
-                                                       " ORDER BY rowid");
-        while (query.executeStep())
-            rowids.push_back(query.getColumn(0).getInt64());
-    } catch (const SQLite::Exception&) {
-        return std::nullopt;
-    }
-    return rowids;
+    // Stops the worker before the members it reports to go away.
+    reader_.reset();
 }
 
 bool RecordSource::close() {
@@ -88,91 +82,311 @@ void RecordSource::notify() {
         listener();
 }
 
-bool RecordSource::load(long index) {
-    if (!connection_ || index < 0 || index >= recordCount())
-        return false;
-    const auto& columns = connection_->columns(table_);
-    std::string sql = "SELECT ";
-    for (size_t i = 0; i < columns.size(); ++i)
-        sql += (i ? "," : "") + quoteIdentifier(columns[i]);
-    sql += " FROM " + quoteIdentifier(connection_->table(table_)) + " WHERE rowid=?";
+RecordSource::Found RecordSource::seek(Seek kind, std::int64_t rowid) {
+    if (!connection_ || (kind != Seek::Exactly && !lastRowid_))
+        return Found::None;
+    // ?1 keeps every seek inside the record set; rows appended by others lie beyond it.
+    std::string sql = selectColumns_;
+    switch (kind) {
+    case Seek::First:
+        sql += " WHERE rowid <= ?1 ORDER BY rowid LIMIT 1";
+        break;
+    case Seek::Last:
+        sql += " WHERE rowid <= ?1 ORDER BY rowid DESC LIMIT 1";
+        break;
+    case Seek::After:
+        sql += " WHERE rowid > ?2 AND rowid <= ?1 ORDER BY rowid LIMIT 1";
+        break;
+    case Seek::Before:
+        sql += " WHERE rowid < ?2 AND rowid <= ?1 ORDER BY rowid DESC LIMIT 1";
+        break;
+    case Seek::Exactly:
+        sql += " WHERE rowid = ?1";
+        break;
+    }
     try {
         SQLite::Statement query(connection_->db(), sql);
-        query.bind(1, static_cast<int64_t>(rowids_[index]));
+        query.bind(1, static_cast<int64_t>(kind == Seek::Exactly ? rowid : *lastRowid_));
+        if (kind == Seek::After || kind == Seek::Before)
+            query.bind(2, static_cast<int64_t>(rowid));
+        if (!query.executeStep())
+            return Found::None;
         clearBuffer();
-        if (query.executeStep()) {
-            for (size_t i = 0; i < columns.size(); ++i)
-                values_[i] = query.getColumn(static_cast<int>(i)).getString();
-        }
+        rowid_ = query.getColumn(0).getInt64();
+        for (size_t i = 0; i < values_.size(); ++i)
+            values_[i] = query.getColumn(static_cast<int>(i + 1)).getString();
     } catch (const SQLite::Exception&) {
-        return false;
+        return Found::Failed;
     }
-    index_ = index;
-    deleted_ = false;
+    place_ = Place::OnRecord;
     notify();
-    return true;
+    return Found::Row;
+}
+
+void RecordSource::standBefore() {
+    place_ = Place::BeforeFirst;
+    knownIndex_.reset();
+    clearBuffer();
+    notify();
+}
+
+void RecordSource::standAfter() {
+    place_ = Place::AfterLast;
+    knownIndex_.reset();
+    clearBuffer();
+    notify();
 }
 
 bool RecordSource::hasCurrentRecord() const {
-    return connection_ && !deleted_ && index_ >= 0 && index_ < recordCount();
-}
-
-long RecordSource::absolutePosition() const {
-    if (mode_ == Mode::Adding || !hasCurrentRecord())
-        return -1;
-    return index_;
+    return connection_ && place_ == Place::OnRecord;
 }
 
 std::optional<std::int64_t> RecordSource::currentRowid() const {
     if (!hasCurrentRecord())
         return std::nullopt;
-    return rowids_[index_];
+    return rowid_;
+}
+
+// ---- Positions ----
+
+void RecordSource::readPositionsAnew() {
+    reader_.reset();
+    rowids_.reset();
+    ownChanges_.clear();
+    SQLite::Database& db = connection_->db();
+    dataVersion_ = db.execAndGet("PRAGMA data_version").getInt64();
+    rowChangesSeen_ = connection_->rowsAddedOrRemoved(table_);
+    const SQLite::Column last =
+        db.execAndGet("SELECT max(rowid) FROM " + quoteIdentifier(connection_->table(table_)));
+    lastRowid_ = last.isNull() ? std::nullopt : std::optional<std::int64_t>(last.getInt64());
+    snapshotLastRowid_ = lastRowid_;
+    int generation = 0;
+    {
+        std::lock_guard lock(positionsNews_->mutex);
+        positionsNews_->pending = true;
+        generation = ++positionsNews_->generation;
+    }
+    auto news = positionsNews_;
+    reader_ = std::make_unique<RowidReader>(connection_->path(), connection_->table(table_), lastRowid_,
+                                            [news, generation] {
+                                                Listener listener;
+                                                {
+                                                    std::lock_guard lock(news->mutex);
+                                                    if (news->generation != generation)
+                                                        return;
+                                                    news->pending = false;
+                                                    listener = news->listener;
+                                                }
+                                                if (listener)
+                                                    listener();
+                                            });
+}
+
+void RecordSource::adopt(std::vector<std::int64_t> rowids) const {
+    // Each own change sets its rowid's presence outright, so replaying all of them in order is right
+    // whatever the reader saw of them.
+    for (const auto& [inserted, rowid] : ownChanges_) {
+        auto at = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+        const bool present = at != rowids.end() && *at == rowid;
+        if (inserted && !present)
+            rowids.insert(at, rowid);
+        else if (!inserted && present)
+            rowids.erase(at);
+    }
+    ownChanges_.clear();
+    rowids_ = std::move(rowids);
+}
+
+void RecordSource::takePositionsIfRead() const {
+    if (rowids_ || !reader_ || !reader_->finished())
+        return;
+    auto read = reader_->take();
+    reader_.reset();
+    if (read)
+        adopt(std::move(*read));
+}
+
+std::optional<std::vector<std::int64_t>> RecordSource::readRowidsHere() const {
+    std::vector<std::int64_t> rowids;
+    if (!snapshotLastRowid_)
+        return rowids;
+    try {
+        SQLite::Statement query(connection_->db(), "SELECT rowid FROM " +
+                                                       quoteIdentifier(connection_->table(table_)) +
+                                                       " WHERE rowid <= ? ORDER BY rowid");
+        query.bind(1, static_cast<int64_t>(*snapshotLastRowid_));
+        while (query.executeStep())
+            rowids.push_back(query.getColumn(0).getInt64());
+    } catch (const SQLite::Exception&) {
+        return std::nullopt;
+    }
+    return rowids;
+}
+
+const std::vector<std::int64_t>& RecordSource::positions() const {
+    static const std::vector<std::int64_t> none;
+    if (!connection_)
+        return none;
+    if (!rowids_) {
+        std::optional<std::vector<std::int64_t>> read;
+        if (reader_) {
+            read = reader_->take();
+            reader_.reset();
+        }
+        // A worker that could not read (the file busy past its patience, say) leaves it to this thread.
+        if (!read)
+            read = readRowidsHere();
+        if (!read)
+            return none;
+        adopt(std::move(*read));
+    }
+    return *rowids_;
+}
+
+void RecordSource::noteInserted(std::int64_t rowid) {
+    if (rowids_)
+        rowids_->insert(std::upper_bound(rowids_->begin(), rowids_->end(), rowid), rowid);
+    else
+        ownChanges_.emplace_back(true, rowid);
+    lastRowid_ = lastRowid_ ? std::max(*lastRowid_, rowid) : rowid;
+    connection_->noteRowsAddedOrRemoved(table_);
+    ++rowChangesSeen_;
+}
+
+void RecordSource::noteRemoved(std::int64_t rowid) {
+    if (rowids_) {
+        auto at = std::lower_bound(rowids_->begin(), rowids_->end(), rowid);
+        if (at != rowids_->end() && *at == rowid)
+            rowids_->erase(at);
+    } else {
+        ownChanges_.emplace_back(false, rowid);
+    }
+    connection_->noteRowsAddedOrRemoved(table_);
+    ++rowChangesSeen_;
+}
+
+bool RecordSource::rowsChangedByOthers() const {
+    if (connection_->rowsAddedOrRemoved(table_) != rowChangesSeen_)
+        return true;
+    // Another connection's commit, this program's or another's, changes the data version.
+    return connection_->db().execAndGet("PRAGMA data_version").getInt64() != dataVersion_;
+}
+
+long RecordSource::recordCount() const {
+    return static_cast<long>(positions().size());
+}
+
+std::optional<long> RecordSource::knownRecordCount() const {
+    if (!connection_)
+        return 0;
+    takePositionsIfRead();
+    if (!rowids_)
+        return std::nullopt;
+    return static_cast<long>(rowids_->size());
+}
+
+bool RecordSource::positionsKnown() const {
+    if (!connection_)
+        return true;
+    takePositionsIfRead();
+    return rowids_.has_value();
+}
+
+void RecordSource::setPositionsListener(Listener listener) {
+    bool toldAlready = false;
+    {
+        std::lock_guard lock(positionsNews_->mutex);
+        positionsNews_->listener = listener;
+        toldAlready = !positionsNews_->pending;
+    }
+    if (toldAlready && listener)
+        listener();
+}
+
+long RecordSource::absolutePosition() const {
+    if (mode_ == Mode::Adding || !hasCurrentRecord())
+        return -1;
+    takePositionsIfRead();
+    if (!rowids_ && knownIndex_)
+        return *knownIndex_;
+    const auto& rowids = positions();
+    auto found = std::lower_bound(rowids.begin(), rowids.end(), rowid_);
+    if (found == rowids.end() || *found != rowid_)
+        return -1;
+    return static_cast<long>(found - rowids.begin());
 }
 
 long RecordSource::positionOfRowid(std::int64_t rowid) const {
-    auto found = std::lower_bound(rowids_.begin(), rowids_.end(), rowid);
-    if (found == rowids_.end() || *found != rowid)
+    const auto& rowids = positions();
+    auto found = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+    if (found == rowids.end() || *found != rowid)
         return -1;
-    return static_cast<long>(found - rowids_.begin());
+    return static_cast<long>(found - rowids.begin());
 }
+
+bool RecordSource::hasRecordAfterCurrent() const {
+    if (!connection_ || !lastRowid_ || place_ == Place::AfterLast)
+        return false;
+    try {
+        SQLite::Statement query(connection_->db(), "SELECT 1 FROM " +
+                                                       quoteIdentifier(connection_->table(table_)) +
+                                                       " WHERE rowid > ?1 AND rowid <= ?2 LIMIT 1");
+        if (place_ == Place::BeforeFirst)
+            query.bind(1, std::numeric_limits<int64_t>::min());
+        else
+            query.bind(1, static_cast<int64_t>(rowid_));
+        query.bind(2, static_cast<int64_t>(*lastRowid_));
+        return query.executeStep();
+    } catch (const SQLite::Exception&) {
+        return false;
+    }
+}
+
+// ---- Writing ----
 
 bool RecordSource::writePending() {
     if (!connection_)
         return false;
-    if (mode_ == Mode::Adding && !dirty_) {
-        // An addition nobody typed into is dropped rather than stored as an empty record.
-        mode_ = Mode::Browse;
-        index_ = indexBeforeAdd_;
-        deleted_ = false;
-        clearBuffer();
-        return true;
-    }
     if (mode_ == Mode::Adding) {
-        const auto& columns = connection_->columns(table_);
-        std::string sql = "INSERT INTO " + quoteIdentifier(connection_->table(table_)) + " (";
-        std::string marks;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            sql += (i ? "," : "") + quoteIdentifier(columns[i]);
-            marks += i ? ",?" : "?";
+        std::optional<std::int64_t> added;
+        // An addition nobody typed into is dropped rather than stored as an empty record.
+        if (dirty_) {
+            if (!connection_->admitWrite())
+                return false;
+            const auto& columns = connection_->columns(table_);
+            std::string sql = "INSERT INTO " + quoteIdentifier(connection_->table(table_)) + " (";
+            std::string marks;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                sql += (i ? "," : "") + quoteIdentifier(columns[i]);
+                marks += i ? ",?" : "?";
+            }
+            sql += ") VALUES (" + marks + ")";
+            try {
+                SQLite::Statement insert(connection_->db(), sql);
+                for (size_t i = 0; i < values_.size(); ++i)
+                    insert.bind(static_cast<int>(i + 1), values_[i]);
+                insert.exec();
+            } catch (const SQLite::Exception&) {
+                return false;
+            }
+            added = connection_->db().getLastInsertRowid();
+            noteInserted(*added);
         }
-        sql += ") VALUES (" + marks + ")";
-        try {
-            SQLite::Statement insert(connection_->db(), sql);
-            for (size_t i = 0; i < values_.size(); ++i)
-                insert.bind(static_cast<int>(i + 1), values_[i]);
-            insert.exec();
-        } catch (const SQLite::Exception&) {
-            return false;
-        }
-        const std::int64_t rowid = connection_->db().getLastInsertRowid();
-        rowids_.insert(std::upper_bound(rowids_.begin(), rowids_.end(), rowid), rowid);
         mode_ = Mode::Browse;
-        index_ = indexBeforeAdd_;
-        deleted_ = false;
+        place_ = placeBeforeAdd_;
+        knownIndex_ = knownIndexBeforeAdd_;
+        // From past the last record, the new record is the one now standing there.
+        if (place_ == Place::AfterLast && added) {
+            place_ = Place::OnRecord;
+            rowid_ = *added;
+            knownIndex_.reset();
+        }
         clearBuffer();
         return true;
     }
     if (dirty_ && hasCurrentRecord()) {
+        if (!connection_->admitWrite())
+            return false;
         std::string sql = "UPDATE " + quoteIdentifier(connection_->table(table_)) + " SET ";
         const auto& columns = connection_->columns(table_);
         bool first = true;
@@ -189,7 +403,7 @@ bool RecordSource::writePending() {
             for (size_t i = 0; i < columns.size(); ++i)
                 if (changed_[i])
                     statement.bind(parameter++, values_[i]);
-            statement.bind(parameter, static_cast<int64_t>(rowids_[index_]));
+            statement.bind(parameter, static_cast<int64_t>(rowid_));
             statement.exec();
         } catch (const SQLite::Exception&) {
             return false;
@@ -201,78 +415,137 @@ bool RecordSource::writePending() {
     return true;
 }
 
+// ---- Moves ----
+
 bool RecordSource::moveFirst() {
     if (!writePending())
         return false;
-    if (rowids_.empty()) {
-        index_ = -1;
-        deleted_ = false;
-        clearBuffer();
-        notify();
+    switch (seek(Seek::First)) {
+    case Found::Row:
+        knownIndex_ = 0;
+        return true;
+    case Found::None:
+        standBefore();
         return false;
+    case Found::Failed:
+        break;
     }
-    return load(0);
+    return false;
 }
 
 bool RecordSource::moveLast() {
     if (!writePending())
         return false;
-    if (rowids_.empty()) {
-        index_ = -1;
-        deleted_ = false;
-        clearBuffer();
-        notify();
+    switch (seek(Seek::Last)) {
+    case Found::Row:
+        knownIndex_.reset();
+        return true;
+    case Found::None:
+        standBefore();
         return false;
+    case Found::Failed:
+        break;
     }
-    return load(recordCount() - 1);
+    return false;
 }
 
 bool RecordSource::moveNext() {
-    if (!connection_)
+    if (!connection_ || !writePending())
         return false;
-    const bool wasAdding = mode_ == Mode::Adding;
-    if (!writePending())
+    Found found = Found::None;
+    std::optional<long> index;
+    switch (place_) {
+    case Place::AfterLast:
         return false;
-    long target = (deleted_ && !wasAdding) ? index_ : index_ + 1;
-    if (index_ >= recordCount() && !deleted_)
+    case Place::BeforeFirst:
+        found = seek(Seek::First);
+        index = 0;
+        break;
+    case Place::OnRecord:
+        if (knownIndex_)
+            index = *knownIndex_ + 1;
+        found = seek(Seek::After, rowid_);
+        break;
+    case Place::Removed:
+        // The record after the gap has the index the removed one had.
+        index = knownIndex_;
+        found = seek(Seek::After, rowid_);
+        break;
+    }
+    if (found == Found::Failed)
         return false;
-    if (target >= recordCount()) {
-        index_ = recordCount();
-        deleted_ = false;
-        clearBuffer();
-        notify();
+    if (found == Found::None) {
+        standAfter();
         return true;
     }
-    return load(target);
+    knownIndex_ = index;
+    return true;
 }
 
 bool RecordSource::movePrevious() {
-    if (!connection_)
+    if (!connection_ || !writePending())
         return false;
-    if (!writePending())
+    Found found = Found::None;
+    std::optional<long> index;
+    switch (place_) {
+    case Place::BeforeFirst:
         return false;
-    if (index_ < 0)
+    case Place::OnRecord:
+    case Place::Removed:
+        if (knownIndex_)
+            index = *knownIndex_ - 1;
+        found = seek(Seek::Before, rowid_);
+        break;
+    case Place::AfterLast:
+        found = seek(Seek::Last);
+        break;
+    }
+    if (found == Found::Failed)
         return false;
-    const long target = index_ - 1;
-    if (target < 0) {
-        index_ = -1;
-        deleted_ = false;
-        clearBuffer();
-        notify();
+    if (found == Found::None) {
+        standBefore();
         return true;
     }
-    return load(std::min(target, recordCount() - 1));
+    knownIndex_ = index;
+    return true;
 }
 
 bool RecordSource::setAbsolutePosition(long index) {
-    if (!connection_ || index < 0 || index >= recordCount())
+    if (!connection_ || index < 0)
+        return false;
+    if (index == 0 && !positionsKnown()) {
+        // The first record needs no positions.
+        if (!writePending() || seek(Seek::First) != Found::Row)
+            return false;
+        knownIndex_ = 0;
+        return true;
+    }
+    if (index >= recordCount())
         return false;
     if (!writePending())
         return false;
-    if (index >= recordCount())
+    const auto& rowids = positions();
+    if (index >= static_cast<long>(rowids.size()))
         return false;
-    return load(index);
+    const std::int64_t rowid = rowids[static_cast<size_t>(index)];
+    switch (seek(Seek::Exactly, rowid)) {
+    case Found::Row:
+        break;
+    case Found::None:
+        // Removed behind this source's back: it stands there with nothing to show.
+        clearBuffer();
+        place_ = Place::OnRecord;
+        rowid_ = rowid;
+        notify();
+        break;
+    case Found::Failed:
+        return false;
+    }
+    knownIndex_ = index;
+    return true;
 }
+
+// ---- Finds ----
 
 bool RecordSource::find(std::string_view criterion, std::int64_t afterRowid) {
     noMatch_ = true;
@@ -286,23 +559,26 @@ bool RecordSource::find(std::string_view criterion, std::int64_t afterRowid) {
         return false;
     if (!writePending())
         return false;
+    if (!lastRowid_)
+        return false;
     std::int64_t found = 0;
     try {
         SQLite::Statement query(connection_->db(),
                                 "SELECT rowid FROM " + quoteIdentifier(connection_->table(table_)) +
                                     " WHERE " + quoteIdentifier(connection_->columns(table_)[column]) +
-                                    "=? AND rowid>? ORDER BY rowid LIMIT 1");
+                                    "=? AND rowid>? AND rowid<=? ORDER BY rowid LIMIT 1");
         query.bind(1, value);
         query.bind(2, static_cast<int64_t>(afterRowid));
+        query.bind(3, static_cast<int64_t>(*lastRowid_));
         if (!query.executeStep())
             return false;
         found = query.getColumn(0).getInt64();
     } catch (const SQLite::Exception&) {
         return false;
     }
-    const long position = positionOfRowid(found);
-    if (position < 0 || !load(position))
+    if (seek(Seek::Exactly, found) != Found::Row)
         return false;
+    knownIndex_.reset();
     noMatch_ = false;
     return true;
 }
@@ -314,11 +590,10 @@ bool RecordSource::findFirst(std::string_view criterion) {
 bool RecordSource::findNext(std::string_view criterion) {
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
     if (mode_ != Mode::Adding) {
-        if (hasCurrentRecord())
-            after = rowids_[index_];
-        else if (deleted_ && index_ > 0)
-            after = rowids_[index_ - 1];
-        else if (index_ >= recordCount() && !rowids_.empty()) {
+        if (place_ == Place::OnRecord || place_ == Place::Removed) {
+            // After a removal the search goes on from the gap, so the record after it is the next.
+            after = rowid_;
+        } else if (place_ == Place::AfterLast) {
             noMatch_ = true;
             return false;
         }
@@ -326,10 +601,14 @@ bool RecordSource::findNext(std::string_view criterion) {
     return find(criterion, after);
 }
 
+// ---- Editing ----
+
 bool RecordSource::addNew() {
     if (!connection_ || !writePending())
         return false;
-    indexBeforeAdd_ = deleted_ ? -1 : index_;
+    // A gap left by a removal is not kept: after the addition no record is current.
+    placeBeforeAdd_ = place_ == Place::Removed ? Place::BeforeFirst : place_;
+    knownIndexBeforeAdd_ = place_ == Place::Removed ? std::nullopt : knownIndex_;
     mode_ = Mode::Adding;
     clearBuffer();
     notify();
@@ -355,7 +634,7 @@ bool RecordSource::update() {
         return false;
     if (wasAdding) {
         // Back on the record that was current before the addition, as after any Update of a new record.
-        if (!load(index_)) {
+        if (place_ != Place::OnRecord || seek(Seek::Exactly, rowid_) != Found::Row) {
             clearBuffer();
             notify();
         }
@@ -366,17 +645,19 @@ bool RecordSource::update() {
 bool RecordSource::deleteCurrent() {
     if (!connection_ || mode_ == Mode::Adding || !hasCurrentRecord())
         return false;
+    if (!connection_->admitWrite())
+        return false;
     try {
         SQLite::Statement statement(connection_->db(), "DELETE FROM " +
                                                            quoteIdentifier(connection_->table(table_)) +
                                                            " WHERE rowid=?");
-        statement.bind(1, static_cast<int64_t>(rowids_[index_]));
+        statement.bind(1, static_cast<int64_t>(rowid_));
         statement.exec();
     } catch (const SQLite::Exception&) {
         return false;
     }
-    rowids_.erase(rowids_.begin() + index_);
-    deleted_ = true;
+    noteRemoved(rowid_);
+    place_ = Place::Removed;
     mode_ = Mode::Browse;
     clearBuffer();
     notify();
@@ -388,17 +669,25 @@ bool RecordSource::refresh() {
         return false;
     mode_ = Mode::Browse;
     clearBuffer();
-    auto reread = readRowids();
-    if (!reread)
+    // Only rows added or removed by someone else make the positions stale; the source's own changes
+    // are in them already. The record texts are read again by the move to the first record.
+    try {
+        if (rowsChangedByOthers())
+            readPositionsAnew();
+    } catch (const std::exception&) {
         return false;
-    rowids_ = std::move(*reread);
-    index_ = -1;
-    deleted_ = false;
-    if (rowids_.empty()) {
-        notify();
-        return true;
     }
-    return load(0);
+    switch (seek(Seek::First)) {
+    case Found::Row:
+        knownIndex_ = 0;
+        return true;
+    case Found::None:
+        standBefore();
+        return true;
+    case Found::Failed:
+        break;
+    }
+    return false;
 }
 
 std::string RecordSource::field(std::string_view name) const {
@@ -426,14 +715,14 @@ bool RecordSource::storeFieldNow(std::string_view name, const std::string& value
         return false;
     if (mode_ == Mode::Adding)
         return setField(name, value);
-    if (!hasCurrentRecord())
+    if (!hasCurrentRecord() || !connection_->admitWrite())
         return false;
     try {
         SQLite::Statement statement(
             connection_->db(), "UPDATE " + quoteIdentifier(connection_->table(table_)) + " SET " +
                                    quoteIdentifier(connection_->columns(table_)[index]) + "=? WHERE rowid=?");
         statement.bind(1, value);
-        statement.bind(2, static_cast<int64_t>(rowids_[index_]));
+        statement.bind(2, static_cast<int64_t>(rowid_));
         statement.exec();
     } catch (const SQLite::Exception&) {
         return false;

@@ -5,21 +5,35 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace store {
 
+class RowidReader;
+
 // A cursor over one whole table in rowid order, with a buffer holding the texts of the current record.
 // Bound fields are views of that buffer. A changed buffer is written by update(), by any move off the
 // record and by close(). Every operation that cannot be carried out returns false (or an empty result)
 // and leaves the cursor as it was; callers may ignore that, as the organizer's handlers do.
 //
-// Only the rowids are held in memory, so positioning costs the same at any place in a large table.
+// The cursor stands on a rowid, and every move is one seek through the table's b-tree that reads one row,
+// so opening and moving cost the same at any size. Positions (AbsolutePosition, RecordCount) need the
+// table's rowids in order; reading them visits every leaf page of the table, which for entries of a few
+// kilobytes is most of the table, so a worker thread reads them over its own read-only connection while
+// the source is already in use (bench/record_source_bench.cpp measures the alternatives). An operation
+// that needs a position before they are read waits for them; knownRecordCount() never waits. The list is
+// then kept right by the source's own additions and removals, and Refresh reads it again only when
+// something other than this source added or removed rows.
+//
+// The record set is the table as it was when the source opened or was last refreshed, with the source's
+// own additions: rows appended by anyone else after that are not in it.
 class RecordSource {
 public:
     enum class Mode { Browse, Editing, Adding };
+    using Listener = std::function<void()>;
 
     // A record source over a table of an open connection; a null connection gives a source on which
     // every operation fails and every field reads empty.
@@ -44,12 +58,28 @@ public:
     bool findNext(std::string_view criterion);
     bool noMatch() const { return noMatch_; }
 
-    // Number of records; 0 for a source that did not open.
-    long recordCount() const { return static_cast<long>(rowids_.size()); }
-    // 0-based index of the current record; -1 when none is current.
+    // Number of records; 0 for a source that did not open. Waits for the positions when they are
+    // still being read.
+    long recordCount() const;
+    // The number of records when the positions are read, without waiting.
+    std::optional<long> knownRecordCount() const;
+    // 0-based index of the current record; -1 when none is current. Known at once after a move from
+    // the first record or by position; otherwise it waits for the positions when they are still read.
     long absolutePosition() const;
-    // Makes the record at the index current; false (and no move) when out of range.
+    // Makes the record at the index current; false (and no move) when out of range. Index 0 never
+    // waits; any other index may wait for the positions.
     bool setAbsolutePosition(long index);
+    // Whether a record follows the current one (one seek; never waits for the positions).
+    bool hasRecordAfterCurrent() const;
+
+    // Whether the positions have been read (and recordCount() and positionOfRowid() answer at once).
+    bool positionsKnown() const;
+    // Called when the worker has read the positions after opening or after a Refresh that reads them
+    // again, on that worker's thread: the listener must not touch the source there, nor wait for the
+    // source's own thread, only hand the news to it. Called at once, on this thread, when the worker has
+    // already finished. Should the worker have failed, the news comes all the same and recordCount()
+    // then reads the positions on the source's thread.
+    void setPositionsListener(Listener listener);
 
     bool addNew();
     bool edit();
@@ -78,12 +108,12 @@ public:
 
     // The rowid of the current record, if any.
     std::optional<std::int64_t> currentRowid() const;
-    // Position of a rowid in the table's order; -1 when it is not in the table.
+    // Position of a rowid in the table's order; -1 when it is not in the record set. Waits for the
+    // positions when they are still being read.
     long positionOfRowid(std::int64_t rowid) const;
 
     // Called after every change of the buffer made by the source (moves, finds, addNew, refresh...),
     // not after setField.
-    using Listener = std::function<void()>;
     int addListener(Listener listener);
     void removeListener(int id);
 
@@ -93,23 +123,68 @@ public:
     int addNavigatorListener(Listener listener);
 
 private:
-    // The table's rowids in order; none when the table cannot be read.
-    std::optional<std::vector<std::int64_t>> readRowids() const;
+    // Where the cursor stands. Removed: on the gap a deleteCurrent() left, between the record before
+    // the removed one and the one after it.
+    enum class Place { BeforeFirst, OnRecord, Removed, AfterLast };
+    enum class Seek { First, Last, After, Before, Exactly };
+    enum class Found { Row, None, Failed };
+
+    // Reads the row a seek from rowid reaches (within the record set) into the buffer and stands on it.
+    Found seek(Seek kind, std::int64_t rowid = 0);
+    void standBefore();
+    void standAfter();
     bool writePending();
-    bool load(long index);
     void clearBuffer();
     void notify();
     bool find(std::string_view criterion, std::int64_t afterRowid);
 
+    // Positions: the rowids in order, read by a worker, plus the source's own changes since.
+    void readPositionsAnew();
+    const std::vector<std::int64_t>& positions() const;
+    std::optional<std::vector<std::int64_t>> readRowidsHere() const;
+    void takePositionsIfRead() const;
+    void adopt(std::vector<std::int64_t> rowids) const;
+    void noteInserted(std::int64_t rowid);
+    void noteRemoved(std::int64_t rowid);
+    bool rowsChangedByOthers() const;
+
     std::shared_ptr<Connection> connection_;
     Table table_;
-    std::vector<std::int64_t> rowids_;
-    // The current index: -1 before the first, rowids_.size() after the last.
-    long index_ = -1;
-    // After deleteCurrent() no record is current; index_ then names the record that followed it.
-    bool deleted_ = false;
+    // "SELECT rowid, <every field as the file spells it> FROM <table>", the start of every seek.
+    std::string selectColumns_;
+
+    Place place_ = Place::BeforeFirst;
+    // OnRecord: the current record. Removed: the record removed.
+    std::int64_t rowid_ = 0;
+    // The index of the current record (OnRecord) or of the record after the gap (Removed), when the
+    // moves since the last known index tell it; only used until the positions are read.
+    std::optional<long> knownIndex_;
+    Place placeBeforeAdd_ = Place::BeforeFirst;
+    std::optional<long> knownIndexBeforeAdd_;
+
+    // The highest rowid in the record set; none when it is empty.
+    std::optional<std::int64_t> lastRowid_;
+    // The highest rowid when the positions were last read from scratch: the reader's bound.
+    std::optional<std::int64_t> snapshotLastRowid_;
+    mutable std::unique_ptr<RowidReader> reader_;
+    mutable std::optional<std::vector<std::int64_t>> rowids_;
+    // Own additions (true) and removals since the reader started, replayed over what it read.
+    mutable std::vector<std::pair<bool, std::int64_t>> ownChanges_;
+    // What the connection told when the positions were last read from scratch, plus own changes.
+    std::int64_t dataVersion_ = 0;
+    std::uint64_t rowChangesSeen_ = 0;
+
+    // The positions listener, shared with the worker thread. pending: a read runs whose news has not
+    // been told; generation tells the current read from one that was replaced.
+    struct PositionsNews {
+        std::mutex mutex;
+        Listener listener;
+        bool pending = false;
+        int generation = 0;
+    };
+    std::shared_ptr<PositionsNews> positionsNews_ = std::make_shared<PositionsNews>();
+
     Mode mode_ = Mode::Browse;
-    long indexBeforeAdd_ = -1;
     bool dirty_ = false;
     bool noMatch_ = false;
     std::vector<std::string> values_;

@@ -124,6 +124,8 @@ bool writeSettings(Connection& connection, const Settings& settings) {
         }
         if (values.empty())
             return true;
+        if (!connection.admitWrite())
+            return false;
         const std::string table = quoteIdentifier(connection.table(Table::Config));
         SQLite::Transaction transaction(connection.db());
         SQLite::Statement update(connection.db(), "UPDATE " + table + " SET " + assignments +

@@ -134,6 +134,8 @@ TEST_F(SearchEngineTest, ReadsAFileWhoseFieldsAreSpelledInOtherLetterCaseOrHoldN
 
 TEST_F(SearchEngineTest, RecordsTheSourceDoesNotKnowAreLeftOut) {
     open({.journal = records("Entry", {"Rain", "Rain"})});
+    // The source has read its positions (and let go of the file) before another program adds a record.
+    ASSERT_EQ(sources[static_cast<int>(Table::Journal)]->recordCount(), 2);
     // Written behind the record source's back: it has no position for this record.
     store::appendRecords(organizer->databasePath(), Table::Journal, records("Entry", {"Rain"}));
     EXPECT_EQ(describe(search::scanExact(*connection, Table::Journal, "Rain", positionsOf(Table::Journal))),

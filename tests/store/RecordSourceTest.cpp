@@ -2,6 +2,10 @@
 
 #include "support/TempOrganizer.h"
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 
 using store::RecordSource;
@@ -231,6 +235,99 @@ TEST_F(RecordSourceTest, EmptyTableHasNoCurrentRecord) {
     data.setField("Entry", "first again");
     EXPECT_TRUE(data.update());
     EXPECT_EQ(data.recordCount(), 1);
+}
+
+// The table's rowids in order, read back with SQLite.
+std::vector<std::int64_t> rowidsIn(const std::filesystem::path& file, Table table) {
+    SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+    SQLite::Statement query(db, "SELECT rowid FROM \"" + std::string(store::tableName(table)) +
+                                    "\" ORDER BY rowid");
+    std::vector<std::int64_t> rowids;
+    while (query.executeStep())
+        rowids.push_back(query.getColumn(0).getInt64());
+    return rowids;
+}
+
+// Every rowid of the file at its index, and no other.
+void expectPositionsMatch(const RecordSource& data, const std::vector<std::int64_t>& rowids) {
+    ASSERT_EQ(data.recordCount(), static_cast<long>(rowids.size()));
+    for (size_t i = 0; i < rowids.size(); ++i)
+        ASSERT_EQ(data.positionOfRowid(rowids[i]), static_cast<long>(i)) << "rowid " << rowids[i];
+    EXPECT_EQ(data.positionOfRowid(rowids.back() + 1), -1);
+}
+
+TEST_F(RecordSourceTest, PositionsReadByTheWorkerKeepTheChangesMadeWhileItRead) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 20000; ++i)
+        names.push_back("N" + std::to_string(i));
+    open({.phone = records("FName", names)});
+    RecordSource data(connection, Table::Phone);
+    std::promise<void> told;
+    data.setPositionsListener([&told] { told.set_value(); });
+    // At once, while the worker may still be reading: remove the second record, add two at the end.
+    EXPECT_EQ(data.absolutePosition(), 0);
+    ASSERT_TRUE(data.moveNext());
+    EXPECT_EQ(data.absolutePosition(), 1);
+    ASSERT_TRUE(data.deleteCurrent());
+    ASSERT_TRUE(data.moveNext());
+    EXPECT_EQ(data.field("FName"), "N2");
+    EXPECT_EQ(data.absolutePosition(), 1);
+    for (const char* added : {"Added1", "Added2"}) {
+        data.addNew();
+        data.setField("FName", added);
+        ASSERT_TRUE(data.update());
+    }
+    ASSERT_EQ(told.get_future().wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_TRUE(data.positionsKnown());
+    EXPECT_EQ(data.knownRecordCount(), 20001);
+    expectPositionsMatch(data, rowidsIn(organizer->databasePath(), Table::Phone));
+    data.moveLast();
+    EXPECT_EQ(data.field("FName"), "Added2");
+    EXPECT_EQ(data.absolutePosition(), 20000);
+    EXPECT_TRUE(data.setAbsolutePosition(19998));
+    EXPECT_EQ(data.field("FName"), "N19999");
+}
+
+TEST_F(RecordSourceTest, RefreshReadsThePositionsAgainOnlyWhenOthersAddedOrRemovedRows) {
+    open({.journal = records("Entry", {"a", "b", "c"})});
+    RecordSource data(connection, Table::Journal);
+    ASSERT_EQ(data.recordCount(), 3);
+    data.setAbsolutePosition(1);
+    data.deleteCurrent();
+    data.addNew();
+    data.setField("Entry", "d");
+    data.update();
+    ASSERT_TRUE(data.refresh());
+    EXPECT_TRUE(data.positionsKnown()) << "its own changes made it read the positions again";
+    expectPositionsMatch(data, rowidsIn(organizer->databasePath(), Table::Journal));
+
+    // Appended behind its back: not in the record set until a refresh.
+    store::appendRecords(organizer->databasePath(), Table::Journal, records("Entry", {"by another program"}));
+    EXPECT_EQ(data.recordCount(), 3);
+    data.moveLast();
+    EXPECT_EQ(data.field("Entry"), "d");
+    EXPECT_FALSE(data.hasRecordAfterCurrent());
+    ASSERT_TRUE(data.refresh());
+    EXPECT_EQ(data.recordCount(), 4);
+    data.moveLast();
+    EXPECT_EQ(data.field("Entry"), "by another program");
+    expectPositionsMatch(data, rowidsIn(organizer->databasePath(), Table::Journal));
+}
+
+TEST_F(RecordSourceTest, TellsWhetherARecordFollowsWithoutThePositions) {
+    open({.planner = records("Event", {"a", "b", "c"})});
+    RecordSource data(connection, Table::Planner);
+    EXPECT_TRUE(data.hasRecordAfterCurrent());
+    data.movePrevious();
+    EXPECT_TRUE(data.hasRecordAfterCurrent()) << "before the first";
+    data.moveLast();
+    EXPECT_FALSE(data.hasRecordAfterCurrent());
+    data.movePrevious();
+    data.deleteCurrent();
+    EXPECT_TRUE(data.hasRecordAfterCurrent()) << "on the gap before the last";
+    data.moveLast();
+    data.moveNext();
+    EXPECT_FALSE(data.hasRecordAfterCurrent()) << "past the last";
 }
 
 TEST(RecordSourceWithoutFile, EveryOperationFailsQuietly) {

@@ -1,0 +1,55 @@
+// The write gate of a connection whose whole-file check was deferred.
+#include "store/Database.h"
+#include "store/IntegrityCheck.h"
+
+#include <sqlite3.h>
+
+namespace store {
+
+void Connection::deferWholeFileCheck(std::shared_ptr<CheckedFiles> remembered) {
+    db().exec("PRAGMA synchronous=FULL");
+    // SQLite itself refuses writes from here until the check has passed.
+    db().exec("PRAGMA query_only=ON");
+    writable_ = false;
+    std::optional<FileStamp> stamp;
+    if (remembered)
+        stamp = stampOf(db(), path_);
+    check_ = std::make_shared<IntegrityCheck>(path_, std::move(remembered), stamp);
+}
+
+bool Connection::openForWriting() {
+    try {
+        db().exec("PRAGMA query_only=OFF");
+        // Set only now: leaving another journal mode writes to the file.
+        db().exec("PRAGMA journal_mode=DELETE");
+    } catch (const SQLite::Exception&) {
+        sqlite3_exec(db().getHandle(), "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
+        return false;
+    }
+    writable_ = true;
+    return true;
+}
+
+Connection::WriteGate Connection::writeGate() const {
+    if (writable_ || !check_)
+        return WriteGate::Open;
+    switch (check_->state()) {
+    case IntegrityCheck::State::Passed:
+        return WriteGate::Open;
+    case IntegrityCheck::State::Failed:
+        return WriteGate::Closed;
+    case IntegrityCheck::State::Pending:
+        break;
+    }
+    return WriteGate::Held;
+}
+
+bool Connection::admitWrite() {
+    if (writable_)
+        return true;
+    if (!check_ || check_->run() != IntegrityCheck::State::Passed)
+        return false;
+    return openForWriting();
+}
+
+} // namespace store

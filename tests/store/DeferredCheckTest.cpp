@@ -1,0 +1,260 @@
+// Opening without the whole-file check: writes wait for the check, a damaged file is never written, and
+// a check that passed is remembered only for the file exactly as it was.
+#include "store/IntegrityCheck.h"
+#include "store/RecordSource.h"
+#include "store/Settings.h"
+#include "support/TempOrganizer.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <thread>
+
+using store::IntegrityCheck;
+using store::RecordSource;
+using store::Table;
+using store::WholeFileCheck;
+using testing_support::TempOrganizer;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void overwrite(const fs::path& file, std::uintmax_t offset, const std::string& bytes) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(offset));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An organizer whose Journal/Diary holds 2,000 entries of 3 KB, one page each.
+void fillJournal(const fs::path& file) {
+    store::appendRecords(file, Table::Journal, 2000, [](long i, std::vector<std::string>& texts) {
+        texts[0] = "Day " + std::to_string(i);
+        texts[2] = std::string(3000, static_cast<char>('a' + i % 26));
+    });
+}
+
+// Overwrites the page header of a Journal/Diary leaf three quarters into the table, where opening the
+// file, its first and its last record never look.
+void damageDeepInTheJournal(const fs::path& file) {
+    std::int64_t page = 0;
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+        SQLite::Statement leaves(db, "SELECT pageno FROM dbstat WHERE name = 'Journal' AND pagetype = 'leaf' "
+                                     "ORDER BY pageno");
+        std::vector<std::int64_t> pages;
+        while (leaves.executeStep())
+            pages.push_back(leaves.getColumn(0).getInt64());
+        ASSERT_GT(pages.size(), 1000u);
+        page = pages[pages.size() * 3 / 4];
+    }
+    overwrite(file, static_cast<std::uintmax_t>(page - 1) * 4096, std::string(12, '\x55'));
+    ASSERT_NE(store::checkOrganizerFile(file), "") << "the damage is not seen by the whole-file check";
+}
+
+class DeferredCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fillJournal(organizer.databasePath());
+        remembered = std::make_shared<store::CheckedFiles>(organizer.dir() / "cache" / "checked-files");
+    }
+    std::shared_ptr<store::Connection> openDeferred() {
+        auto opened = store::openOrganizerDatabase(organizer.dir(), WholeFileCheck::Deferred, remembered);
+        EXPECT_EQ(opened.problem, "");
+        return opened.connection;
+    }
+    TempOrganizer organizer;
+    std::shared_ptr<store::CheckedFiles> remembered;
+};
+
+TEST_F(DeferredCheckTest, ADamagedFileOpensButIsNeverWrittenEvenWhenASaveComesAtOnce) {
+    damageDeepInTheJournal(organizer.databasePath());
+    // The save may meet a check already running on a worker, or run it itself.
+    for (const bool checkOnWorker : {false, true}) {
+        const std::string before = bytesOf(organizer.databasePath());
+        auto connection = openDeferred();
+        ASSERT_TRUE(connection);
+        EXPECT_EQ(connection->writeGate(), store::Connection::WriteGate::Held);
+        std::thread worker;
+        if (checkOnWorker)
+            worker = std::thread([check = connection->pendingCheck()] { check->run(); });
+        {
+            RecordSource journal(connection, Table::Journal);
+            ASSERT_TRUE(journal.edit());
+            journal.setField("Entry", "typed at once");
+            EXPECT_FALSE(journal.update()) << "worker: " << checkOnWorker;
+            // The typed text stays, and later writes of every kind are refused as well.
+            EXPECT_EQ(journal.field("Entry"), "typed at once");
+            EXPECT_FALSE(journal.moveNext());
+            EXPECT_FALSE(journal.storeFieldNow("printflag", "1"));
+            journal.refresh();
+            EXPECT_FALSE(journal.deleteCurrent());
+            journal.addNew();
+            journal.setField("Entry", "new");
+            EXPECT_FALSE(journal.update());
+            journal.refresh();
+        }
+        if (worker.joinable())
+            worker.join();
+        auto settings = store::readSettings(*connection);
+        ASSERT_TRUE(settings);
+        settings->setSearchMethod(store::SearchMethod::Containing);
+        EXPECT_FALSE(store::writeSettings(*connection, *settings));
+        // A write that does not ask the gate is refused by SQLite itself.
+        EXPECT_THROW(connection->db().exec("DELETE FROM Phone"), SQLite::Exception);
+
+        EXPECT_EQ(connection->writeGate(), store::Connection::WriteGate::Closed);
+        EXPECT_EQ(connection->pendingCheck()->problem(), "it is damaged");
+        EXPECT_FALSE(remembered->holds(organizer.databasePath(),
+                                       *store::stampOf(connection->db(), organizer.databasePath())));
+        connection.reset();
+        EXPECT_EQ(bytesOf(organizer.databasePath()), before) << "worker: " << checkOnWorker;
+        EXPECT_FALSE(fs::exists(organizer.dir() / "Kestrova.mdb-journal"));
+    }
+}
+
+TEST_F(DeferredCheckTest, AWholeFileIsWrittenOnceTheCheckPassedAndRememberedForNextTime) {
+    {
+        auto connection = openDeferred();
+        const IntegrityCheck& check = *connection->pendingCheck();
+        EXPECT_FALSE(check.passedFromMemory());
+        RecordSource journal(connection, Table::Journal);
+        journal.edit();
+        journal.setField("Entry", "kept");
+        EXPECT_TRUE(journal.update());
+        EXPECT_EQ(check.state(), IntegrityCheck::State::Passed);
+        EXPECT_EQ(connection->writeGate(), store::Connection::WriteGate::Open);
+        EXPECT_EQ(connection->db().execAndGet("PRAGMA journal_mode").getString(), "delete");
+    }
+    EXPECT_EQ(organizer.table(Table::Journal).at(0).at("Entry"), "kept");
+    // The save changed the file since the check, so it is checked again; that check is remembered.
+    auto connection = openDeferred();
+    EXPECT_FALSE(connection->pendingCheck()->passedFromMemory());
+    EXPECT_EQ(connection->pendingCheck()->run(), IntegrityCheck::State::Passed);
+    connection.reset();
+    connection = openDeferred();
+    EXPECT_TRUE(connection->pendingCheck()->passedFromMemory());
+    EXPECT_EQ(connection->writeGate(), store::Connection::WriteGate::Open);
+}
+
+TEST_F(DeferredCheckTest, TheRememberedCheckCountsOnlyWhenSizeTimeAndChangeCounterAllMatch) {
+    const fs::path file = organizer.databasePath();
+    openDeferred()->pendingCheck()->run();
+    const auto checkedTime = fs::last_write_time(file);
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"Nothing", [] {}},
+        {"ModificationTime", [&] { fs::last_write_time(file, checkedTime + std::chrono::seconds(2)); }},
+        // Bytes 24 to 27 of the header; SQLite reads the file as before.
+        {"ChangeCounter", [&] { overwrite(file, 24, std::string("\x7f\x7f\x7f\x7f", 4)); }},
+        // A free page at the end, as a vacuum left undone would.
+        {"Size", [&] { fs::resize_file(file, fs::file_size(file) + 4096); }},
+    };
+    for (const Change& change : changes) {
+        const std::string original = bytesOf(file);
+        change.make();
+        if (std::string(change.name) != "ModificationTime")
+            fs::last_write_time(file, checkedTime);
+        auto connection = openDeferred();
+        ASSERT_TRUE(connection) << change.name;
+        EXPECT_EQ(connection->pendingCheck()->passedFromMemory(), std::string(change.name) == "Nothing")
+            << change.name;
+        connection.reset();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+        fs::last_write_time(file, checkedTime);
+    }
+}
+
+TEST_F(DeferredCheckTest, AnInterruptedCheckStaysPendingAndAWriteThenRunsItAgain) {
+    auto connection = openDeferred();
+    auto check = connection->pendingCheck();
+    std::atomic<bool> started = false;
+    IntegrityCheck::State workerResult = IntegrityCheck::State::Passed;
+    std::thread worker([&] {
+        started = true;
+        workerResult = check->run();
+    });
+    while (!started)
+        std::this_thread::yield();
+    check->interrupt();
+    worker.join();
+    // Either the interruption came in time or the check had already finished; both leave a sound state.
+    if (workerResult == IntegrityCheck::State::Pending)
+        EXPECT_EQ(connection->writeGate(), store::Connection::WriteGate::Held);
+    RecordSource phone(connection, Table::Phone);
+    phone.setField("FName", "Ann");
+    EXPECT_TRUE(phone.update());
+    EXPECT_EQ(check->state(), IntegrityCheck::State::Passed);
+}
+
+TEST_F(DeferredCheckTest, TheListenerHearsTheDecisionOnceOnTheDecidingThread) {
+    damageDeepInTheJournal(organizer.databasePath());
+    auto connection = openDeferred();
+    auto check = connection->pendingCheck();
+    std::vector<IntegrityCheck::State> heard;
+    std::thread::id heardOn;
+    check->setListener([&](IntegrityCheck::State state) {
+        heard.push_back(state);
+        heardOn = std::this_thread::get_id();
+    });
+    std::thread::id workerId;
+    std::thread worker([&] {
+        workerId = std::this_thread::get_id();
+        check->run();
+    });
+    worker.join();
+    check->run();
+    EXPECT_EQ(heard, std::vector<IntegrityCheck::State>{IntegrityCheck::State::Failed});
+    EXPECT_EQ(heardOn, workerId);
+    // A listener set after the decision hears it at once.
+    check->setListener([&](IntegrityCheck::State state) { heard.push_back(state); });
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST(CheckedFiles, DefaultsToTheUsersCacheFolder) {
+    const char* savedCache = std::getenv("XDG_CACHE_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string cache = savedCache ? savedCache : "", home = savedHome ? savedHome : "";
+    setenv("HOME", "/home/someone", 1);
+    setenv("XDG_CACHE_HOME", "/var/cache/someone", 1);
+    EXPECT_EQ(store::CheckedFiles::defaultLocation(), fs::path("/var/cache/someone/kestrova/checked-files"));
+    setenv("XDG_CACHE_HOME", "relative/is/ignored", 1);
+    EXPECT_EQ(store::CheckedFiles::defaultLocation(),
+              fs::path("/home/someone/.cache/kestrova/checked-files"));
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(store::CheckedFiles::defaultLocation(),
+              fs::path("/home/someone/.cache/kestrova/checked-files"));
+    savedCache ? setenv("XDG_CACHE_HOME", cache.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+TEST(CheckedFiles, KeepsOneStampPerFileAndIgnoresALineItCannotRead) {
+    TempOrganizer folder{TempOrganizer::Empty{}};
+    const fs::path list = folder.dir() / "deeper" / "checked-files";
+    store::CheckedFiles remembered(list);
+    const store::FileStamp first{100, 5, 7}, second{200, 6, 8};
+    EXPECT_TRUE(remembered.remember(folder.dir() / "a.mdb", first));
+    EXPECT_TRUE(remembered.remember(folder.dir() / "b.mdb", first));
+    EXPECT_TRUE(remembered.remember(folder.dir() / "a.mdb", second));
+    std::ofstream(list, std::ios::app) << "garbage line\n";
+    EXPECT_TRUE(remembered.holds(folder.dir() / "a.mdb", second));
+    EXPECT_FALSE(remembered.holds(folder.dir() / "a.mdb", first));
+    EXPECT_TRUE(remembered.holds(folder.dir() / "sub" / ".." / "b.mdb", first));
+    remembered.forget(folder.dir() / "b.mdb");
+    EXPECT_FALSE(remembered.holds(folder.dir() / "b.mdb", first));
+    EXPECT_TRUE(remembered.holds(folder.dir() / "a.mdb", second));
+}
+
+} // namespace
