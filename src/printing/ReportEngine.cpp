@@ -4,6 +4,7 @@
 #include "printing/ReportDocument.h"
 #include "printing/ReportPreview.h"
 #include "printing/ReportRecords.h"
+#include "store/Settings.h"
 #include "ui/Toolkit.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportF
     QPrinter printer(printerInfo, QPrinter::HighResolution);
     printer.setDocName(document.metaInformation(QTextDocument::DocumentTitle));
     if (printer.isValid())
-        document.print(&printer);
+        printDocument(document, printer);
     if (!printer.isValid() || printer.printerState() == QPrinter::Error) {
         problem = QStringLiteral("The report file \"%1\" could not be printed on the printer \"%2\".")
                       .arg(reportFilePath, printerInfo.printerName());
@@ -54,7 +55,12 @@ std::unique_ptr<QTextDocument> prepareReport(const ReportDatabase& database, con
     }
     try {
         const auto records = readReportRecords(*parse.definition, database);
-        return buildReportDocument(*parse.definition, records);
+        // The captions as last confirmed, so labels read as the user named the custom fields.
+        std::optional<CustomCaptions> captions;
+        if (database.connection)
+            if (const auto settings = store::readSettings(*database.connection))
+                captions = settings->captions;
+        return buildReportDocument(*parse.definition, records, captions);
     } catch (const ReportError& failure) {
         problem = QStringLiteral("The report file \"%1\" cannot be run: %2.")
                       .arg(reportFilePath, QString::fromStdString(failure.what()));

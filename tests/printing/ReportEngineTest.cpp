@@ -29,7 +29,7 @@ using testing_support::TempOrganizer;
 store::NewDatabase threePeopleTwoMarked() {
     store::NewDatabase content;
     content.phone = {
-        {{"FName", "Annabel"}, {"LName", "Quist"}, {"HCity", "Oslo"}, {"printflag", "1"}},
+        {{"FName", "Annabel"}, {"LName", "Quist"}, {"HCity", "Oslo"}, {"Custom", "Bel"}, {"printflag", "1"}},
         {{"FName", "Bartholomew"}, {"LName", "Unmarked"}, {"printflag", ""}},
         {{"FName", "Zoë"}, {"LName", "Ørsted"}, {"HNotes", "first line\nsecond line"}, {"printflag", "1"}},
     };
@@ -55,6 +55,8 @@ TEST_F(ReportEngine, PdfOfMarkedRecordsHoldsThemAndNotTheUnmarkedOne) {
     EXPECT_TRUE(text.contains("First Name: Annabel"));
     EXPECT_TRUE(text.contains("Quist"));
     EXPECT_TRUE(text.contains("City: Oslo"));
+    // The custom field is labelled with the user's caption.
+    EXPECT_TRUE(text.contains("Nickname: Bel"));
     EXPECT_TRUE(text.contains("First Name: Zoë"));
     EXPECT_TRUE(text.contains("Ørsted"));
     EXPECT_TRUE(text.contains("second line"));
