@@ -616,7 +616,12 @@ bool RecordSource::addNew() {
 }
 
 bool RecordSource::edit() {
-    if (!connection_ || !writePending() || !hasCurrentRecord())
+    if (!connection_ || !hasCurrentRecord())
+        return false;
+    // A change made while browsing (a Paste) stays pending with the edit: Cancel drops it, Save writes it.
+    if (mode_ != Mode::Browse && !writePending())
+        return false;
+    if (!hasCurrentRecord())
         return false;
     mode_ = Mode::Editing;
     return true;

@@ -317,3 +317,28 @@ TEST_F(ClipboardTest, AChangeInEditModeIsWrittenByUpdate) {
 }
 
 } // namespace
+
+namespace {
+
+// A Paste made while browsing stays pending when Entry, Edit follows: Cancel drops it, Save writes it.
+TEST_F(ClipboardTest, APasteBeforeEditStaysPendingUntilSaveOrCancel) {
+    for (const char* ending : {"cancel", "editsave"}) {
+        state().setCurrentTab(ui::tabOf(ui::Module::Calendar));
+        auto* event = find<QLineEdit>("TextCalendarEvent");
+        const std::string before = organizer->table(store::Table::Planner).at(0).at("Event");
+        event->setFocus(Qt::OtherFocusReason);
+        event->setCursorPosition(0);
+        QGuiApplication::clipboard()->setText("Pasted ");
+        run("paste");
+        run("edit1");
+        EXPECT_EQ(organizer->table(store::Table::Planner).at(0).at("Event"), before) << ending;
+        run(ending);
+        const bool saved = std::string(ending) == "editsave";
+        EXPECT_EQ(organizer->table(store::Table::Planner).at(0).at("Event"),
+                  saved ? "Pasted " + before : before)
+            << ending;
+        EXPECT_EQ(event->text().toStdString(), saved ? "Pasted " + before : before) << ending;
+    }
+}
+
+} // namespace
