@@ -25,10 +25,17 @@ void EntryCommands::save() {
                 source.setFieldAndShow(notes, " ");
     }
     if (module == ui::Module::Phone) {
-        source.movePrevious();
-        source.moveNext();
+        if (source.movePrevious() || source.writeProblem().empty())
+            source.moveNext();
     } else {
         source.update();
+    }
+    if (!source.writeProblem().empty()) {
+        // Nothing typed is lost: the entry stays in edit mode as it is, to be saved again once the
+        // cause is mended, or cancelled.
+        state_.setNavigatorsEnabled(false);
+        ui::msgBox(QString::fromStdString(source.writeProblem()), ui::OkOnly, ui::kErrorTitle);
+        return;
     }
     const bool added = state_.editState().mode == ui::EditMode::Adding;
     if (added)

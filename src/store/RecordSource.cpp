@@ -1,6 +1,7 @@
 #include "store/RecordSource.h"
 
 #include "store/RowidReader.h"
+#include "store/WriteFailure.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
@@ -347,6 +348,7 @@ bool RecordSource::hasRecordAfterCurrent() const {
 bool RecordSource::writePending() {
     if (!connection_)
         return false;
+    writeProblem_.clear();
     if (mode_ == Mode::Adding) {
         std::optional<std::int64_t> added;
         // An addition nobody typed into is dropped rather than stored as an empty record.
@@ -366,7 +368,8 @@ bool RecordSource::writePending() {
                 for (size_t i = 0; i < values_.size(); ++i)
                     insert.bind(static_cast<int>(i + 1), values_[i]);
                 insert.exec();
-            } catch (const SQLite::Exception&) {
+            } catch (const SQLite::Exception& failure) {
+                writeProblem_ = store::writeProblem(*connection_, failure);
                 return false;
             }
             added = connection_->db().getLastInsertRowid();
@@ -405,7 +408,8 @@ bool RecordSource::writePending() {
                     statement.bind(parameter++, values_[i]);
             statement.bind(parameter, static_cast<int64_t>(rowid_));
             statement.exec();
-        } catch (const SQLite::Exception&) {
+        } catch (const SQLite::Exception& failure) {
+            writeProblem_ = store::writeProblem(*connection_, failure);
             return false;
         }
     }

@@ -90,6 +90,10 @@ public:
     // Writes a pending change; true when there was nothing to write or the write succeeded.
     bool close();
 
+    // Why the last write of a pending change failed, as a sentence naming the file and the system's
+    // reason ("No space left on device"); empty after a write that succeeded. The change stays pending.
+    const std::string& writeProblem() const { return writeProblem_; }
+
     Mode mode() const { return mode_; }
     bool hasCurrentRecord() const;
     bool isDirty() const { return dirty_; }
@@ -149,6 +153,7 @@ private:
     bool rowsChangedByOthers() const;
 
     std::shared_ptr<Connection> connection_;
+    std::string writeProblem_;
     Table table_;
     // "SELECT rowid, <every field as the file spells it> FROM <table>", the start of every seek.
     std::string selectColumns_;
