@@ -6,6 +6,7 @@
 // included, have been handled. Preparation between iterations is left out of the figure: read the
 // "Time" column (manual time), not "CPU", which also counts the preparation.
 #include "BenchDatabase.h"
+#include "QuietToolkit.h"
 #include "mainwindow/StartUp.h"
 #include "printing/PrintCommand.h"
 #include "ui/MainState.h"
@@ -44,20 +45,6 @@ using ui::Module;
 
 const long kSizes[] = {1000, 10000, 100000};
 const char* const kFreshProcess = "--fresh-process";
-
-// Answers every message box with OK (Yes for a question) and keeps the prompts: a benchmark that
-// meets a message box reports it as an error, since it then measured something else.
-class QuietToolkit : public ui::Toolkit {
-public:
-    int msgBox(const QString& prompt, int style, const QString&) override {
-        prompts << prompt;
-        return style == ui::YesNo ? ui::ResultYes : ui::ResultOk;
-    }
-    bool startProgram(const QString&, const QStringList&, const QString&) override { return true; }
-    void endProgram() override {}
-
-    QStringList prompts;
-};
 
 QuietToolkit* quietToolkit = nullptr;
 

@@ -7,11 +7,12 @@
 //
 // Each run checks that the field shows the stored text whole; a field that shows less is an error.
 // Read the "Time" column (manual time); preparation of the file is left out.
+#include "QuietToolkit.h"
+#include "mainwindow/StartUp.h"
 #include "store/Create.h"
 #include "store/Database.h"
 #include "store/RecordSource.h"
 #include "ui/BoundFields.h"
-#include "mainwindow/StartUp.h"
 #include "ui/Toolkit.h"
 
 #include <QApplication>
@@ -30,18 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietToolkit : public ui::Toolkit {
-public:
-    int msgBox(const QString& prompt, int style, const QString&) override {
-        prompts << prompt;
-        return style == ui::YesNo ? ui::ResultYes : ui::ResultOk;
-    }
-    bool startProgram(const QString&, const QStringList&, const QString&) override { return true; }
-    void endProgram() override {}
-
-    QStringList prompts;
-};
 
 QuietToolkit* quietToolkit = nullptr;
 

@@ -25,7 +25,8 @@ void EntryCommands::save() {
                 source.setFieldAndShow(notes, " ");
     }
     if (module == ui::Module::Phone) {
-        if (source.movePrevious() || source.writeProblem().empty())
+        source.movePrevious();
+        if (source.writeProblem().empty())
             source.moveNext();
     } else {
         source.update();
