@@ -1,9 +1,15 @@
-# The start-up floor: a minimal Qt Widgets window in a fresh process, and the benchmark that times it.
+# Start-up in a fresh process: a minimal Qt Widgets window (the floor) and the organizer's own start-up,
+# and the benchmark that times both in one run.
 add_executable(floor_window ${CMAKE_CURRENT_LIST_DIR}/floor_window.cpp)
 target_link_libraries(floor_window PRIVATE Qt6::Widgets)
 set_target_properties(floor_window PROPERTIES AUTOMOC OFF)
 
+add_executable(organizer_window ${CMAKE_CURRENT_LIST_DIR}/organizer_window.cpp)
+target_link_libraries(organizer_window PRIVATE kestrova_main)
+set_target_properties(organizer_window PROPERTIES AUTOMOC OFF)
+
 add_executable(bench_startup_floor ${CMAKE_CURRENT_LIST_DIR}/startup_floor_bench.cpp)
-target_link_libraries(bench_startup_floor PRIVATE benchmark::benchmark)
-target_compile_definitions(bench_startup_floor PRIVATE KESTROVA_FLOOR_WINDOW="$<TARGET_FILE:floor_window>")
-add_dependencies(bench_startup_floor floor_window)
+target_link_libraries(bench_startup_floor PRIVATE kestrova_bench_support benchmark::benchmark)
+target_compile_definitions(bench_startup_floor PRIVATE KESTROVA_FLOOR_WINDOW="$<TARGET_FILE:floor_window>"
+    KESTROVA_ORGANIZER_WINDOW="$<TARGET_FILE:organizer_window>")
+add_dependencies(bench_startup_floor floor_window organizer_window)

@@ -33,9 +33,8 @@ void EntryCommands::save() {
     }
     if (!source.writeProblem().empty()) {
         // Nothing typed is lost: the entry stays in edit mode as it is, to be saved again once the
-        // cause is mended, or cancelled.
+        // cause is mended, or cancelled. The record source has told the user why.
         state_.setNavigatorsEnabled(false);
-        ui::msgBox(QString::fromStdString(source.writeProblem()), ui::OkOnly, ui::kErrorTitle);
         return;
     }
     const bool added = state_.editState().mode == ui::EditMode::Adding;
@@ -58,10 +57,13 @@ void EntryCommands::remove() {
                    ui::kConfirmationTitle) != ui::ResultYes)
         return;
     store::RecordSource& source = state_.source(module);
-    if (source.recordCount() == 1) {
+    // The last record is the only one when none stands before or after it; two seeks, whatever the size.
+    const bool onlyRecord =
+        source.hasCurrentRecord() && !source.hasRecordBeforeCurrent() && !source.hasRecordAfterCurrent();
+    if (onlyRecord) {
         ui::msgBox(QStringLiteral("You must have at least one record!"), ui::OkOnly, ui::kErrorTitle);
-    } else {
-        source.deleteCurrent();
+    } else if (source.deleteCurrent() || source.writeProblem().empty()) {
+        // A removal the file refused leaves the record where it stands; the source told the user why.
         source.moveFirst();
         source.moveLast();
         source.moveFirst();

@@ -113,7 +113,7 @@ KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::f
 }
 
 void KestrovaMain::writeEverything() {
-    state_->writeAllPending();
+    state_->writeAllPending(ui::MainState::FailureReport::Quiet);
     options_->writeSettings();
 }
 
@@ -129,7 +129,7 @@ KestrovaMain::~KestrovaMain() {
     delete tabs_;
     tabs_ = nullptr;
     if (state_)
-        state_->writeAllPending();
+        state_->writeAllPending(ui::MainState::FailureReport::Quiet);
 }
 
 void KestrovaMain::buildTabs() {
@@ -359,8 +359,12 @@ bool KestrovaMain::eventFilter(QObject* watched, QEvent* event) {
 
 void KestrovaMain::positionAndApplySettings() {
     for (Module module : kModules) {
-        state_->source(module).moveLast();
-        state_->source(module).moveFirst();
+        // Only where the books end up is shown: a long first entry is laid out once, not three times.
+        store::RecordSource& source = state_->source(module);
+        source.holdNotifications();
+        source.moveLast();
+        source.moveFirst();
+        source.releaseNotifications();
     }
     state_->showRecordCount(Module::Phone);
     state_->finishStartUp();

@@ -68,6 +68,10 @@ public:
     printing::PrintCommand& printCommand() { return *print_; }
     search::SearchTab& searchTab() { return *search_; }
 
+    // The deferred whole-file check (MainState): started once the window shows; settled for tests.
+    void startWholeFileCheck() { state_->startWholeFileCheck(); }
+    void settleWholeFileCheck() { state_->settleWholeFileCheck(); }
+
     // Writes every pending edit or addition and the settings, leaving the window as it is.
     void writeEverything();
 

@@ -2,12 +2,14 @@
 
 #include "mainwindow/HelpKey.h"
 #include "mainwindow/KestrovaLoad.h"
+#include "store/IntegrityCheck.h"
 #include "store/TemporaryCopies.h"
 #include "ui/Toolkit.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QTimer>
 
 namespace mainwindow {
 
@@ -18,7 +20,11 @@ void useOrganizerFont() {
 std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder) {
     // Copies a restore left behind when it was cut off go first, so they never fill the folder.
     store::removeStaleCopies(folder);
-    auto opened = store::openOrganizerDatabase(folder);
+    // The whole-file check reads every page; it runs behind the window, and writes wait for it.
+    std::shared_ptr<store::CheckedFiles> remembered;
+    if (auto list = store::CheckedFiles::defaultLocation())
+        remembered = std::make_shared<store::CheckedFiles>(*list);
+    auto opened = store::openOrganizerDatabase(folder, store::WholeFileCheck::Deferred, remembered);
     if (!opened.problem.empty())
         ui::msgBox(QString::fromStdString(opened.problem), ui::OkOnly, ui::kErrorTitle);
 
@@ -30,6 +36,7 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
     auto window = std::make_unique<KestrovaMain>(opened.connection, folder);
     window->positionAndApplySettings();
     splash.close();
+    QTimer::singleShot(0, window.get(), &KestrovaMain::startWholeFileCheck);
     return window;
 }
 

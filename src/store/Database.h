@@ -67,6 +67,9 @@ public:
     enum class WriteGate { Open, Held, Closed };
     WriteGate writeGate() const;
     bool admitWrite();
+    // Why admitWrite() refused, as a sentence for the user that names the file: the start-up message's
+    // words when the whole-file check failed.
+    std::string refusedWriteProblem() const;
     // The deferred whole-file check; null when the file was checked before opening.
     const std::shared_ptr<IntegrityCheck>& pendingCheck() const { return check_; }
 

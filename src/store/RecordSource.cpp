@@ -5,6 +5,7 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 namespace store {
@@ -76,7 +77,19 @@ void RecordSource::clearBuffer() {
     dirty_ = false;
 }
 
+void RecordSource::releaseNotifications() {
+    notificationsHeld_ = false;
+    if (notificationMissed_) {
+        notificationMissed_ = false;
+        notify();
+    }
+}
+
 void RecordSource::notify() {
+    if (notificationsHeld_) {
+        notificationMissed_ = true;
+        return;
+    }
     // Copy: a listener may add or remove listeners.
     auto listeners = listeners_;
     for (auto& [id, listener] : listeners)
@@ -161,6 +174,20 @@ void RecordSource::readPositionsAnew() {
         db.execAndGet("SELECT max(rowid) FROM " + quoteIdentifier(connection_->table(table_)));
     lastRowid_ = last.isNull() ? std::nullopt : std::optional<std::int64_t>(last.getInt64());
     snapshotLastRowid_ = lastRowid_;
+    // A small file is read here in a few milliseconds, so its count is known as the window shows; only
+    // a big one is left to the worker.
+    constexpr std::uintmax_t kReadHereUpTo = 8u << 20;
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(connection_->path(), sizeError);
+    if (!sizeError && fileSize <= kReadHereUpTo) {
+        if (auto read = readRowidsHere()) {
+            rowids_ = std::move(*read);
+            std::lock_guard lock(positionsNews_->mutex);
+            positionsNews_->pending = false;
+            ++positionsNews_->generation;
+            return;
+        }
+    }
     int generation = 0;
     {
         std::lock_guard lock(positionsNews_->mutex);
@@ -343,7 +370,70 @@ bool RecordSource::hasRecordAfterCurrent() const {
     }
 }
 
+bool RecordSource::hasRecordBeforeCurrent() const {
+    if (!connection_ || place_ != Place::OnRecord)
+        return false;
+    try {
+        SQLite::Statement query(connection_->db(), "SELECT 1 FROM " +
+                                                       quoteIdentifier(connection_->table(table_)) +
+                                                       " WHERE rowid < ?1 LIMIT 1");
+        query.bind(1, static_cast<int64_t>(rowid_));
+        return query.executeStep();
+    } catch (const SQLite::Exception&) {
+        return false;
+    }
+}
+
+void RecordSource::detach() {
+    reader_.reset();
+    {
+        std::lock_guard lock(positionsNews_->mutex);
+        positionsNews_->listener = nullptr;
+        positionsNews_->pending = false;
+        ++positionsNews_->generation;
+    }
+    connection_.reset();
+    heldChange_.reset();
+    mode_ = Mode::Browse;
+    place_ = Place::BeforeFirst;
+    rowids_.reset();
+    lastRowid_.reset();
+    knownIndex_.reset();
+    clearBuffer();
+    notify();
+}
+
 // ---- Writing ----
+
+bool RecordSource::failWrite(std::string problem) {
+    writeProblem_ = std::move(problem);
+    if (writeFailureListener_)
+        writeFailureListener_(writeProblem_);
+    return false;
+}
+
+void RecordSource::writeChangedFields(std::int64_t rowid, const std::vector<std::string>& values,
+                                      const std::vector<bool>& changed) {
+    std::string sql = "UPDATE " + quoteIdentifier(connection_->table(table_)) + " SET ";
+    const auto& columns = connection_->columns(table_);
+    bool first = true;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!changed[i])
+            continue;
+        sql += (first ? "" : ",") + quoteIdentifier(columns[i]) + "=?";
+        first = false;
+    }
+    if (first)
+        return;
+    sql += " WHERE rowid=?";
+    SQLite::Statement statement(connection_->db(), sql);
+    int parameter = 1;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (changed[i])
+            statement.bind(parameter++, values[i]);
+    statement.bind(parameter, static_cast<int64_t>(rowid));
+    statement.exec();
+}
 
 bool RecordSource::writePending() {
     if (!connection_)
@@ -351,29 +441,38 @@ bool RecordSource::writePending() {
     writeProblem_.clear();
     if (mode_ == Mode::Adding) {
         std::optional<std::int64_t> added;
-        // An addition nobody typed into is dropped rather than stored as an empty record.
-        if (dirty_) {
+        // An addition nobody typed into is dropped rather than stored as an empty record; a change
+        // held from browsing is written all the same.
+        if (dirty_ || heldChange_) {
             if (!connection_->admitWrite())
-                return false;
-            const auto& columns = connection_->columns(table_);
-            std::string sql = "INSERT INTO " + quoteIdentifier(connection_->table(table_)) + " (";
-            std::string marks;
-            for (size_t i = 0; i < columns.size(); ++i) {
-                sql += (i ? "," : "") + quoteIdentifier(columns[i]);
-                marks += i ? ",?" : "?";
-            }
-            sql += ") VALUES (" + marks + ")";
-            try {
-                SQLite::Statement insert(connection_->db(), sql);
+                return failWrite(connection_->refusedWriteProblem());
+            // The held change and the new record go in together or not at all.
+            std::string problem = writeInTransaction(*connection_, [&](SQLite::Database& db) {
+                if (heldChange_)
+                    writeChangedFields(heldChange_->rowid, heldChange_->values, heldChange_->changed);
+                if (!dirty_)
+                    return;
+                const auto& columns = connection_->columns(table_);
+                std::string sql = "INSERT INTO " + quoteIdentifier(connection_->table(table_)) + " (";
+                std::string marks;
+                for (size_t i = 0; i < columns.size(); ++i) {
+                    sql += (i ? "," : "") + quoteIdentifier(columns[i]);
+                    marks += i ? ",?" : "?";
+                }
+                sql += ") VALUES (" + marks + ")";
+                SQLite::Statement insert(db, sql);
                 for (size_t i = 0; i < values_.size(); ++i)
                     insert.bind(static_cast<int>(i + 1), values_[i]);
                 insert.exec();
-            } catch (const SQLite::Exception& failure) {
-                writeProblem_ = store::writeProblem(*connection_, failure);
-                return false;
+                added = db.getLastInsertRowid();
+            });
+            if (!problem.empty()) {
+                added.reset();
+                return failWrite(std::move(problem));
             }
-            added = connection_->db().getLastInsertRowid();
-            noteInserted(*added);
+            heldChange_.reset();
+            if (added)
+                noteInserted(*added);
         }
         mode_ = Mode::Browse;
         place_ = placeBeforeAdd_;
@@ -389,28 +488,11 @@ bool RecordSource::writePending() {
     }
     if (dirty_ && hasCurrentRecord()) {
         if (!connection_->admitWrite())
-            return false;
-        std::string sql = "UPDATE " + quoteIdentifier(connection_->table(table_)) + " SET ";
-        const auto& columns = connection_->columns(table_);
-        bool first = true;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            if (!changed_[i])
-                continue;
-            sql += (first ? "" : ",") + quoteIdentifier(columns[i]) + "=?";
-            first = false;
-        }
-        sql += " WHERE rowid=?";
+            return failWrite(connection_->refusedWriteProblem());
         try {
-            SQLite::Statement statement(connection_->db(), sql);
-            int parameter = 1;
-            for (size_t i = 0; i < columns.size(); ++i)
-                if (changed_[i])
-                    statement.bind(parameter++, values_[i]);
-            statement.bind(parameter, static_cast<int64_t>(rowid_));
-            statement.exec();
+            writeChangedFields(rowid_, values_, changed_);
         } catch (const SQLite::Exception& failure) {
-            writeProblem_ = store::writeProblem(*connection_, failure);
-            return false;
+            return failWrite(store::writeProblem(*connection_, failure));
         }
     }
     changed_.assign(values_.size(), false);
@@ -608,8 +690,16 @@ bool RecordSource::findNext(std::string_view criterion) {
 // ---- Editing ----
 
 bool RecordSource::addNew() {
-    if (!connection_ || !writePending())
+    if (!connection_)
         return false;
+    if (mode_ == Mode::Browse && dirty_ && hasCurrentRecord()) {
+        // A change made while browsing (a Paste) stays pending through the addition: Cancel drops it,
+        // and whatever writes the new record writes it too.
+        heldChange_ = HeldChange{rowid_, values_, changed_};
+        writeProblem_.clear();
+    } else if (!writePending()) {
+        return false;
+    }
     // A gap left by a removal is not kept: after the addition no record is current.
     placeBeforeAdd_ = place_ == Place::Removed ? Place::BeforeFirst : place_;
     knownIndexBeforeAdd_ = place_ == Place::Removed ? std::nullopt : knownIndex_;
@@ -654,16 +744,17 @@ bool RecordSource::update() {
 bool RecordSource::deleteCurrent() {
     if (!connection_ || mode_ == Mode::Adding || !hasCurrentRecord())
         return false;
+    writeProblem_.clear();
     if (!connection_->admitWrite())
-        return false;
+        return failWrite(connection_->refusedWriteProblem());
     try {
         SQLite::Statement statement(connection_->db(), "DELETE FROM " +
                                                            quoteIdentifier(connection_->table(table_)) +
                                                            " WHERE rowid=?");
         statement.bind(1, static_cast<int64_t>(rowid_));
         statement.exec();
-    } catch (const SQLite::Exception&) {
-        return false;
+    } catch (const SQLite::Exception& failure) {
+        return failWrite(store::writeProblem(*connection_, failure));
     }
     noteRemoved(rowid_);
     place_ = Place::Removed;
@@ -677,6 +768,7 @@ bool RecordSource::refresh() {
     if (!connection_)
         return false;
     mode_ = Mode::Browse;
+    heldChange_.reset();
     clearBuffer();
     // Only rows added or removed by someone else make the positions stale; the source's own changes
     // are in them already. The record texts are read again by the move to the first record.
@@ -724,8 +816,11 @@ bool RecordSource::storeFieldNow(std::string_view name, const std::string& value
         return false;
     if (mode_ == Mode::Adding)
         return setField(name, value);
-    if (!hasCurrentRecord() || !connection_->admitWrite())
+    if (!hasCurrentRecord())
         return false;
+    writeProblem_.clear();
+    if (!connection_->admitWrite())
+        return failWrite(connection_->refusedWriteProblem());
     try {
         SQLite::Statement statement(
             connection_->db(), "UPDATE " + quoteIdentifier(connection_->table(table_)) + " SET " +
@@ -733,8 +828,8 @@ bool RecordSource::storeFieldNow(std::string_view name, const std::string& value
         statement.bind(1, value);
         statement.bind(2, static_cast<int64_t>(rowid_));
         statement.exec();
-    } catch (const SQLite::Exception&) {
-        return false;
+    } catch (const SQLite::Exception& failure) {
+        return failWrite(store::writeProblem(*connection_, failure));
     }
     values_[index] = value;
     changed_[index] = false;

@@ -43,6 +43,9 @@ public:
     RecordSource& operator=(const RecordSource&) = delete;
 
     bool isOpen() const { return connection_ != nullptr; }
+    // Lets go of the file for good: pending changes are dropped, no record is current, and from here
+    // on the source behaves as one that did not open. For a file found unusable after opening.
+    void detach();
     Table table() const { return table_; }
     const std::shared_ptr<Connection>& connection() const { return connection_; }
 
@@ -71,6 +74,8 @@ public:
     bool setAbsolutePosition(long index);
     // Whether a record follows the current one (one seek; never waits for the positions).
     bool hasRecordAfterCurrent() const;
+    // Whether a record precedes the current one (one seek; never waits for the positions).
+    bool hasRecordBeforeCurrent() const;
 
     // Whether the positions have been read (and recordCount() and positionOfRowid() answer at once).
     bool positionsKnown() const;
@@ -93,6 +98,12 @@ public:
     // Why the last write of a pending change failed, as a sentence naming the file and the system's
     // reason ("No space left on device"); empty after a write that succeeded. The change stays pending.
     const std::string& writeProblem() const { return writeProblem_; }
+    // Called with writeProblem() whenever a write of this source fails (a pending change written by a
+    // move, Update, an addition, a removal, a field stored at once), so the user hears of every one.
+    using WriteFailureListener = std::function<void(const std::string&)>;
+    void setWriteFailureListener(WriteFailureListener listener) {
+        writeFailureListener_ = std::move(listener);
+    }
 
     Mode mode() const { return mode_; }
     bool hasCurrentRecord() const;
@@ -120,6 +131,10 @@ public:
     // not after setField.
     int addListener(Listener listener);
     void removeListener(int id);
+    // While held, listeners hear of the buffer's changes once, when the hold is released: a series of
+    // moves of which only the last is meant to be seen shows only that one.
+    void holdNotifications() { notificationsHeld_ = true; }
+    void releaseNotifications();
 
     // Navigator state: whether the on-screen record navigator lets the user move.
     bool navigatorEnabled() const { return navigatorEnabled_; }
@@ -138,6 +153,11 @@ private:
     void standBefore();
     void standAfter();
     bool writePending();
+    // Writes the changed fields of a record; throws SQLite::Exception.
+    void writeChangedFields(std::int64_t rowid, const std::vector<std::string>& values,
+                            const std::vector<bool>& changed);
+    // Records why a write failed and tells the listener; returns false for the caller to return.
+    bool failWrite(std::string problem);
     void clearBuffer();
     void notify();
     bool find(std::string_view criterion, std::int64_t afterRowid);
@@ -154,6 +174,7 @@ private:
 
     std::shared_ptr<Connection> connection_;
     std::string writeProblem_;
+    WriteFailureListener writeFailureListener_;
     Table table_;
     // "SELECT rowid, <every field as the file spells it> FROM <table>", the start of every seek.
     std::string selectColumns_;
@@ -189,6 +210,15 @@ private:
     };
     std::shared_ptr<PositionsNews> positionsNews_ = std::make_shared<PositionsNews>();
 
+    // A change made while browsing and still pending when an addition began: written with the new
+    // record, dropped with it by a Refresh (Cancel).
+    struct HeldChange {
+        std::int64_t rowid;
+        std::vector<std::string> values;
+        std::vector<bool> changed;
+    };
+    std::optional<HeldChange> heldChange_;
+
     Mode mode_ = Mode::Browse;
     bool dirty_ = false;
     bool noMatch_ = false;
@@ -198,6 +228,8 @@ private:
     std::vector<std::pair<int, Listener>> listeners_;
     std::vector<std::pair<int, Listener>> navigatorListeners_;
     int nextListenerId_ = 1;
+    bool notificationsHeld_ = false;
+    bool notificationMissed_ = false;
 };
 
 // Parses a find criterion  field='text'  into the field name and the text. False when it is not of

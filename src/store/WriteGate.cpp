@@ -1,6 +1,7 @@
 // The write gate of a connection whose whole-file check was deferred.
 #include "store/Database.h"
 #include "store/IntegrityCheck.h"
+#include "store/WriteFailure.h"
 
 #include <sqlite3.h>
 
@@ -50,6 +51,12 @@ bool Connection::admitWrite() {
     if (!check_ || check_->run() != IntegrityCheck::State::Passed)
         return false;
     return openForWriting();
+}
+
+std::string Connection::refusedWriteProblem() const {
+    if (check_ && check_->state() == IntegrityCheck::State::Failed)
+        return problemSentence(path_, check_->problem());
+    return writeProblemSentence(path_, "SQLite would not open it for writing");
 }
 
 } // namespace store

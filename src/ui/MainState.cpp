@@ -1,5 +1,7 @@
 #include "ui/MainState.h"
 
+#include "ui/Toolkit.h"
+
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -22,12 +24,56 @@ QString trimBlanks(const QString& text) {
 MainState::MainState(std::shared_ptr<store::Connection> connection, std::filesystem::path folder,
                      QObject* parent)
     : QObject(parent), connection_(std::move(connection)), folder_(std::move(folder)) {
-    for (Module module : kModules)
-        sources_[static_cast<int>(module)] =
-            std::make_unique<store::RecordSource>(connection_, moduleInfo(module).table);
+    for (Module module : kModules) {
+        auto& created = sources_[static_cast<int>(module)];
+        created = std::make_unique<store::RecordSource>(connection_, moduleInfo(module).table);
+        // Every failed write, whatever command caused it, reaches the user with the file and the reason.
+        created->setWriteFailureListener([this](const std::string& problem) { reportWriteFailure(problem); });
+        // Told on the worker's thread: the panel is brought up to date on this one.
+        created->setPositionsListener([this, module] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, module] {
+                    if (module == currentModule_ && startUpDone_)
+                        showRecordCount(module);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    if (connection_ && connection_->pendingCheck())
+        wholeFileCheck_ = std::make_unique<WholeFileCheckRunner>(
+            connection_->pendingCheck(), this,
+            [this](const std::string& problem) { wholeFileCheckFailed(problem); });
 }
 
-MainState::~MainState() = default;
+void MainState::reportWriteFailure(const std::string& problem) const {
+    // A write refused because the whole-file check failed is told once, by wholeFileCheckFailed.
+    if (connection_ && connection_->writeGate() == store::Connection::WriteGate::Closed)
+        return;
+    if (tellWriteFailures_)
+        msgBox(QString::fromStdString(problem), OkOnly, kErrorTitle);
+}
+
+void MainState::startWholeFileCheck() {
+    if (wholeFileCheck_)
+        wholeFileCheck_->start();
+}
+
+void MainState::settleWholeFileCheck() {
+    if (wholeFileCheck_)
+        wholeFileCheck_->settle();
+}
+
+void MainState::wholeFileCheckFailed(const std::string& problem) {
+    const std::filesystem::path file = databaseFile();
+    // Nothing is written from here on; the words are those of a check made before the window opened.
+    dropDatabase();
+    msgBox(QString::fromStdString(store::problemSentence(file, problem)), OkOnly, kErrorTitle);
+}
+
+MainState::~MainState() {
+    wholeFileCheck_.reset();
+}
 
 QString MainState::folderPath() const {
     return QFile::decodeName(folder_.string().c_str());
@@ -115,7 +161,10 @@ void MainState::showRecordCount(Module module) {
     // The Search tab keeps "Search Mode" whatever a command run from it changed.
     if (!source(module).isOpen() || onSearchTab())
         return;
-    setRecordCountPanel(recordCountText(source(module).recordCount()));
+    // A big table's count comes from a worker a moment after the window shows; until then the panel
+    // is blank rather than the window waiting.
+    const std::optional<long> count = source(module).knownRecordCount();
+    setRecordCountPanel(count ? recordCountText(*count) : QString());
 }
 
 QString MainState::recordCountPanel() const {
@@ -177,9 +226,22 @@ QString MainState::caption(store::Caption which) const {
     return QString::fromStdString(settings_.captions[static_cast<int>(which)]);
 }
 
-void MainState::writeAllPending() {
+bool MainState::writeAllPending(FailureReport report) {
+    const bool tellBefore = tellWriteFailures_;
+    tellWriteFailures_ = tellBefore && report == FailureReport::Tell;
+    bool allWritten = true;
     for (Module module : kModules)
-        source(module).close();
+        allWritten = source(module).close() && allWritten;
+    tellWriteFailures_ = tellBefore;
+    return allWritten;
+}
+
+void MainState::dropDatabase() {
+    for (Module module : kModules)
+        source(module).detach();
+    connection_.reset();
+    if (!onSearchTab())
+        setRecordCountPanel(QString());
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "store/RecordSource.h"
 #include "store/Settings.h"
 #include "ui/Module.h"
+#include "ui/WholeFileCheckRunner.h"
 
 #include <QAction>
 #include <QLabel>
@@ -129,8 +130,21 @@ public:
     SettingsDisplay* settingsDisplay() const { return settingsDisplay_; }
     void setSettingsDisplay(SettingsDisplay* display) { settingsDisplay_ = display; }
 
-    // Writes every pending edit or addition of the three modules; used before the program ends.
-    void writeAllPending();
+    // Writes every pending edit or addition of the three modules; used before the program ends. A write
+    // that fails is reported like any other unless the user is no longer there to read it (the end of
+    // the session or a signal). False when a write failed.
+    enum class FailureReport { Tell, Quiet };
+    bool writeAllPending(FailureReport report = FailureReport::Tell);
+
+    // The deferred whole-file check of the open file: started on a worker thread once the window shows.
+    // A file it finds damaged is reported in the start-up message's words and let go of (dropDatabase).
+    void startWholeFileCheck();
+    // Waits for that check to decide and reports a failure at once; for tests and benchmarks.
+    void settleWholeFileCheck();
+
+    // The file turned out unusable after the window opened: the sources let go of it, the fields empty
+    // and the record-count panel clears, as when it could not be opened at all.
+    void dropDatabase();
 
 private:
     void showSaveCancel(bool shown);
@@ -139,8 +153,12 @@ private:
     // Text100 while browsing.
     enum class BrowseMarker { NeverEdited, Ended, WrittenByTabChange };
 
+    void reportWriteFailure(const std::string& problem) const;
+    void wholeFileCheckFailed(const std::string& problem);
+
     std::shared_ptr<store::Connection> connection_;
     std::filesystem::path folder_;
+    bool tellWriteFailures_ = true;
     std::array<std::unique_ptr<store::RecordSource>, 3> sources_;
     bool startUpDone_ = false;
     Module currentModule_ = Module::Phone;
@@ -156,6 +174,8 @@ private:
     std::array<QPointer<QWidget>, 3> firstFields_;
     store::Settings settings_;
     SettingsDisplay* settingsDisplay_ = nullptr;
+    // Last, so it goes first: a check still reading the file is stopped before anything it reports to.
+    std::unique_ptr<WholeFileCheckRunner> wholeFileCheck_;
 };
 
 // Trims blanks (spaces only) from both ends, as search phrases are trimmed.

@@ -55,14 +55,15 @@ void RecordNavigator::first() {
 }
 
 void RecordNavigator::previous() {
-    if (source_.absolutePosition() > 0)
+    // One seek each way, so a move never waits for the positions of a big table.
+    if (source_.hasRecordBeforeCurrent())
         source_.movePrevious();
     else
         source_.moveFirst();
 }
 
 void RecordNavigator::next() {
-    if (source_.absolutePosition() >= 0 && source_.absolutePosition() < source_.recordCount() - 1)
+    if (source_.hasCurrentRecord() && source_.hasRecordAfterCurrent())
         source_.moveNext();
     else
         source_.moveLast();

@@ -342,3 +342,34 @@ TEST_F(ClipboardTest, APasteBeforeEditStaysPendingUntilSaveOrCancel) {
 }
 
 } // namespace
+
+namespace {
+
+// The same for Entry, New: the Paste stays pending through the addition; Cancel drops both, Save
+// writes both.
+TEST_F(ClipboardTest, APasteBeforeNewStaysPendingUntilSaveOrCancel) {
+    for (const char* ending : {"cancel", "editsave"}) {
+        state().setCurrentTab(ui::tabOf(ui::Module::Calendar));
+        state().source(ui::Module::Calendar).moveFirst();
+        auto* event = find<QLineEdit>("TextCalendarEvent");
+        const auto before = organizer->table(store::Table::Planner);
+        event->setFocus(Qt::OtherFocusReason);
+        event->setCursorPosition(0);
+        QGuiApplication::clipboard()->setText("Pasted ");
+        run("paste");
+        run("new");
+        EXPECT_EQ(organizer->table(store::Table::Planner), before) << ending;
+        event->setText("Added");
+        run(ending);
+        auto expected = before;
+        if (std::string(ending) == "editsave") {
+            expected.at(0).at("Event") = "Pasted " + before.at(0).at("Event");
+            expected.push_back(expected.back());
+            for (auto& [field, text] : expected.back())
+                text = field == "Event" ? "Added" : field == "Notes" ? " " : "";
+        }
+        EXPECT_EQ(organizer->table(store::Table::Planner), expected) << ending;
+    }
+}
+
+} // namespace

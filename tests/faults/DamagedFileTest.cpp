@@ -1,11 +1,14 @@
 // A database file the organizer cannot use: one clear message at start-up, no crash whatever the user
 // does next, and the file exactly as it was.
 #include "faults/FaultSupport.h"
+#include "mainwindow/StartUp.h"
 #include "options/KestrovaCustom.h"
 #include "options/OptionsController.h"
+#include "store/Database.h"
 #include "support/HostileSchemas.h"
 #include "ui/BoundFields.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -208,6 +211,44 @@ TEST_P(DamagedFileTest, IsReportedOnceAndNeverWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kDamagedFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Damage deep in a big table is found by the check that reads the whole file behind the window. A user
+// who saves at once, before that check has finished, never gets the save into the damaged file: the
+// save waits for the check and is refused, the start-up message follows in its usual words, and the
+// window lets go of the file.
+TEST_F(UnusableFileTest, DamageDeepInABigTableFoundAfterTheWindowShowsIsNeverWritten) {
+    std::vector<store::Record> journal;
+    for (int i = 0; i < 3000; ++i)
+        journal.push_back({{"Date", "Day " + std::to_string(i)}, {"Entry", std::string(3000, 'a' + i % 26)}});
+    makeOrganizer({.phone = records("FName", {"Ann", "Bob"}), .journal = journal});
+    const fs::path file = organizer->databasePath();
+    {
+        std::string bytes = fileBytes(file);
+        bytes.replace(bytes.size() - 40 * 4096, 4096, randomBytes(4096, 11));
+        writeFileBytes(file, bytes);
+    }
+    const std::string before = fileBytes(file);
+
+    window = mainwindow::startOrganizer(std::filesystem::current_path());
+    window->show();
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), "Ann");
+    run("edit1");
+    typeInto(find("Text1"), QStringLiteral("Saved at once"));
+    run("editsave");
+    QApplication::processEvents();
+
+    EXPECT_EQ(fileBytes(file), before);
+    const QStringList prompts = toolkit->prompts();
+    ASSERT_FALSE(prompts.isEmpty());
+    const QString startUpWords = QString::fromStdString(store::problemSentence(file, "it is damaged"));
+    EXPECT_TRUE(prompts.contains(startUpWords)) << prompts.join('\n').toStdString();
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), "");
+    EXPECT_EQ(state().recordCountPanel(), "");
+
+    useEveryCommand();
+    window.reset();
+    EXPECT_EQ(fileBytes(file), before);
+}
 
 // Another program holds the file locked while the organizer starts; once it lets go, nothing the user
 // does in the organizer writes to the file.

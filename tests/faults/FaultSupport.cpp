@@ -88,6 +88,8 @@ void MainWindowFixture::makeOrganizer(const store::NewDatabase& content) {
 
 void MainWindowFixture::openWindow() {
     window = mainwindow::startOrganizer(std::filesystem::current_path());
+    // Damage the whole-file check finds is reported before the test goes on.
+    window->settleWholeFileCheck();
     window->show();
     window->activateWindow();
     // The Paste command acts on the focused field of the active window.
