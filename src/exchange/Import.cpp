@@ -111,6 +111,9 @@ ImportSummary importFile(store::Connection& connection, const std::filesystem::p
                           : records.table == store::Table::Planner ? 1
                                                                    : 2;
         summary.added[index] += records.records.size();
+        // Record sources over this connection read the table's rows again when they next refresh.
+        if (!records.records.empty())
+            connection.noteRowsAddedOrRemoved(records.table);
     }
     return summary;
 }
