@@ -68,7 +68,12 @@ bool ExchangeCommands::readyFor(const QString& action) {
             ui::OkOnly, ui::kErrorTitle);
         return false;
     }
-    // A change made while browsing (a Paste) goes in first, as a move off the record would write it.
+    return true;
+}
+
+bool ExchangeCommands::writePendingChanges() {
+    // A change made while browsing (a Paste) goes in first, as a move off the record would write it: the
+    // import reads the tables again and the export writes what the window shows.
     for (ui::Module module : ui::kModules) {
         store::RecordSource& source = state_.source(module);
         if (!source.close()) {
@@ -84,7 +89,7 @@ void ExchangeCommands::runImport() {
         return;
     const QString chosen = ui::toolkit().chooseFileToOpen(QStringLiteral("Import Entries"),
                                                           state_.folderPath(), importFilters());
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !writePendingChanges())
         return;
     ImportSummary summary;
     {
@@ -123,7 +128,7 @@ void ExchangeCommands::runExport() {
         QDir(state_.folderPath()).filePath(QString::fromStdString(proposedExportName(table, format)));
     const QString chosen = ui::toolkit().chooseFileToSave(QStringLiteral("Export Entries"), proposed,
                                                           {filterOf(format), kAllFiles});
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !writePendingChanges())
         return;
     ExportSummary summary;
     {

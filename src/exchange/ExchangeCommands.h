@@ -29,9 +29,11 @@ public:
     void runExport();
 
 private:
-    // Whether the command can go on: a database is open, no entry is being changed or added, and every
-    // pending change is written. Otherwise says why and answers false.
+    // Whether the command can go on: a database is open and no entry is being changed or added.
+    // Otherwise says why and answers false.
     bool readyFor(const QString& action);
+    // Writes every change pending while browsing; on a failure says why and answers false.
+    bool writePendingChanges();
     void showImported(const ImportSummary& summary);
 
     ui::MainState& state_;
