@@ -14,6 +14,14 @@ public:
     }
     bool startProgram(const QString&, const QStringList&, const QString&) override { return true; }
     void endProgram() override {}
+    // A file to open answers as set (empty: cancelled); every other chooser is cancelled, so a benchmark
+    // never waits for a person.
+    QString chooseFileToOpen(const QString&, const QString&, const QStringList&) override {
+        return fileToOpen;
+    }
+    QString chooseFileToSave(const QString&, const QString&, const QStringList&) override { return {}; }
+    int execDialog(QDialog&) override { return 0; }
 
     QStringList prompts;
+    QString fileToOpen;
 };

@@ -7,6 +7,7 @@
 // "Time" column (manual time), not "CPU", which also counts the preparation.
 #include "BenchDatabase.h"
 #include "QuietToolkit.h"
+#include "exchange/Export.h"
 #include "mainwindow/StartUp.h"
 #include "printing/PrintCommand.h"
 #include "ui/MainState.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -399,6 +401,41 @@ void Remove(benchmark::State& state, long records, Module module) {
     reportMessages(state);
 }
 
+// ---- File, Import... ----------------------------------------------------------------------------
+
+// File, Import... of a vCard file holding as many contacts as the organizer holds records per module, from
+// the menu command until the first new entry and the count are shown; each round on a fresh copy, since
+// an import appends. The summary box is the one message expected.
+void MenuImport(benchmark::State& state, long records) {
+    const fs::path file = fs::temp_directory_path() / ("kestrova-bench-import-" + std::to_string(records) +
+                                                       "-" + std::to_string(getpid()) + ".vcf");
+    {
+        auto source = store::Connection::open(bench::databaseWithRecords(records));
+        const auto exported =
+            exchange::exportModule(*source, store::Table::Phone, exchange::Format::VCard, file);
+        if (!exported.succeeded()) {
+            state.SkipWithError(exported.problem.c_str());
+            return;
+        }
+    }
+    quietToolkit->fileToOpen = QString::fromStdString(file.string());
+    for (auto _ : state) {
+        auto own = ownOrganizer(records);
+        state.SetIterationTime(secondsOf([&] { own->trigger("import"); }));
+        const bool summaryShown =
+            quietToolkit->prompts.size() == 1 && quietToolkit->prompts.first().startsWith("Imported");
+        if (!summaryShown || own->source(Module::Phone).recordCount() != 2 * records) {
+            state.SkipWithError("the import did not add every contact");
+            break;
+        }
+        quietToolkit->prompts.clear();
+    }
+    quietToolkit->fileToOpen.clear();
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    reportMessages(state);
+}
+
 // A plain connection set up as the organizer's: whole-file journal, every write synced.
 std::unique_ptr<SQLite::Database> writingConnection(const fs::path& file) {
     auto db = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE);
@@ -700,6 +737,7 @@ void registerAll() {
                 [=](auto& s) { PrintMark(s, records, module, false); });
         }
         add(nameOf({"FreshProcess", size}), 5, [=](auto& s) { FreshProcess(s, records); });
+        add(nameOf({"MenuImport", "vcard", size}), 3, [=](auto& s) { MenuImport(s, records); });
     }
 }
 

@@ -96,6 +96,16 @@ ImportSummary importFile(store::Connection& connection, const std::filesystem::p
             why += " (skipped: " + skippedList(summary.skipped) + ")";
         return refused(file, format, why);
     }
+    // A file whose whole-file check is still running is written once it passes; one that failed never.
+    if (!connection.admitWrite()) {
+        ImportSummary failed;
+        failed.file = file;
+        failed.format = format;
+        failed.problem = "The entries of \"" + file.string() +
+                         "\" cannot be added: the organizer database \"" + connection.path().string() +
+                         "\" did not pass its check of the whole file. Nothing was added.";
+        return failed;
+    }
     const store::AppendOutcome outcome = store::appendRecords(connection, batches);
     if (!outcome.succeeded()) {
         ImportSummary failed;
@@ -111,6 +121,9 @@ ImportSummary importFile(store::Connection& connection, const std::filesystem::p
                           : records.table == store::Table::Planner ? 1
                                                                    : 2;
         summary.added[index] += records.records.size();
+        // Record sources over this connection read the table's rows again when they next refresh.
+        if (!records.records.empty())
+            connection.noteRowsAddedOrRemoved(records.table);
     }
     return summary;
 }

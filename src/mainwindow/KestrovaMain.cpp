@@ -3,6 +3,7 @@
 #include "backup/Kestrova.h"
 #include "editing/ClipboardCommands.h"
 #include "editing/EntryCommands.h"
+#include "exchange/ExchangeCommands.h"
 #include "mainwindow/KestrovaAbout.h"
 #include "mainwindow/KeyPreview.h"
 #include "mainwindow/TabChange.h"
@@ -100,6 +101,7 @@ KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::f
     entry_ = std::make_unique<editing::EntryCommands>(*state_);
     clipboard_ = std::make_unique<editing::ClipboardCommands>(*state_);
     print_ = std::make_unique<printing::PrintCommand>(*state_);
+    exchange_ = std::make_unique<exchange::ExchangeCommands>(*state_);
 
     buildTabs();
     buildMenus();
@@ -280,6 +282,10 @@ void KestrovaMain::buildMenus() {
 
     MenuActions& a = actions_;
     QMenu* file = addMenu(QStringLiteral("File"), QStringLiteral("&File"));
+    // E&xport: the E belongs to Exit.
+    a.importEntries = makeAction(file, "import", "&Import...", [this] { exchange_->runImport(); });
+    a.exportEntries = makeAction(file, "export", "E&xport...", [this] { exchange_->runExport(); });
+    file->addSeparator();
     a.print = makeAction(file, "print", "&Print", [this] { print_->run(); });
     a.options = makeAction(file, "options", "&Options", [this] { options_->showOptions(); });
     a.backup = makeAction(file, "backup", "&Backup/Restore Entries", [this] { backupCommand(); });

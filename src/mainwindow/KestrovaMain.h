@@ -24,6 +24,9 @@ class SearchTab;
 namespace printing {
 class PrintCommand;
 }
+namespace exchange {
+class ExchangeCommands;
+}
 
 namespace mainwindow {
 
@@ -31,6 +34,8 @@ class KeyPreviewFilter;
 
 // The menu commands of the main window.
 struct MenuActions {
+    QAction* importEntries = nullptr;
+    QAction* exportEntries = nullptr;
     QAction* print = nullptr;
     QAction* options = nullptr;
     QAction* backup = nullptr;
@@ -104,6 +109,7 @@ private:
     std::unique_ptr<editing::EntryCommands> entry_;
     std::unique_ptr<editing::ClipboardCommands> clipboard_;
     std::unique_ptr<printing::PrintCommand> print_;
+    std::unique_ptr<exchange::ExchangeCommands> exchange_;
     search::SearchTab* search_ = nullptr;
     KeyPreviewFilter* keyPreview_ = nullptr;
     QTabWidget* tabs_ = nullptr;

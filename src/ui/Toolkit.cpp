@@ -1,7 +1,9 @@
 #include "ui/Toolkit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -53,6 +55,38 @@ public:
         // Every write is already committed, so nothing is lost by leaving without unwinding.
         std::fflush(nullptr);
         std::_Exit(0);
+    }
+
+    QString chooseFileToOpen(const QString& title, const QString& folder,
+                             const QStringList& filters) override {
+        QFileDialog dialog(QApplication::activeWindow(), title, folder);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return runFileDialog(dialog, filters);
+    }
+
+    QString chooseFileToSave(const QString& title, const QString& proposedPath,
+                             const QStringList& filters) override {
+        const QFileInfo proposed(proposedPath);
+        QFileDialog dialog(QApplication::activeWindow(), title, proposed.absolutePath());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // A name typed without an ending gets the one proposed, so the file opens in other programs.
+        dialog.setDefaultSuffix(proposed.suffix());
+        dialog.selectFile(proposed.fileName());
+        return runFileDialog(dialog, filters);
+    }
+
+    int execDialog(QDialog& dialog) override { return dialog.exec(); }
+
+private:
+    static QString runFileDialog(QFileDialog& dialog, const QStringList& filters) {
+        // Qt's own dialog looks and behaves the same on every desktop and under a plain X server.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setNameFilters(filters);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
     }
 };
 

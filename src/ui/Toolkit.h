@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <memory>
 
+class QDialog;
+
 namespace ui {
 
 // Message box styles and results, with the numeric values callers compare against.
@@ -23,6 +25,18 @@ public:
                               const QString& workingDirectory) = 0;
     // Ends the running program at once; no closing handler runs.
     virtual void endProgram() = 0;
+
+    // Asks for an existing file to read, starting in a folder; filters are name filters such as
+    // "vCard files (*.vcf)". Returns the chosen path, or an empty text when the user cancelled.
+    virtual QString chooseFileToOpen(const QString& title, const QString& folder,
+                                     const QStringList& filters) = 0;
+    // Asks where to write a file, proposing a path (folder and name); asks before replacing a file that
+    // exists. Returns the chosen path, or an empty text when the user cancelled.
+    virtual QString chooseFileToSave(const QString& title, const QString& proposedPath,
+                                     const QStringList& filters) = 0;
+    // Shows a dialog modally and waits until it closes; returns its result (QDialog::Accepted or
+    // QDialog::Rejected). The dialog's own widgets carry the user's choices.
+    virtual int execDialog(QDialog& dialog) = 0;
 };
 
 // The toolkit in use; the real one unless a test installed another.

@@ -24,11 +24,41 @@ public:
         QStringList arguments;
         QString workingDirectory;
     };
+    enum class FileIntent { Open, Save };
+    // A file chooser that was shown: what it asked for, where it started (a folder, or the proposed
+    // path when saving) and its name filters.
+    struct FileRequest {
+        FileIntent intent;
+        QString title;
+        QString startPath;
+        QStringList filters;
+    };
+    // How the next modal dialog is answered: the checkable buttons to click, by object name and in order,
+    // then OK (accept) or Cancel.
+    struct DialogAnswer {
+        QStringList clicks;
+        bool accept = true;
+    };
+    // A modal dialog that was shown: its object name and title, the object names of its checkable buttons
+    // that could be chosen and of those that could not (disabled) as it opened, and any button of the
+    // answer that was missing or disabled.
+    struct ShownDialog {
+        QString name;
+        QString title;
+        QStringList enabledChoices;
+        QStringList disabledChoices;
+        QStringList unclickable;
+    };
 
     int msgBox(const QString& prompt, int style, const QString& title) override;
     bool startProgram(const QString& program, const QStringList& arguments,
                       const QString& workingDirectory) override;
     void endProgram() override { ++ends; }
+    QString chooseFileToOpen(const QString& title, const QString& folder,
+                             const QStringList& filters) override;
+    QString chooseFileToSave(const QString& title, const QString& proposedPath,
+                             const QStringList& filters) override;
+    int execDialog(QDialog& dialog) override;
 
     // Answers for the next message boxes, in order; when the queue is empty a box answers OK (or Yes
     // for a Yes/No box).
@@ -37,6 +67,14 @@ public:
     std::vector<Start> starts;
     int ends = 0;
     bool startSucceeds = true;
+
+    // Answers for the next file choosers, in order: a path, or an empty text for Cancel. When the queue is
+    // empty a chooser is cancelled.
+    std::deque<QString> fileAnswers;
+    std::vector<FileRequest> fileRequests;
+    // Answers for the next modal dialogs, in order; when the queue is empty a dialog is cancelled.
+    std::deque<DialogAnswer> dialogAnswers;
+    std::vector<ShownDialog> dialogs;
 
     QStringList prompts() const;
 

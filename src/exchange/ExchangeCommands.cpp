@@ -1,0 +1,142 @@
+#include "exchange/ExchangeCommands.h"
+
+#include "exchange/Export.h"
+#include "exchange/ExportChooser.h"
+#include "exchange/FileNames.h"
+#include "exchange/Import.h"
+#include "ui/MainState.h"
+#include "ui/Toolkit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace exchange {
+namespace {
+
+// The wait cursor for as long as the file is read or written.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+std::filesystem::path pathOf(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString filterOf(Format format) {
+    switch (format) {
+    case Format::VCard:
+        return QStringLiteral("vCard files (*.vcf *.vcard)");
+    case Format::ICalendar:
+        return QStringLiteral("iCalendar files (*.ics *.ical)");
+    case Format::Csv:
+        return QStringLiteral("CSV files (*.csv)");
+    }
+    return {};
+}
+
+const QString kAllFiles = QStringLiteral("All files (*)");
+
+QStringList importFilters() {
+    // The content decides the format, so every file can be chosen; the first filter shows the usual ones.
+    return {QStringLiteral("Address books, calendars and tables (*.vcf *.vcard *.ics *.ical *.csv *.txt)"),
+            filterOf(Format::VCard), filterOf(Format::ICalendar), filterOf(Format::Csv), kAllFiles};
+}
+
+} // namespace
+
+ExchangeCommands::ExchangeCommands(ui::MainState& state) : state_(state) {}
+
+bool ExchangeCommands::readyFor(const QString& action) {
+    if (!state_.connection()) {
+        ui::msgBox(QStringLiteral("No organizer database is open, so there is nothing to %1.").arg(action),
+                   ui::OkOnly, ui::kErrorTitle);
+        return false;
+    }
+    if (state_.isEditing()) {
+        const ui::Module module = state_.editState().module;
+        const QString what = state_.editState().mode == ui::EditMode::Adding ? QStringLiteral("adding")
+                                                                             : QStringLiteral("changing");
+        ui::msgBox(
+            QStringLiteral("You are %1 an entry of the %2. Choose Save to keep it or Cancel to drop it, "
+                           "then %3 again.")
+                .arg(what, ui::moduleInfo(module).tabCaption, action),
+            ui::OkOnly, ui::kErrorTitle);
+        return false;
+    }
+    return true;
+}
+
+bool ExchangeCommands::writePendingChanges() {
+    // A change made while browsing (a Paste) goes in first, as a move off the record would write it: the
+    // import reads the tables again and the export writes what the window shows.
+    for (ui::Module module : ui::kModules) {
+        store::RecordSource& source = state_.source(module);
+        if (!source.close()) {
+            ui::msgBox(QString::fromStdString(source.writeProblem()), ui::OkOnly, ui::kErrorTitle);
+            return false;
+        }
+    }
+    return true;
+}
+
+void ExchangeCommands::runImport() {
+    if (!readyFor(QStringLiteral("import")))
+        return;
+    const QString chosen = ui::toolkit().chooseFileToOpen(QStringLiteral("Import Entries"),
+                                                          state_.folderPath(), importFilters());
+    if (chosen.isEmpty() || !writePendingChanges())
+        return;
+    ImportSummary summary;
+    {
+        const WaitCursor waiting;
+        summary = importFile(*state_.connection(), pathOf(chosen));
+        if (summary.succeeded())
+            showImported(summary);
+    }
+    ui::msgBox(QString::fromStdString(summaryText(summary)).trimmed(), ui::OkOnly,
+               summary.succeeded() ? ui::kConfirmationTitle : ui::kErrorTitle);
+}
+
+void ExchangeCommands::showImported(const ImportSummary& summary) {
+    for (ui::Module module : ui::kModules) {
+        const store::Table table = ui::moduleInfo(module).table;
+        const auto added = static_cast<long>(summary.addedTo(table));
+        if (added == 0)
+            continue;
+        // The source reads the table's rows again and stands on the first new entry.
+        store::RecordSource& source = state_.source(module);
+        source.refresh();
+        source.setAbsolutePosition(source.recordCount() - added);
+    }
+    state_.showRecordCount(state_.currentModule());
+}
+
+void ExchangeCommands::runExport() {
+    if (!readyFor(QStringLiteral("export")))
+        return;
+    ExportChooser chooser(state_.currentModule(), state_.window());
+    if (ui::toolkit().execDialog(chooser) != QDialog::Accepted)
+        return;
+    const store::Table table = ui::moduleInfo(chooser.module()).table;
+    const Format format = chooser.format();
+    const QString proposed =
+        QDir(state_.folderPath()).filePath(QString::fromStdString(proposedExportName(table, format)));
+    const QString chosen = ui::toolkit().chooseFileToSave(QStringLiteral("Export Entries"), proposed,
+                                                          {filterOf(format), kAllFiles});
+    if (chosen.isEmpty() || !writePendingChanges())
+        return;
+    ExportSummary summary;
+    {
+        const WaitCursor waiting;
+        summary = exportModule(*state_.connection(), table, format, pathOf(chosen));
+    }
+    ui::msgBox(QString::fromStdString(summaryText(summary)).trimmed(), ui::OkOnly,
+               summary.succeeded() ? ui::kConfirmationTitle : ui::kErrorTitle);
+}
+
+} // namespace exchange

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace ui {
+class MainState;
+}
+
+namespace exchange {
+
+struct ImportSummary;
+
+// The main window's File, Import... and File, Export... commands, over the window's own database
+// connection and record sources.
+class ExchangeCommands {
+public:
+    explicit ExchangeCommands(ui::MainState& state);
+    ExchangeCommands(const ExchangeCommands&) = delete;
+    ExchangeCommands& operator=(const ExchangeCommands&) = delete;
+
+    // Asks for a file and adds its entries at the end of their modules, all or none. Each module that
+    // received entries shows the first of them, the record count follows, and a summary says what was
+    // added, skipped or shortened; a file that cannot be imported is named with its fault and nothing is
+    // written. Refused while an entry is being changed or added, so nothing typed is lost.
+    void runImport();
+
+    // Asks which module to write in which format, then where, and writes the file; the summary or the
+    // fault is shown. Refused while an entry is being changed or added, so the file never misses it.
+    void runExport();
+
+private:
+    // Whether the command can go on: a database is open and no entry is being changed or added.
+    // Otherwise says why and answers false.
+    bool readyFor(const QString& action);
+    // Writes every change pending while browsing; on a failure says why and answers false.
+    bool writePendingChanges();
+    void showImported(const ImportSummary& summary);
+
+    ui::MainState& state_;
+};
+
+} // namespace exchange
