@@ -36,7 +36,9 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
     auto window = std::make_unique<KestrovaMain>(opened.connection, folder);
     window->positionAndApplySettings();
     splash.close();
-    QTimer::singleShot(0, window.get(), &KestrovaMain::startWholeFileCheck);
+    // The check reads the whole file; it waits until the window has shown and settled, and a write
+    // made before then runs it at once.
+    QTimer::singleShot(std::chrono::milliseconds(500), window.get(), &KestrovaMain::startWholeFileCheck);
     return window;
 }
 

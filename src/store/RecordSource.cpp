@@ -188,15 +188,23 @@ void RecordSource::readPositionsAnew() {
             return;
         }
     }
-    int generation = 0;
     {
         std::lock_guard lock(positionsNews_->mutex);
         positionsNews_->pending = true;
-        generation = ++positionsNews_->generation;
+        readerGeneration_ = ++positionsNews_->generation;
     }
+    // The worker starts when someone first asks for the count, so a module nobody looks at costs nothing.
+    readerDue_ = true;
+}
+
+void RecordSource::startReader() const {
+    if (!readerDue_ || reader_ || rowids_ || !connection_)
+        return;
+    readerDue_ = false;
     auto news = positionsNews_;
-    reader_ = std::make_unique<RowidReader>(connection_->path(), connection_->table(table_), lastRowid_,
-                                            [news, generation] {
+    const int generation = readerGeneration_;
+    reader_ = std::make_unique<RowidReader>(connection_->path(), connection_->table(table_),
+                                            snapshotLastRowid_, [news, generation] {
                                                 Listener listener;
                                                 {
                                                     std::lock_guard lock(news->mutex);
@@ -208,6 +216,20 @@ void RecordSource::readPositionsAnew() {
                                                 if (listener)
                                                     listener();
                                             });
+}
+
+void RecordSource::tellPositionsReadHere() const {
+    readerDue_ = false;
+    Listener listener;
+    {
+        std::lock_guard lock(positionsNews_->mutex);
+        if (!positionsNews_->pending || positionsNews_->generation != readerGeneration_)
+            return;
+        positionsNews_->pending = false;
+        listener = positionsNews_->listener;
+    }
+    if (listener)
+        listener();
 }
 
 void RecordSource::adopt(std::vector<std::int64_t> rowids) const {
@@ -261,12 +283,14 @@ const std::vector<std::int64_t>& RecordSource::positions() const {
             read = reader_->take();
             reader_.reset();
         }
-        // A worker that could not read (the file busy past its patience, say) leaves it to this thread.
+        // A worker that could not read (the file busy past its patience, say), or one not started yet,
+        // leaves it to this thread.
         if (!read)
             read = readRowidsHere();
         if (!read)
             return none;
         adopt(std::move(*read));
+        tellPositionsReadHere();
     }
     return *rowids_;
 }
@@ -307,6 +331,7 @@ long RecordSource::recordCount() const {
 std::optional<long> RecordSource::knownRecordCount() const {
     if (!connection_)
         return 0;
+    startReader();
     takePositionsIfRead();
     if (!rowids_)
         return std::nullopt;
@@ -393,6 +418,7 @@ void RecordSource::detach() {
         ++positionsNews_->generation;
     }
     connection_.reset();
+    readerDue_ = false;
     heldChange_.reset();
     mode_ = Mode::Browse;
     place_ = Place::BeforeFirst;

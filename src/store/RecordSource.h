@@ -23,10 +23,11 @@ class RowidReader;
 // so opening and moving cost the same at any size. Positions (AbsolutePosition, RecordCount) need the
 // table's rowids in order; reading them visits every leaf page of the table, which for entries of a few
 // kilobytes is most of the table, so a worker thread reads them over its own read-only connection while
-// the source is already in use (bench/record_source_bench.cpp measures the alternatives). An operation
-// that needs a position before they are read waits for them; knownRecordCount() never waits. The list is
-// then kept right by the source's own additions and removals, and Refresh reads it again only when
-// something other than this source added or removed rows.
+// the source is already in use, started when the count is first asked for (a small file is read at once)
+// (bench/record_source_bench.cpp measures the alternatives). An operation that needs a position before they
+// are read waits for them; knownRecordCount() never waits. The list is then kept right by the source's own
+// additions and removals, and Refresh reads it again only when something other than this source added or
+// removed rows.
 //
 // The record set is the table as it was when the source opened or was last refreshed, with the source's
 // own additions: rows appended by anyone else after that are not in it.
@@ -64,7 +65,8 @@ public:
     // Number of records; 0 for a source that did not open. Waits for the positions when they are
     // still being read.
     long recordCount() const;
-    // The number of records when the positions are read, without waiting.
+    // The number of records when the positions are read, without waiting; asking starts the worker
+    // that reads them.
     std::optional<long> knownRecordCount() const;
     // 0-based index of the current record; -1 when none is current. Known at once after a move from
     // the first record or by position; otherwise it waits for the positions when they are still read.
@@ -164,6 +166,10 @@ private:
 
     // Positions: the rowids in order, read by a worker, plus the source's own changes since.
     void readPositionsAnew();
+    // Starts the worker that reads the positions, once they are asked for.
+    void startReader() const;
+    // Tells the positions listener of positions read on this thread instead.
+    void tellPositionsReadHere() const;
     const std::vector<std::int64_t>& positions() const;
     std::optional<std::vector<std::int64_t>> readRowidsHere() const;
     void takePositionsIfRead() const;
@@ -193,6 +199,8 @@ private:
     // The highest rowid when the positions were last read from scratch: the reader's bound.
     std::optional<std::int64_t> snapshotLastRowid_;
     mutable std::unique_ptr<RowidReader> reader_;
+    mutable bool readerDue_ = false;
+    int readerGeneration_ = 0;
     mutable std::optional<std::vector<std::int64_t>> rowids_;
     // Own additions (true) and removals since the reader started, replayed over what it read.
     mutable std::vector<std::pair<bool, std::int64_t>> ownChanges_;
