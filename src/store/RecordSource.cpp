@@ -182,6 +182,7 @@ void RecordSource::readPositionsAnew() {
     if (!sizeError && fileSize <= kReadHereUpTo) {
         if (auto read = readRowidsHere()) {
             rowids_ = std::move(*read);
+            readerDue_ = false;
             std::lock_guard lock(positionsNews_->mutex);
             positionsNews_->pending = false;
             ++positionsNews_->generation;
@@ -341,6 +342,7 @@ std::optional<long> RecordSource::knownRecordCount() const {
 bool RecordSource::positionsKnown() const {
     if (!connection_)
         return true;
+    startReader();
     takePositionsIfRead();
     return rowids_.has_value();
 }

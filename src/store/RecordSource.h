@@ -79,7 +79,8 @@ public:
     // Whether a record precedes the current one (one seek; never waits for the positions).
     bool hasRecordBeforeCurrent() const;
 
-    // Whether the positions have been read (and recordCount() and positionOfRowid() answer at once).
+    // Whether the positions have been read (and recordCount() and positionOfRowid() answer at once);
+    // asking starts the worker that reads them.
     bool positionsKnown() const;
     // Called when the worker has read the positions after opening or after a Refresh that reads them
     // again, on that worker's thread: the listener must not touch the source there, nor wait for the
