@@ -9,6 +9,7 @@
 #include "QuietToolkit.h"
 #include "mainwindow/StartUp.h"
 #include "printing/PrintCommand.h"
+#include "search/SearchTab.h"
 #include "ui/MainState.h"
 #include "ui/Toolkit.h"
 
@@ -64,6 +65,14 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, cons
 void settle() {
     QApplication::processEvents();
     QApplication::processEvents();
+}
+
+// Presses Search and handles events, as the window does, until the search on its workers has shown all
+// its results.
+void searchToTheEnd(mainwindow::KestrovaMain& window) {
+    window.findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    while (window.searchTab().isSearching())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 double secondsOf(const std::function<void()>& command) {
@@ -473,7 +482,7 @@ void Search(benchmark::State& state, long records, Method method, bool allModule
     prepareSearch(organizer, method, allModules);
     auto* found = organizer.control<QListWidget>(QStringLiteral("List1"));
     for (auto _ : state)
-        state.SetIterationTime(secondsOf([&] { organizer.click(QStringLiteral("Command1")); }));
+        state.SetIterationTime(secondsOf([&] { searchToTheEnd(organizer.window()); }));
     state.counters["hits"] = found->count();
     if (found->count() == 0)
         state.SkipWithError("the search found nothing");
@@ -509,7 +518,7 @@ void PlainReadTables(benchmark::State& state, long records, bool allModules) {
 void GoToSelectedEntry(benchmark::State& state, long records) {
     OpenOrganizer& organizer = browsingOrganizer(records);
     prepareSearch(organizer, Method::Containing, true);
-    organizer.click(QStringLiteral("Command1"));
+    searchToTheEnd(organizer.window());
     settle();
     auto* found = organizer.control<QListWidget>(QStringLiteral("List1"));
     int row = 0;
@@ -587,7 +596,7 @@ int freshProcess() {
     window->findChild<QLineEdit*>(QStringLiteral("textsearch"))->setText(QStringLiteral("Salem"));
     for (const char* method : {"Option2", "Option1"}) {
         window->findChild<QAbstractButton*>(QLatin1String(method))->setChecked(true);
-        window->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+        searchToTheEnd(*window);
         settle();
     }
     auto afterSearches = memoryOfThisProcess();

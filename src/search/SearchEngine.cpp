@@ -58,19 +58,19 @@ void ModuleSearch::putInOrder(std::vector<FoundField>& found) const {
                          [](const FoundField& a, const FoundField& b) { return a.field < b.field; });
 }
 
-std::vector<Hit> placeFound(const std::vector<FoundField>& found, const PositionOfRowid& positionOf) {
+std::vector<Hit> placeFound(std::vector<FoundField> found, const PositionOfRowid& positionOf) {
     std::vector<Hit> hits;
     hits.reserve(found.size());
     std::int64_t lastRowid = 0;
     long lastPosition = -2; // none looked up yet
-    for (const FoundField& field : found) {
+    for (FoundField& field : found) {
         // A record with several hits is looked up once when they stand together, as in the scan.
         if (lastPosition == -2 || field.rowid != lastRowid) {
             lastRowid = field.rowid;
             lastPosition = positionOf(field.rowid);
         }
         if (lastPosition >= 0)
-            hits.push_back({field.field, lastPosition, field.text});
+            hits.push_back({field.field, lastPosition, std::move(field.text)});
     }
     return hits;
 }
@@ -86,7 +86,7 @@ std::vector<Hit> runOnConnection(store::Connection& connection, const ModuleSear
                              return true;
                          });
     search.putInOrder(found);
-    return placeFound(found, positionOf);
+    return placeFound(std::move(found), positionOf);
 }
 
 std::vector<Hit> scanExact(store::Connection& connection, store::Table table, std::string_view trimmedPhrase,

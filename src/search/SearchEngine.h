@@ -72,7 +72,7 @@ private:
 
 // The hits of found fields in their order, each with its record's position; a record the source does
 // not hold is left out.
-std::vector<Hit> placeFound(const std::vector<FoundField>& found, const PositionOfRowid& positionOf);
+std::vector<Hit> placeFound(std::vector<FoundField> found, const PositionOfRowid& positionOf);
 
 // Runs a module search over a connection on this thread, the table read once, and places its results.
 std::vector<Hit> runOnConnection(store::Connection& connection, const ModuleSearch& search,

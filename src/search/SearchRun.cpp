@@ -13,15 +13,22 @@ ModuleOutcome searchModule(const store::FileLayout& layout, const ModuleSearch& 
     }
     try {
         store::ReadOnlyConnection connection(layout, [stop] { return stop.stop_requested(); });
+        // Told in batches: a counter the workers share costs more when touched at every record.
+        constexpr long kBatch = 64;
+        long unreported = 0;
         const store::ReadEnd end =
             store::readEachRecord(connection, search.table(), search.fieldNames(),
                                   [&](std::int64_t rowid, const std::vector<std::string_view>& texts) {
                                       if (stop.stop_requested())
                                           return false;
                                       search.examine(rowid, texts, outcome.found);
-                                      recordsRead.fetch_add(1, std::memory_order_relaxed);
+                                      if (++unreported == kBatch) {
+                                          recordsRead.fetch_add(unreported, std::memory_order_relaxed);
+                                          unreported = 0;
+                                      }
                                       return true;
                                   });
+        recordsRead.fetch_add(unreported, std::memory_order_relaxed);
         outcome.complete = end == store::ReadEnd::Finished;
     } catch (const store::DatabaseError&) {
         // A file that cannot be read gives no results, as a failed step does everywhere.

@@ -279,8 +279,8 @@ void SearchTab::showFinishedModules() {
 
 void SearchTab::showOutcome(std::size_t index) {
     const ui::Module module = runModules_[index];
-    const ModuleOutcome outcome = run_->take(index);
-    appendResults(module, placeFound(outcome.found, positionsOf(module)));
+    ModuleOutcome outcome = run_->take(index);
+    appendResults(module, placeFound(std::move(outcome.found), positionsOf(module)));
 }
 
 void SearchTab::stopSearch() {
