@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFont>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,6 +56,13 @@ void settle() {
     QApplication::processEvents();
 }
 
+// Handles events as they come, sleeping between them, for a while.
+void handleEventsFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The planted names, typed in lower case for the containing search, which ignores letter case.
 std::string phraseText(Method method, Phrase phrase) {
     std::string text = phrase == Phrase::Rare ? bench::kRareName : bench::kCommonName;
@@ -78,7 +86,7 @@ public:
             check->run();
         for (Module module : kModules)
             while (!window_->state().source(module).positionsKnown())
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+                handleEventsFor(10);
         window_->state().setCurrentTab(ui::kSearchTab);
         settle();
     }
@@ -173,14 +181,10 @@ void PaintingGap(benchmark::State& state, long records, Method method) {
         ticks.start();
         sinceTick.start();
         // A few ticks before the search, so the timer runs at its pace when the click comes.
-        const auto before = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-        while (std::chrono::steady_clock::now() < before)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        handleEventsFor(50);
         state.SetIterationTime(organizer.search());
         // The tick after the search ends counts too.
-        const auto after = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
-        while (std::chrono::steady_clock::now() < after)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        handleEventsFor(30);
         ticks.stop();
         longest = std::max(longest, longestNs / 1e6);
     }

@@ -373,7 +373,7 @@ PositionOfRowid SearchTab::positionsOf(ui::Module module) {
 
 void SearchTab::appendResults(ui::Module module, const std::vector<Hit>& hits) {
     QStringList texts, places, numbers;
-    // Captions are read as the results are appended; they cannot change while the search runs.
+    // Captions are read as a module's results are appended, once for each field.
     QHash<const SearchField*, QString> locationOf;
     results_.reserve(results_.size() + hits.size());
     for (const Hit& hit : hits) {

@@ -44,7 +44,10 @@ int FileLayout::fieldIndex(Table table, std::string_view field) const {
 ReadOnlyConnection::ReadOnlyConnection(FileLayout layout, StopAsked stopAsked)
     : layout_(std::move(layout)), stopAsked_(std::move(stopAsked)) {
     try {
-        database_ = std::make_unique<SQLite::Database>(layout_.file.string(), SQLite::OPEN_READONLY);
+        // One thread uses the connection at a time, so SQLite need not lock it at every call (a scan
+        // makes two calls per field of every record).
+        database_ = std::make_unique<SQLite::Database>(layout_.file.string(),
+                                                       SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
         guardConnection(*database_);
         database_->exec("PRAGMA query_only=1");
         sqlite3_busy_handler(database_->getHandle(), &waitForLock, this);

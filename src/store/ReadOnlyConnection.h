@@ -29,7 +29,9 @@ struct FileLayout {
 };
 
 // A connection of its own that only reads a file the main connection has recognised: for long reads on
-// another thread, which then never share a connection (or its locks) with the window's thread.
+// another thread, which then never share a connection (or its locks) with the window's thread. It is
+// used by one thread at a time (it may be made on one thread and handed to another); only stopAsked
+// is asked from the thread that uses it.
 //
 // It opens the file with SQLITE_OPEN_READONLY (never creating it), guarded as the main connection is
 // (guardConnection) and query-only, so no statement sent through it can change the file.
