@@ -10,6 +10,7 @@
 #include "exchange/Export.h"
 #include "mainwindow/StartUp.h"
 #include "printing/PrintCommand.h"
+#include "search/SearchTab.h"
 #include "ui/MainState.h"
 #include "ui/Toolkit.h"
 
@@ -66,6 +67,14 @@ void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, cons
 void settle() {
     QApplication::processEvents();
     QApplication::processEvents();
+}
+
+// Presses Search and handles events, as the window does, until the search on its workers has shown all
+// its results.
+void searchToTheEnd(mainwindow::KestrovaMain& window) {
+    window.findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    while (window.searchTab().isSearching())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 double secondsOf(const std::function<void()>& command) {
@@ -510,7 +519,7 @@ void Search(benchmark::State& state, long records, Method method, bool allModule
     prepareSearch(organizer, method, allModules);
     auto* found = organizer.control<QListWidget>(QStringLiteral("List1"));
     for (auto _ : state)
-        state.SetIterationTime(secondsOf([&] { organizer.click(QStringLiteral("Command1")); }));
+        state.SetIterationTime(secondsOf([&] { searchToTheEnd(organizer.window()); }));
     state.counters["hits"] = found->count();
     if (found->count() == 0)
         state.SkipWithError("the search found nothing");
@@ -546,7 +555,7 @@ void PlainReadTables(benchmark::State& state, long records, bool allModules) {
 void GoToSelectedEntry(benchmark::State& state, long records) {
     OpenOrganizer& organizer = browsingOrganizer(records);
     prepareSearch(organizer, Method::Containing, true);
-    organizer.click(QStringLiteral("Command1"));
+    searchToTheEnd(organizer.window());
     settle();
     auto* found = organizer.control<QListWidget>(QStringLiteral("List1"));
     int row = 0;
@@ -624,7 +633,7 @@ int freshProcess() {
     window->findChild<QLineEdit*>(QStringLiteral("textsearch"))->setText(QStringLiteral("Salem"));
     for (const char* method : {"Option2", "Option1"}) {
         window->findChild<QAbstractButton*>(QLatin1String(method))->setChecked(true);
-        window->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+        searchToTheEnd(*window);
         settle();
     }
     auto afterSearches = memoryOfThisProcess();

@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KESTROVA_MATCHER_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace search {
 namespace {
@@ -55,13 +59,49 @@ std::uint64_t caseBitsFor(unsigned char lowered) {
     return lowered >= 'a' && lowered <= 'z' ? 0x20 * kOnes : 0;
 }
 
+#if defined(KESTROVA_MATCHER_AVX2)
+// Thirty-two places at a time, where the processor has AVX2 (chosen when the program runs): the same
+// tests as the SSE2 loop below. Returns the first place it did not look at; found tells that a place
+// starts the needle, outside that a byte outside ASCII went by.
+template <typename StartsHere>
+__attribute__((target("avx2"))) std::size_t scan32(const unsigned char* data, std::size_t size,
+                                                   const unsigned char (&wanted)[4], bool oneByte,
+                                                   const StartsHere& startsHere, bool& found, bool& outside) {
+    const __m256i firstV = _mm256_set1_epi8(static_cast<char>(wanted[0]));
+    const __m256i firstCaseV = _mm256_set1_epi8(static_cast<char>(wanted[1]));
+    const __m256i secondV = _mm256_set1_epi8(static_cast<char>(wanted[2]));
+    const __m256i secondCaseV = _mm256_set1_epi8(static_cast<char>(wanted[3]));
+    const __m256i anySecond = _mm256_set1_epi8(static_cast<char>(oneByte ? 0xFF : 0));
+    __m256i seenV = _mm256_setzero_si256();
+    std::size_t i = 0;
+    for (; i + 33 <= size; i += 32) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 1));
+        seenV = _mm256_or_si256(seenV, here);
+        const __m256i firstHere = _mm256_cmpeq_epi8(_mm256_or_si256(here, firstCaseV), firstV);
+        const __m256i secondNext =
+            _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(next, secondCaseV), secondV), anySecond);
+        auto places = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(firstHere, secondNext)));
+        while (places != 0) {
+            if (startsHere(i + static_cast<std::size_t>(std::countr_zero(places)))) {
+                found = true;
+                return i;
+            }
+            places &= places - 1;
+        }
+    }
+    outside = _mm256_movemask_epi8(seenV) != 0;
+    return i;
+}
+#endif
+
 // Looks for the lowered ASCII needle in the text with ASCII letters compared without case, and notes on
 // the way whether the text holds any byte outside ASCII, so every text is read in one pass. Many places
 // at a time (sixteen with SSE2, else eight in a 64-bit word, then one by one at the end): the places
 // where the needle's first two bytes stand are found by comparing the bytes at the places and one byte
 // on with the two wanted; each such place is then compared in full. Pairs are rare enough in prose that
 // few places need the full comparison.
-AsciiSearch searchAscii(std::string_view text, std::string_view needle) {
+AsciiSearch searchAscii(std::string_view text, std::string_view needle, [[maybe_unused]] bool wide) {
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const auto* want = reinterpret_cast<const unsigned char*>(needle.data());
     const std::size_t size = text.size();
@@ -86,6 +126,19 @@ AsciiSearch searchAscii(std::string_view text, std::string_view needle) {
 
     std::uint64_t seen = 0;
     std::size_t i = 0;
+#if defined(KESTROVA_MATCHER_AVX2)
+    if (wide && size >= 33) {
+        const unsigned char wanted[4] = {first, static_cast<unsigned char>(firstCase & 0xFF),
+                                         static_cast<unsigned char>(secondBytes & 0xFF),
+                                         static_cast<unsigned char>(secondCase & 0xFF)};
+        bool found = false, outside = false;
+        i = scan32(data, size, wanted, oneByte, startsHere, found, outside);
+        if (found)
+            return AsciiSearch::Found;
+        if (outside)
+            seen |= kHighBits;
+    }
+#endif
 #if defined(__SSE2__)
     // Sixteen places at a time where the processor has SSE2 (every x86-64 does); the same tests as the
     // eight-byte loop below, with a byte compare in place of the zero-byte test.
@@ -135,9 +188,19 @@ AsciiSearch searchAscii(std::string_view text, std::string_view needle) {
     return (seen & kHighBits) != 0 ? AsciiSearch::NotFoundOtherText : AsciiSearch::NotFoundAsciiText;
 }
 
+bool processorHasAvx2() {
+#if defined(KESTROVA_MATCHER_AVX2)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
-ContainsMatcher::ContainsMatcher(const QString& phrase) : foldedPhrase_(phrase.toCaseFolded()) {
+ContainsMatcher::ContainsMatcher(const QString& phrase, Width width)
+    : foldedPhrase_(phrase.toCaseFolded()), wide_(width == Width::Widest && processorHasAvx2()) {
     const QByteArray utf8 = foldedPhrase_.toUtf8();
     asciiPhrase_.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     phraseIsAscii_ = !hasNonAscii(asciiPhrase_);
@@ -147,7 +210,7 @@ bool ContainsMatcher::matches(std::string_view utf8Text) const {
     if (foldedPhrase_.isEmpty())
         return true;
     if (phraseIsAscii_) {
-        switch (searchAscii(utf8Text, asciiPhrase_)) {
+        switch (searchAscii(utf8Text, asciiPhrase_, wide_)) {
         case AsciiSearch::Found:
             return true;
         case AsciiSearch::NotFoundAsciiText:

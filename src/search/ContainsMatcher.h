@@ -14,7 +14,10 @@ namespace search {
 // characters is folded through QString.
 class ContainsMatcher {
 public:
-    explicit ContainsMatcher(const QString& phrase);
+    // How many bytes the ASCII search looks at in one step: the widest the processor offers (32 with
+    // AVX2, else 16), or 16 at most (so a test can compare the two).
+    enum class Width { Widest, Sixteen };
+    explicit ContainsMatcher(const QString& phrase, Width width = Width::Widest);
 
     bool matches(std::string_view utf8Text) const;
 
@@ -25,6 +28,7 @@ private:
     // The folded phrase when it is all ASCII; such a phrase may also be found in folded non-ASCII text.
     std::string asciiPhrase_;
     bool phraseIsAscii_ = true;
+    bool wide_ = false;
 };
 
 } // namespace search

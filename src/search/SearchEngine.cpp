@@ -1,20 +1,11 @@
 #include "search/SearchEngine.h"
 
-#include "search/ContainsMatcher.h"
 #include "store/Scan.h"
 
 #include <algorithm>
 
 namespace search {
 namespace {
-
-std::vector<std::string> namesOf(const std::vector<SearchField>& fields) {
-    std::vector<std::string> names;
-    names.reserve(fields.size());
-    for (const SearchField& field : fields)
-        names.push_back(field.name);
-    return names;
-}
 
 std::string_view trimSpaces(std::string_view text) {
     const auto start = text.find_first_not_of(' ');
@@ -23,53 +14,89 @@ std::string_view trimSpaces(std::string_view text) {
     return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
-// Reads the fields of every record once and lists, record by record and within a record in the order
-// of the fields, the fields that match.
-template <typename Matches>
-std::vector<Hit> matchingFields(store::Connection& connection, store::Table table,
-                                const std::vector<SearchField>& fields, const PositionOfRowid& positionOf,
-                                const Matches& matches) {
+} // namespace
+
+ModuleSearch::ModuleSearch(store::Table table, const std::vector<SearchField>& fields)
+    : table_(table), fields_(&fields) {
+    names_.reserve(fields.size());
+    for (const SearchField& field : fields)
+        names_.push_back(field.name);
+}
+
+ModuleSearch ModuleSearch::exact(store::Table table, std::string trimmedPhrase) {
+    ModuleSearch search(table, scanOrder(table));
+    search.exactPhrase_ = std::move(trimmedPhrase);
+    return search;
+}
+
+ModuleSearch ModuleSearch::containing(store::Table table, const QString& phrase) {
+    ModuleSearch search(table, keyedOrder(table));
+    search.matcher_.emplace(phrase);
+    return search;
+}
+
+bool ModuleSearch::matches(std::string_view text) const {
+    if (matcher_)
+        return matcher_->matches(text);
+    // Most fields are shorter than the phrase; their text is not even looked at. An empty field never
+    // matches, as the phrase is not empty.
+    return !exactPhrase_.empty() && text.size() >= exactPhrase_.size() && trimSpaces(text) == exactPhrase_;
+}
+
+void ModuleSearch::examine(std::int64_t rowid, const std::vector<std::string_view>& texts,
+                           std::vector<FoundField>& found) const {
+    for (std::size_t i = 0; i < texts.size() && i < fields_->size(); ++i)
+        if (matches(texts[i]))
+            found.push_back({&(*fields_)[i], rowid, std::string(texts[i])});
+}
+
+void ModuleSearch::putInOrder(std::vector<FoundField>& found) const {
+    // The scan's order is the reading order; the keyed search goes field by field, keeping the record
+    // order within each field. The fields are one table's, so their addresses follow their order.
+    if (matcher_)
+        std::stable_sort(found.begin(), found.end(),
+                         [](const FoundField& a, const FoundField& b) { return a.field < b.field; });
+}
+
+std::vector<Hit> placeFound(std::vector<FoundField> found, const PositionOfRowid& positionOf) {
     std::vector<Hit> hits;
-    store::forEachRecord(connection, table, namesOf(fields),
-                         [&](std::int64_t rowid, const std::vector<std::string_view>& texts) {
-                             long position = -2; // looked up once, on the record's first hit
-                             for (std::size_t i = 0; i < texts.size(); ++i) {
-                                 if (!matches(texts[i]))
-                                     continue;
-                                 if (position == -2)
-                                     position = positionOf(rowid);
-                                 if (position >= 0)
-                                     hits.push_back({&fields[i], position, std::string(texts[i])});
-                             }
-                             return true;
-                         });
+    hits.reserve(found.size());
+    std::int64_t lastRowid = 0;
+    long lastPosition = -2; // none looked up yet
+    for (FoundField& field : found) {
+        // A record with several hits is looked up once when they stand together, as in the scan.
+        if (lastPosition == -2 || field.rowid != lastRowid) {
+            lastRowid = field.rowid;
+            lastPosition = positionOf(field.rowid);
+        }
+        if (lastPosition >= 0)
+            hits.push_back({field.field, lastPosition, std::move(field.text)});
+    }
     return hits;
 }
 
-} // namespace
+std::vector<Hit> runOnConnection(store::Connection& connection, const ModuleSearch& search,
+                                 const PositionOfRowid& positionOf) {
+    if (search.matchesNothing())
+        return {};
+    std::vector<FoundField> found;
+    store::forEachRecord(connection, search.table(), search.fieldNames(),
+                         [&](std::int64_t rowid, const std::vector<std::string_view>& texts) {
+                             search.examine(rowid, texts, found);
+                             return true;
+                         });
+    search.putInOrder(found);
+    return placeFound(std::move(found), positionOf);
+}
 
 std::vector<Hit> scanExact(store::Connection& connection, store::Table table, std::string_view trimmedPhrase,
                            const PositionOfRowid& positionOf) {
-    // An empty phrase matches nothing, as an empty field never matches.
-    if (trimmedPhrase.empty())
-        return {};
-    return matchingFields(connection, table, scanOrder(table), positionOf,
-                          [trimmedPhrase](std::string_view text) {
-                              // Most fields are shorter than the phrase; their text is not even looked at.
-                              return text.size() >= trimmedPhrase.size() && trimSpaces(text) == trimmedPhrase;
-                          });
+    return runOnConnection(connection, ModuleSearch::exact(table, std::string(trimmedPhrase)), positionOf);
 }
 
 std::vector<Hit> searchContaining(store::Connection& connection, store::Table table, const QString& phrase,
                                   const PositionOfRowid& positionOf) {
-    const ContainsMatcher matcher(phrase);
-    const auto& fields = keyedOrder(table);
-    std::vector<Hit> hits =
-        matchingFields(connection, table, fields, positionOf,
-                       [&matcher](std::string_view text) { return matcher.matches(text); });
-    // Field by field, keeping the record order within each field.
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.field < b.field; });
-    return hits;
+    return runOnConnection(connection, ModuleSearch::containing(table, phrase), positionOf);
 }
 
 } // namespace search

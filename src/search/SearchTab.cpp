@@ -4,10 +4,15 @@
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHash>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <algorithm>
+#include <climits>
 
 namespace search {
 namespace {
@@ -50,6 +55,11 @@ QPushButton* commandButton(QWidget* parent, const char* name, const QString& cap
 
 SearchTab::SearchTab(ui::MainState& state, QWidget* page) : QObject(page), state_(state), page_(page) {
     build();
+}
+
+SearchTab::~SearchTab() {
+    // The workers read nothing of the window's, but they are joined before the window goes.
+    run_.reset();
 }
 
 void SearchTab::build() {
@@ -131,6 +141,28 @@ void SearchTab::build() {
     QWidget::setTabOrder(foundTexts_, goToButton_);
     QWidget::setTabOrder(goToButton_, editButton_);
 
+    // While a search runs: Esc stops it, progress is looked at a few times a second, and leaving the
+    // tab or closing the window stops it first.
+    QWidget* window = state_.window() ? static_cast<QWidget*>(state_.window()) : page_;
+    escape_ =
+        new QShortcut(QKeySequence(Qt::Key_Escape), window, this, &SearchTab::stopSearch, Qt::WindowShortcut);
+    escape_->setEnabled(false);
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(50);
+    connect(progressTimer_, &QTimer::timeout, this, [this] {
+        showFinishedModules();
+        updateProgress();
+    });
+    if (state_.tabs())
+        connect(state_.tabs(), &QTabWidget::currentChanged, this, [this] {
+            if (!state_.onSearchTab())
+                stopSearch();
+        });
+    if (state_.window())
+        state_.window()->installEventFilter(this);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &SearchTab::stopSearch);
+
     connect(searchButton_, &QPushButton::clicked, this, &SearchTab::search);
     connect(foundTexts_, &QListWidget::itemSelectionChanged, this, &SearchTab::selectResult);
     // Go to acts on a press of its button only; the focus passing over it changes nothing.
@@ -163,6 +195,8 @@ void SearchTab::clearResults() {
 }
 
 void SearchTab::search() {
+    // A search that runs is stopped before the new one clears its results.
+    stopSearch();
     clearResults();
     const bool specific = matchSpecific_->isChecked();
     const bool containing = matchContaining_->isChecked();
@@ -179,13 +213,157 @@ void SearchTab::search() {
         ui::msgBox(QStringLiteral("You need to type in a search string!"), ui::OkOnly, ui::kErrorTitle);
         return;
     }
+    // The workers read the file as it is committed: the moves store any pending edit first, so the
+    // search reads what the user typed.
+    std::vector<ui::Module> modules;
+    std::vector<ModuleSearch> searches;
     if (specific) {
-        for (ui::Module module : ui::kModules)
-            if (isTicked(module))
-                runExactScan(module, trimmed);
+        const std::string exactPhrase = trimmed.toStdString();
+        for (ui::Module module : ui::kModules) {
+            if (!isTicked(module))
+                continue;
+            // The scan leaves the module on its last record.
+            state_.source(module).moveLast();
+            modules.push_back(module);
+            searches.push_back(ModuleSearch::exact(ui::moduleInfo(module).table, exactPhrase));
+        }
     }
-    if (containing)
-        runKeyedSearch(phrase);
+    if (containing) {
+        for (ui::Module module : ui::kModules)
+            state_.source(module).moveFirst();
+        for (ui::Module module : ui::kModules) {
+            if (!isTicked(module))
+                continue;
+            modules.push_back(module);
+            searches.push_back(ModuleSearch::containing(ui::moduleInfo(module).table, phrase));
+        }
+    }
+    startRun(std::move(modules), std::move(searches), containing);
+}
+
+void SearchTab::startRun(std::vector<ui::Module> modules, std::vector<ModuleSearch> searches,
+                         bool containing) {
+    runIsContaining_ = containing;
+    nextToShow_ = 0;
+    runRecords_.reset();
+    if (!state_.connection()) {
+        runModules_.clear();
+        endRun();
+        return;
+    }
+    runModules_ = std::move(modules);
+    run_ =
+        std::make_unique<SearchRun>(store::FileLayout::of(*state_.connection()), std::move(searches), [this] {
+            // On a worker's thread: only the news crosses over.
+            QMetaObject::invokeMethod(this, &SearchTab::showFinishedModules, Qt::QueuedConnection);
+        });
+    runClock_.start();
+    escape_->setEnabled(true);
+    progressTimer_->start();
+    showFinishedModules();
+}
+
+void SearchTab::showFinishedModules() {
+    if (!run_)
+        return;
+    while (nextToShow_ < runModules_.size() && run_->isDone(nextToShow_)) {
+        // Positions come from the module's record source; until its worker has read them, waiting
+        // for them here would stop the window, so the progress timer comes back later.
+        if (!state_.source(runModules_[nextToShow_]).positionsKnown())
+            return;
+        showOutcome(nextToShow_++);
+    }
+    if (nextToShow_ == runModules_.size())
+        endRun();
+}
+
+void SearchTab::showOutcome(std::size_t index) {
+    const ui::Module module = runModules_[index];
+    ModuleOutcome outcome = run_->take(index);
+    appendResults(module, placeFound(std::move(outcome.found), positionsOf(module)));
+}
+
+void SearchTab::stopSearch() {
+    if (!run_)
+        return;
+    run_->stop();
+    // Every module is done now, with what it found; what is shown keeps the document's order.
+    while (nextToShow_ < runModules_.size())
+        showOutcome(nextToShow_++);
+    endRun();
+}
+
+void SearchTab::endRun() {
+    run_.reset();
+    runModules_.clear();
+    progressTimer_->stop();
+    escape_->setEnabled(false);
+    if (progress_) {
+        progress_->hide();
+        stopButton_->hide();
+    }
+    page_->unsetCursor();
+    busyShown_ = false;
+    // The keyed search leaves every book on its first record.
+    if (runIsContaining_)
+        for (ui::Module module : ui::kModules)
+            state_.source(module).moveFirst();
+    runIsContaining_ = false;
+    emit searchEnded();
+}
+
+void SearchTab::updateProgress() {
+    if (!run_ || runClock_.elapsed() < kProgressDelayMs)
+        return;
+    if (!progress_) {
+        QStatusBar* line = state_.window() ? state_.window()->statusBar() : nullptr;
+        QWidget* parent = line ? static_cast<QWidget*>(line) : page_;
+        progress_ = named(new QProgressBar(parent), "SearchProgress");
+        progress_->setTextVisible(false);
+        stopButton_ = named(new QPushButton(QStringLiteral("S&top"), parent), "SearchStop");
+        connect(stopButton_, &QPushButton::clicked, this, &SearchTab::stopSearch);
+        progress_->hide();
+        stopButton_->hide();
+        if (line) {
+            line->addPermanentWidget(progress_);
+            line->addPermanentWidget(stopButton_);
+        } else {
+            progress_->setGeometry(0, page_->height() - 24, page_->width() / 2, 24);
+            stopButton_->setGeometry(page_->width() / 2, page_->height() - 24, 80, 24);
+        }
+    }
+    if (!runRecords_) {
+        long total = 0;
+        bool known = true;
+        for (ui::Module module : runModules_) {
+            const std::optional<long> count = state_.source(module).knownRecordCount();
+            known = known && count.has_value();
+            total += count.value_or(0);
+        }
+        if (known)
+            runRecords_ = total;
+    }
+    if (runRecords_ && *runRecords_ > 0) {
+        // Records added since the sources opened are read too; the bar stops at its end.
+        const long total = std::min<long>(*runRecords_, INT_MAX);
+        progress_->setRange(0, static_cast<int>(total));
+        progress_->setValue(static_cast<int>(std::min(run_->recordsRead(), total)));
+    } else {
+        progress_->setRange(0, 0); // moving to and fro: how far is not known yet
+    }
+    if (!busyShown_) {
+        busyShown_ = true;
+        progress_->show();
+        stopButton_->show();
+        page_->setCursor(Qt::BusyCursor);
+    }
+}
+
+bool SearchTab::eventFilter(QObject* watched, QEvent* event) {
+    // The window's own close handling then writes what is pending without a search reading beside it.
+    if (watched == state_.window() && event->type() == QEvent::Close)
+        stopSearch();
+    return QObject::eventFilter(watched, event);
 }
 
 PositionOfRowid SearchTab::positionsOf(ui::Module module) {
@@ -193,37 +371,9 @@ PositionOfRowid SearchTab::positionsOf(ui::Module module) {
     return [&source](std::int64_t rowid) { return source.positionOfRowid(rowid); };
 }
 
-void SearchTab::runExactScan(ui::Module module, const QString& trimmedPhrase) {
-    store::RecordSource& source = state_.source(module);
-    // The scan leaves the module on its last record; moving there first also stores a pending edit, so
-    // the scan reads what the user typed.
-    source.moveLast();
-    if (!state_.connection())
-        return;
-    const QByteArray phrase = trimmedPhrase.toUtf8();
-    appendResults(module,
-                  scanExact(*state_.connection(), ui::moduleInfo(module).table,
-                            std::string_view(phrase.constData(), static_cast<std::size_t>(phrase.size())),
-                            positionsOf(module)));
-}
-
-void SearchTab::runKeyedSearch(const QString& phrase) {
-    // Moving first stores any pending edit, so the search reads what the user typed.
-    for (ui::Module module : ui::kModules)
-        state_.source(module).moveFirst();
-    if (state_.connection()) {
-        for (ui::Module module : ui::kModules)
-            if (isTicked(module))
-                appendResults(module, searchContaining(*state_.connection(), ui::moduleInfo(module).table,
-                                                       phrase, positionsOf(module)));
-    }
-    for (ui::Module module : ui::kModules)
-        state_.source(module).moveFirst();
-}
-
 void SearchTab::appendResults(ui::Module module, const std::vector<Hit>& hits) {
     QStringList texts, places, numbers;
-    // Captions are read as the results are appended; they cannot change while the search runs.
+    // Captions are read as a module's results are appended, once for each field.
     QHash<const SearchField*, QString> locationOf;
     results_.reserve(results_.size() + hits.size());
     for (const Hit& hit : hits) {
@@ -264,6 +414,7 @@ void SearchTab::selectResult() {
 }
 
 void SearchTab::goToSelectedEntry() {
+    stopSearch();
     if (!shownModule_)
         return;
     const ui::Module module = *shownModule_;
@@ -277,6 +428,7 @@ void SearchTab::goToSelectedEntry() {
 void SearchTab::editSelectedEntry() {
     // With no location shown (the selection was taken away) there is no record to edit, and nothing
     // changes; after a new search the location shown still leads to its module's current record.
+    stopSearch();
     if (!shownModule_)
         return;
     const ui::Module module = *shownModule_;

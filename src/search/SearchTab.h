@@ -1,17 +1,23 @@
 #pragma once
 
 #include "search/SearchEngine.h"
+#include "search/SearchRun.h"
 #include "store/Settings.h"
 #include "ui/MainState.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,13 +33,26 @@ struct SearchResult {
 
 // The Search tab: builds its controls on the tab's page and runs the Search command, the two matching
 // methods, the result lists and the way back to a found record.
+//
+// The search reads the file on worker threads (one per module, each on its own read-only connection), so
+// the window keeps painting. Results are shown in their order as the modules finish. A search that takes
+// longer than a moment shows a progress bar and a Stop button on the main window's status line; Stop or
+// Esc stops it, keeping the results found so far. A new search, leaving the tab, Go to, Edit and closing
+// the window stop a running search first.
 class SearchTab : public QObject {
     Q_OBJECT
 public:
     SearchTab(ui::MainState& state, QWidget* page);
+    // Stops a running search and waits for its workers.
+    ~SearchTab() override;
 
-    // Command1: checks the inputs, clears the results and runs the chosen method over the ticked modules.
+    // Command1: checks the inputs, clears the results and starts the chosen method over the ticked
+    // modules, after moving the books as the method does, which stores any pending edit first.
     void search();
+    bool isSearching() const { return run_ != nullptr; }
+    // Stops a running search at once: its workers are stopped and waited for, the results found so far
+    // are shown in their order, and the tab is as after a search that ended. Nothing when none runs.
+    void stopSearch();
     // A result chosen in List1: shows its location and makes the two result commands available.
     void selectResult();
     // CommandSearchGoTo: shows the selected result's record on its module's tab.
@@ -47,12 +66,25 @@ public:
 
     const std::vector<SearchResult>& results() const { return results_; }
 
+    // How long a search runs before the progress bar and the Stop button show.
+    static constexpr int kProgressDelayMs = 200;
+
+signals:
+    // A search ended, completed or stopped; its results are all shown.
+    void searchEnded();
+
 private:
     void build();
     void clearResults();
     bool isTicked(ui::Module module) const;
-    void runExactScan(ui::Module module, const QString& trimmedPhrase);
-    void runKeyedSearch(const QString& phrase);
+    void startRun(std::vector<ui::Module> modules, std::vector<ModuleSearch> searches, bool containing);
+    // Shows, in order, the outcomes of the modules that are done whose positions are known; ends the
+    // search when all are shown.
+    void showFinishedModules();
+    void showOutcome(std::size_t index);
+    void endRun();
+    void updateProgress();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void appendResults(ui::Module module, const std::vector<Hit>& hits);
     PositionOfRowid positionsOf(ui::Module module);
     // The selected result; none when no found text is selected.
@@ -71,7 +103,20 @@ private:
     QListWidget* locations_ = nullptr;
     QListWidget* positions_ = nullptr;
     QLabel* location_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QShortcut* escape_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+    bool busyShown_ = false; // the progress bar, Stop and the busy cursor are shown
     std::vector<SearchResult> results_;
+
+    // The running search: the module of each of its searches, in the order the results are shown.
+    std::unique_ptr<SearchRun> run_;
+    std::vector<ui::Module> runModules_;
+    std::size_t nextToShow_ = 0;
+    bool runIsContaining_ = false;
+    std::optional<long> runRecords_; // the records the run will read, when known
+    QElapsedTimer runClock_;
     // The module of the location Label32 shows; it stays while new results come, until the next choice.
     std::optional<ui::Module> shownModule_;
 };

@@ -1,6 +1,7 @@
 // Search phrases built to break a query: both methods find exactly the fields that match the phrase as
 // plain text, and the file is left as it was.
 #include "faults/FaultSupport.h"
+#include "support/SearchWait.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -108,6 +109,7 @@ protected:
         else
             pasteInto(state(), field, phrase);
         QTest::mouseClick(find("Command1"), Qt::LeftButton);
+        EXPECT_TRUE(testing_support::waitForSearchToEnd(*window));
         return find<QLineEdit>("textsearch")->text();
     }
 

@@ -14,13 +14,16 @@ void PrintTo(const Result& result, std::ostream* out) {
          << result.position.toStdString() << "}";
 }
 
-void SearchTabTest::start(const store::NewDatabase& content, const std::vector<store::Table>& emptied) {
+void SearchTabTest::start(const store::NewDatabase& content, const std::vector<store::Table>& emptied,
+                          const std::function<void(const std::filesystem::path& file)>& prepare) {
     organizer = std::make_unique<TempOrganizer>(content);
     if (!emptied.empty()) {
         SQLite::Database db(organizer->databasePath().string(), SQLite::OPEN_READWRITE);
         for (store::Table table : emptied)
             db.exec("DELETE FROM " + std::string(store::tableName(table)));
     }
+    if (prepare)
+        prepare(organizer->databasePath());
     window = mainwindow::startOrganizer(std::filesystem::current_path());
     window->show();
     window->activateWindow();
@@ -67,6 +70,7 @@ void SearchTabTest::typePhrase(const QString& phrase) {
 
 void SearchTabTest::pressSearch() {
     press("Command1");
+    EXPECT_TRUE(testing_support::waitForSearchToEnd(*window));
 }
 
 void SearchTabTest::press(const char* buttonName) {

@@ -3,6 +3,7 @@
 #include "mainwindow/StartUp.h"
 #include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
+#include "support/SearchWait.h"
 #include "support/TempOrganizer.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -33,8 +36,10 @@ void PrintTo(const Result& result, std::ostream* out);
 // A main window over a fresh organizer file, on its Search tab, driven through the tab's widgets.
 class SearchTabTest : public ::testing::Test {
 protected:
-    // Starts the window over the records; the listed tables are emptied in the file first.
-    void start(const store::NewDatabase& content, const std::vector<store::Table>& emptied = {});
+    // Starts the window over the records; the listed tables are emptied in the file first, then
+    // prepare (when given) changes the file before the window opens it.
+    void start(const store::NewDatabase& content, const std::vector<store::Table>& emptied = {},
+               const std::function<void(const std::filesystem::path& file)>& prepare = {});
 
     ui::MainState& state() { return window->state(); }
     QWidget* page() const;

@@ -7,6 +7,7 @@
 #include "printing/PrintCommand.h"
 #include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
+#include "support/SearchWait.h"
 #include "support/TempOrganizer.h"
 #include "ui/BoundFields.h"
 
@@ -112,6 +113,7 @@ TEST_F(OtherWaysInTest, EditSelectedEntryWithNoResultSelectedDoesNothing) {
     find<QRadioButton>("Option2")->setChecked(true);
     QTest::keyClicks(find("textsearch"), "Bob");
     find<QPushButton>("Command1")->click();
+    ASSERT_TRUE(testing_support::waitForSearchToEnd(*window));
     auto* found = find<QListWidget>("List1");
     ASSERT_EQ(found->count(), 1);
     found->setCurrentRow(0);
