@@ -74,13 +74,10 @@ bool ExchangeCommands::readyFor(const QString& action) {
 bool ExchangeCommands::writePendingChanges() {
     // A change made while browsing (a Paste) goes in first, as a move off the record would write it: the
     // import reads the tables again and the export writes what the window shows.
-    for (ui::Module module : ui::kModules) {
-        store::RecordSource& source = state_.source(module);
-        if (!source.close()) {
-            ui::msgBox(QString::fromStdString(source.writeProblem()), ui::OkOnly, ui::kErrorTitle);
+    // A write the disk refuses has been reported by the record source itself.
+    for (ui::Module module : ui::kModules)
+        if (!state_.source(module).close())
             return false;
-        }
-    }
     return true;
 }
 

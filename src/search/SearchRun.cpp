@@ -1,11 +1,9 @@
 #include "search/SearchRun.h"
 
-#include "store/SlicedScan.h"
-
 namespace search {
 
 ModuleOutcome searchModule(const store::FileLayout& layout, const ModuleSearch& search, std::stop_token stop,
-                           std::atomic<long>& recordsRead) {
+                           std::atomic<long>& recordsRead, const store::RowidRange& range) {
     ModuleOutcome outcome;
     if (search.matchesNothing()) {
         outcome.complete = true;
@@ -16,18 +14,19 @@ ModuleOutcome searchModule(const store::FileLayout& layout, const ModuleSearch& 
         // Told in batches: a counter the workers share costs more when touched at every record.
         constexpr long kBatch = 64;
         long unreported = 0;
-        const store::ReadEnd end =
-            store::readEachRecord(connection, search.table(), search.fieldNames(),
-                                  [&](std::int64_t rowid, const std::vector<std::string_view>& texts) {
-                                      if (stop.stop_requested())
-                                          return false;
-                                      search.examine(rowid, texts, outcome.found);
-                                      if (++unreported == kBatch) {
-                                          recordsRead.fetch_add(unreported, std::memory_order_relaxed);
-                                          unreported = 0;
-                                      }
-                                      return true;
-                                  });
+        const store::ReadEnd end = store::readEachRecord(
+            connection, search.table(), search.fieldNames(),
+            [&](std::int64_t rowid, const std::vector<std::string_view>& texts) {
+                if (stop.stop_requested())
+                    return false;
+                search.examine(rowid, texts, outcome.found);
+                if (++unreported == kBatch) {
+                    recordsRead.fetch_add(unreported, std::memory_order_relaxed);
+                    unreported = 0;
+                }
+                return true;
+            },
+            range);
         recordsRead.fetch_add(unreported, std::memory_order_relaxed);
         outcome.complete = end == store::ReadEnd::Finished;
     } catch (const store::DatabaseError&) {
@@ -40,25 +39,70 @@ ModuleOutcome searchModule(const store::FileLayout& layout, const ModuleSearch& 
 SearchRun::SearchRun(store::FileLayout layout, std::vector<ModuleSearch> searches, Done done)
     : layout_(std::move(layout)), searches_(std::move(searches)), done_(std::move(done)),
       outcomes_(searches_.size()) {
-    workers_.reserve(searches_.size());
-    for (std::size_t i = 0; i < searches_.size(); ++i)
-        workers_.emplace_back(
-            [this, i](std::stop_token stop) { work(stop, i, layout_, searches_[i], done_); });
+    // Where each table is cut: asked once here, so the two halves meet exactly. A file that cannot be
+    // read now leaves every table whole, and its worker meets the same failure.
+    std::vector<std::optional<std::int64_t>> cuts(searches_.size());
+    try {
+        store::ReadOnlyConnection probe(layout_);
+        for (std::size_t i = 0; i < searches_.size(); ++i)
+            if (!searches_[i].matchesNothing())
+                cuts[i] = store::middleRowid(probe, searches_[i].table());
+    } catch (const store::DatabaseError&) {
+    }
+    for (std::size_t i = 0; i < searches_.size(); ++i) {
+        if (cuts[i]) {
+            parts_.push_back({i, {std::nullopt, cuts[i]}});
+            parts_.push_back({i, {cuts[i], std::nullopt}});
+        } else {
+            parts_.push_back({i, {}});
+        }
+    }
+    partOutcomes_.resize(parts_.size());
+    workers_.reserve(parts_.size());
+    for (std::size_t part = 0; part < parts_.size(); ++part)
+        workers_.emplace_back([this, part](std::stop_token stop) { work(stop, part); });
 }
 
 SearchRun::~SearchRun() {
     stop();
 }
 
-void SearchRun::work(std::stop_token stop, std::size_t index, const store::FileLayout& layout,
-                     const ModuleSearch& search, const Done& done) {
-    ModuleOutcome outcome = searchModule(layout, search, stop, recordsRead_);
+void SearchRun::work(std::stop_token stop, std::size_t part) {
+    const std::size_t index = parts_[part].search;
+    const ModuleSearch& search = searches_[index];
+    ModuleOutcome outcome = searchModule(layout_, search, stop, recordsRead_, parts_[part].range);
+    std::vector<ModuleOutcome> halves;
     {
         std::lock_guard lock(mutex_);
-        outcomes_[index] = std::move(outcome);
+        partOutcomes_[part] = std::move(outcome);
+        // The last half of a module to end puts the module's outcome together.
+        for (std::size_t other = 0; other < parts_.size(); ++other)
+            if (parts_[other].search == index && !partOutcomes_[other])
+                return;
+        for (std::size_t other = 0; other < parts_.size(); ++other)
+            if (parts_[other].search == index)
+                halves.push_back(std::move(*partOutcomes_[other]));
     }
-    if (done)
-        done();
+    // A stopped half ends what the module shows: the results stay those of a beginning of its records,
+    // with no gap where a stopped first half left off.
+    ModuleOutcome whole;
+    whole.complete = true;
+    for (ModuleOutcome& half : halves) {
+        whole.found.insert(whole.found.end(), std::make_move_iterator(half.found.begin()),
+                           std::make_move_iterator(half.found.end()));
+        if (!half.complete) {
+            whole.complete = false;
+            break;
+        }
+    }
+    // Each half is in the method's order; together, the record order within a field still holds.
+    search.putInOrder(whole.found);
+    {
+        std::lock_guard lock(mutex_);
+        outcomes_[index] = std::move(whole);
+    }
+    if (done_)
+        done_();
 }
 
 bool SearchRun::isDone(std::size_t index) const {

@@ -2,6 +2,7 @@
 
 #include "search/SearchEngine.h"
 #include "store/ReadOnlyConnection.h"
+#include "store/SlicedScan.h"
 
 #include <atomic>
 #include <cstddef>
@@ -24,12 +25,16 @@ struct ModuleOutcome {
 // Reads a whole table with a module search on the calling thread, over a reading connection of its own,
 // and looks at the stop token between records: a stopped search gives the results of the records read
 // so far (a beginning of the table), in the method's order. recordsRead counts the records as they go.
+// With a range, only the records it holds are read.
 ModuleOutcome searchModule(const store::FileLayout& layout, const ModuleSearch& search, std::stop_token stop,
-                           std::atomic<long>& recordsRead);
+                           std::atomic<long>& recordsRead, const store::RowidRange& range = {});
 
-// Runs module searches at once, each on a worker thread of its own with its own read-only connection to
-// the file, so the window's thread keeps working and the modules share the machine's cores. The outcomes
-// are taken in any order on the thread that made the run; positions are found there.
+// Runs module searches at once, each table's read cut in two halves by rowid, each half on a worker thread
+// of its own with its own read-only connection to the file, so the window's thread keeps working and the
+// work shares the machine's cores evenly whatever the sizes of the tables. A module's outcome is its two
+// halves' results put together in the method's order; when the first half was stopped, only its results
+// count, so a stopped search still shows the results of a beginning of the table. The outcomes are taken in
+// any order on the thread that made the run; positions are found there.
 class SearchRun {
 public:
     // Called on a worker's thread each time a search has stored its outcome (isDone is then true): it
@@ -55,13 +60,20 @@ public:
     long recordsRead() const { return recordsRead_.load(std::memory_order_relaxed); }
 
 private:
-    void work(std::stop_token stop, std::size_t index, const store::FileLayout& layout,
-              const ModuleSearch& search, const Done& done);
+    // One worker's share: a search over a stretch of its table.
+    struct Part {
+        std::size_t search;
+        store::RowidRange range;
+    };
+
+    void work(std::stop_token stop, std::size_t part);
 
     const store::FileLayout layout_;
     const std::vector<ModuleSearch> searches_;
     const Done done_;
+    std::vector<Part> parts_;
     mutable std::mutex mutex_;
+    std::vector<std::optional<ModuleOutcome>> partOutcomes_;
     std::vector<std::optional<ModuleOutcome>> outcomes_;
     std::atomic<long> recordsRead_{0};
     // Last, so the workers are stopped and joined before anything they use goes.

@@ -1,5 +1,6 @@
 #include "store/SlicedScan.h"
 
+#include <SQLiteCpp/Statement.h>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -15,7 +16,7 @@ constexpr int kSliceRecords = 512;
 } // namespace
 
 ReadEnd readEachRecord(ReadOnlyConnection& connection, Table table, const std::vector<std::string>& fields,
-                       const RecordVisitor& visit) {
+                       const RecordVisitor& visit, const RowidRange& range) {
     const FileLayout& layout = connection.layout();
     const auto& columns = layout.columns[static_cast<int>(table)];
     std::string sql = "SELECT rowid";
@@ -26,7 +27,7 @@ ReadEnd readEachRecord(ReadOnlyConnection& connection, Table table, const std::v
         sql += ", " + quoteIdentifier(columns[index]);
     }
     sql += " FROM " + quoteIdentifier(layout.tables[static_cast<int>(table)]) +
-           " WHERE rowid > ? ORDER BY rowid LIMIT " + std::to_string(kSliceRecords);
+           " WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT " + std::to_string(kSliceRecords);
     // SQLite's own calls in the row loop: a wrapper's column objects cost more than reading the columns.
     sqlite3* db = connection.db().getHandle();
     sqlite3_stmt* prepared = nullptr;
@@ -35,7 +36,8 @@ ReadEnd readEachRecord(ReadOnlyConnection& connection, Table table, const std::v
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> slice(prepared, &sqlite3_finalize);
     const int count = static_cast<int>(fields.size());
     std::vector<std::string_view> texts(fields.size());
-    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    std::int64_t after = range.after.value_or(std::numeric_limits<std::int64_t>::min());
+    sqlite3_bind_int64(slice.get(), 2, range.upTo.value_or(std::numeric_limits<std::int64_t>::max()));
     for (;;) {
         sqlite3_bind_int64(slice.get(), 1, after);
         int records = 0;
@@ -61,6 +63,21 @@ ReadEnd readEachRecord(ReadOnlyConnection& connection, Table table, const std::v
             return ReadEnd::Failed;
         if (records < kSliceRecords)
             return ReadEnd::Finished;
+    }
+}
+
+std::optional<std::int64_t> middleRowid(ReadOnlyConnection& connection, Table table) {
+    try {
+        SQLite::Statement bounds(connection.db(),
+                                 "SELECT min(rowid), max(rowid) FROM " +
+                                     quoteIdentifier(connection.layout().tables[static_cast<int>(table)]));
+        if (!bounds.executeStep() || bounds.getColumn(0).isNull())
+            return std::nullopt;
+        const std::int64_t first = bounds.getColumn(0).getInt64();
+        const std::int64_t last = bounds.getColumn(1).getInt64();
+        return first + (last - first) / 2;
+    } catch (const SQLite::Exception&) {
+        return std::nullopt;
     }
 }
 

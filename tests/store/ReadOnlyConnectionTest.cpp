@@ -67,6 +67,45 @@ TEST_F(ReadOnlyConnectionTest, ReadsEveryRecordInOrderAcrossSlices) {
     }
 }
 
+// Two halves cut at the middle rowid read every record exactly once between them, across slices and
+// across the gaps removals left.
+TEST_F(ReadOnlyConnectionTest, HalvesCutAtTheMiddleReadEveryRecordOnce) {
+    for (long count : {1L, 2L, 513L, 1300L}) {
+        makeJournal(count);
+        store::ReadOnlyConnection connection(layout);
+        const std::optional<std::int64_t> middle = store::middleRowid(connection, Table::Journal);
+        ASSERT_TRUE(middle) << count;
+        std::vector<std::string> read;
+        std::vector<std::size_t> halfSizes;
+        for (const store::RowidRange& half :
+             {store::RowidRange{std::nullopt, middle}, store::RowidRange{middle, std::nullopt}}) {
+            const std::size_t before = read.size();
+            EXPECT_EQ(store::readEachRecord(
+                          connection, Table::Journal, {"Entry"},
+                          [&](std::int64_t, const std::vector<std::string_view>& texts) {
+                              read.emplace_back(texts[0]);
+                              return true;
+                          },
+                          half),
+                      ReadEnd::Finished)
+                << count;
+            halfSizes.push_back(read.size() - before);
+        }
+        std::vector<std::string> stored;
+        for (const store::Record& record : organizer->table(Table::Journal))
+            stored.push_back(record.at("Entry"));
+        EXPECT_EQ(read, stored) << count;
+        if (count > 2) {
+            // Roughly even: neither half holds more than two thirds.
+            EXPECT_LT(halfSizes[0], stored.size() * 2 / 3) << count;
+            EXPECT_LT(halfSizes[1], stored.size() * 2 / 3) << count;
+        }
+    }
+    makeJournal(0);
+    store::ReadOnlyConnection empty(layout);
+    EXPECT_FALSE(store::middleRowid(empty, Table::Journal));
+}
+
 TEST_F(ReadOnlyConnectionTest, StopsWhereTheVisitorSaysAndFailsOnAFieldNotTheTables) {
     makeJournal(1300);
     store::ReadOnlyConnection connection(layout);
