@@ -67,15 +67,16 @@ ReadEnd readEachRecord(ReadOnlyConnection& connection, Table table, const std::v
 }
 
 std::optional<std::int64_t> middleRowid(ReadOnlyConnection& connection, Table table) {
+    // Two statements: SQLite answers min(rowid) and max(rowid) each with one seek, but reads the whole
+    // table for both in one.
+    const std::string from = " FROM " + quoteIdentifier(connection.layout().tables[static_cast<int>(table)]);
     try {
-        SQLite::Statement bounds(connection.db(),
-                                 "SELECT min(rowid), max(rowid) FROM " +
-                                     quoteIdentifier(connection.layout().tables[static_cast<int>(table)]));
-        if (!bounds.executeStep() || bounds.getColumn(0).isNull())
+        const SQLite::Column first = connection.db().execAndGet("SELECT min(rowid)" + from);
+        if (first.isNull())
             return std::nullopt;
-        const std::int64_t first = bounds.getColumn(0).getInt64();
-        const std::int64_t last = bounds.getColumn(1).getInt64();
-        return first + (last - first) / 2;
+        const std::int64_t low = first.getInt64();
+        const std::int64_t high = connection.db().execAndGet("SELECT max(rowid)" + from).getInt64();
+        return low + (high - low) / 2;
     } catch (const SQLite::Exception&) {
         return std::nullopt;
     }
