@@ -252,6 +252,10 @@ void SearchTab::startRun(std::vector<ui::Module> modules, std::vector<ModuleSear
         return;
     }
     runModules_ = std::move(modules);
+    // The results need their records' positions: their reading starts now, beside the search, rather
+    // than after it.
+    for (ui::Module module : runModules_)
+        state_.source(module).positionsKnown();
     run_ =
         std::make_unique<SearchRun>(store::FileLayout::of(*state_.connection()), std::move(searches), [this] {
             // On a worker's thread: only the news crosses over.
