@@ -6,6 +6,7 @@
 // included, have been handled. Preparation between iterations is left out of the figure: read the
 // "Time" column (manual time), not "CPU", which also counts the preparation.
 #include "BenchDatabase.h"
+#include "BenchWindow.h"
 #include "QuietToolkit.h"
 #include "exchange/Export.h"
 #include "mainwindow/StartUp.h"
@@ -51,24 +52,6 @@ const char* const kFreshProcess = "--fresh-process";
 
 QuietToolkit* quietToolkit = nullptr;
 
-// The offscreen platform says, for every window it shows, which window requests it ignores.
-QtMessageHandler standardMessageHandler = nullptr;
-
-void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (standardMessageHandler)
-        standardMessageHandler(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-// Handles everything the last command posted: layout, then painting (which may post once more).
-void settle() {
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
 // Presses Search and handles events, as the window does, until the search on its workers has shown all
 // its results.
 void searchToTheEnd(mainwindow::KestrovaMain& window) {
@@ -80,7 +63,7 @@ void searchToTheEnd(mainwindow::KestrovaMain& window) {
 double secondsOf(const std::function<void()>& command) {
     const auto start = std::chrono::steady_clock::now();
     command();
-    settle();
+    bench::settle();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -121,7 +104,7 @@ std::unique_ptr<mainwindow::KestrovaMain> startOrganizer() {
     if (const QScreen* screen = window->screen())
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
-    settle();
+    bench::settle();
     return window;
 }
 
@@ -144,7 +127,7 @@ public:
     void click(const QString& buttonName) { control<QAbstractButton>(buttonName)->click(); }
     void showModule(Module module) {
         state().setCurrentTab(ui::tabOf(module));
-        settle();
+        bench::settle();
     }
 
 private:
@@ -322,7 +305,7 @@ void NavigatorMove(benchmark::State& state, long records, const Move& move, Plac
     const QString button = QStringLiteral("Data1") + QLatin1String(move.button);
     for (auto _ : state) {
         source.setAbsolutePosition(from);
-        settle();
+        bench::settle();
         state.SetIterationTime(secondsOf([&] { organizer.click(button); }));
     }
     if (source.absolutePosition() != move.target(from, source.recordCount()))
@@ -358,7 +341,7 @@ void Save(benchmark::State& state, long records, Module module) {
         editSeconds += secondsOf([&] { organizer.trigger("edit1"); });
         typed = QStringLiteral("Changed %1").arg(++round);
         edit->setText(typed);
-        settle();
+        bench::settle();
         state.SetIterationTime(secondsOf([&] { organizer.trigger("editsave"); }));
     }
     state.counters["edit_ms"] = benchmark::Counter(editSeconds * 1000, benchmark::Counter::kAvgIterations);
@@ -380,7 +363,7 @@ void Cancel(benchmark::State& state, long records, Module module) {
         source.setAbsolutePosition(source.recordCount() / 2);
         organizer.trigger("edit1");
         edit->setText(QStringLiteral("Typed, then cancelled"));
-        settle();
+        bench::settle();
         state.SetIterationTime(secondsOf([&] { organizer.trigger("cancel"); }));
     }
     // The record that was being edited, read back from the file, holds nothing of the change.
@@ -401,7 +384,7 @@ void Remove(benchmark::State& state, long records, Module module) {
     long removed = 0;
     for (auto _ : state) {
         source.setAbsolutePosition(source.recordCount() / 2);
-        settle();
+        bench::settle();
         state.SetIterationTime(secondsOf([&] { organizer.trigger("remove"); }));
         ++removed;
     }
@@ -511,7 +494,7 @@ void prepareSearch(OpenOrganizer& organizer, Method method, bool allModules) {
     // case for the containing search, which ignores letter case.
     organizer.control<QLineEdit>(QStringLiteral("textsearch"))
         ->setText(method == Method::Specific ? QStringLiteral("Salem") : QStringLiteral("salem"));
-    settle();
+    bench::settle();
 }
 
 void Search(benchmark::State& state, long records, Method method, bool allModules) {
@@ -556,14 +539,14 @@ void GoToSelectedEntry(benchmark::State& state, long records) {
     OpenOrganizer& organizer = browsingOrganizer(records);
     prepareSearch(organizer, Method::Containing, true);
     searchToTheEnd(organizer.window());
-    settle();
+    bench::settle();
     auto* found = organizer.control<QListWidget>(QStringLiteral("List1"));
     int row = 0;
     for (auto _ : state) {
         organizer.state().setCurrentTab(ui::kSearchTab);
         row = (row + found->count() / 7 + 1) % found->count();
         found->setCurrentRow(row);
-        settle();
+        bench::settle();
         state.SetIterationTime(secondsOf([&] { organizer.click(QStringLiteral("CommandSearchGoTo")); }));
     }
     if (organizer.state().currentTab() == ui::kSearchTab)
@@ -586,7 +569,7 @@ void PrintMark(benchmark::State& state, long records, Module module, bool freshW
         if (freshWindow)
             organizer.window().printCommand().closeWindow();
         source.setAbsolutePosition(source.recordCount() / 2 + round++);
-        settle();
+        bench::settle();
         state.SetIterationTime(secondsOf([&] { organizer.trigger("print"); }));
     }
     const auto rowid = source.currentRowid();
@@ -634,7 +617,7 @@ int freshProcess() {
     for (const char* method : {"Option2", "Option1"}) {
         window->findChild<QAbstractButton*>(QLatin1String(method))->setChecked(true);
         searchToTheEnd(*window);
-        settle();
+        bench::settle();
     }
     auto afterSearches = memoryOfThisProcess();
     std::printf("shown_ns %lld\nrss_startup_kb %ld\nrss_searches_kb %ld\npeak_kb %ld\n",
@@ -755,7 +738,7 @@ void registerAll() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    standardMessageHandler = qInstallMessageHandler(dropPlatformNotices);
+    bench::dropPlatformNotices();
     QApplication app(argc, argv);
     // As the organizer's own main() sets it.
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));

@@ -7,6 +7,7 @@
 //
 // Each run checks that the field shows the stored text whole; a field that shows less is an error.
 // Read the "Time" column (manual time); preparation of the file is left out.
+#include "BenchWindow.h"
 #include "QuietToolkit.h"
 #include "mainwindow/StartUp.h"
 #include "store/Create.h"
@@ -34,15 +35,10 @@ namespace fs = std::filesystem;
 
 QuietToolkit* quietToolkit = nullptr;
 
-void settle() {
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
 double secondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    settle();
+    bench::settle();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

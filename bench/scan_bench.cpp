@@ -3,6 +3,7 @@
 // plain SQLite query that makes the same comparison (LIKE '%phrase%', trim(field) = ?), and the read alone.
 // Also the containing matcher by itself against the two-pass form it replaced.
 #include "BenchDatabase.h"
+#include "PlainStatement.h"
 #include "search/ContainsMatcher.h"
 #include "search/SearchFields.h"
 #include "store/Scan.h"
@@ -119,20 +120,6 @@ BENCHMARK(ReadOnly)->Apply(sizesModulesPhrases);
 
 // One statement per table that compares every field inside SQLite and returns the matching records
 // with their fields: the floor the issue names for each method.
-long runToEnd(sqlite3* db, const std::string& sql, const std::string& parameter) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, parameter.c_str(), static_cast<int>(parameter.size()), SQLITE_TRANSIENT);
-    long rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(statement); ++i)
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
-}
-
 std::string onePassQuery(store::Connection& connection, Table table, bool containing) {
     std::string columns, condition;
     for (const std::string& name : fieldNames(table, containing)) {
@@ -157,7 +144,7 @@ void PlainQuery(benchmark::State& state, bool containing) {
     for (auto _ : state) {
         rows = 0;
         for (const std::string& sql : queries)
-            rows += runToEnd(connection->db().getHandle(), sql, parameter);
+            rows += bench::runToEnd(connection->db().getHandle(), sql, parameter);
     }
     state.counters["rows"] = static_cast<double>(rows);
 }

@@ -1,6 +1,7 @@
 // A search of one module, or of all three, with 1,000 to 100,000 records in each, by either method,
 // beside the plain SQLite queries that make the same comparison over the same file.
 #include "BenchDatabase.h"
+#include "PlainStatement.h"
 #include "search/SearchEngine.h"
 #include "store/RecordSource.h"
 
@@ -58,21 +59,6 @@ std::string joinColumns(const store::Connection& connection, store::Table table,
     return joined;
 }
 
-// Runs a statement to its end, touching every column it returns.
-long runToEnd(sqlite3* db, const std::string& sql, const std::string& parameter) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, parameter.c_str(), static_cast<int>(parameter.size()), SQLITE_TRANSIENT);
-    long rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(statement); ++i)
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
-}
-
 void ExactScan(benchmark::State& state) {
     OpenOrganizer organizer(state.range(0));
     const std::string phrase = kPhrase.toStdString();
@@ -104,7 +90,7 @@ void PlainExactQuery(benchmark::State& state) {
     for (auto _ : state) {
         rows = 0;
         for (const std::string& sql : queries)
-            rows += runToEnd(connection.db().getHandle(), sql, phrase);
+            rows += bench::runToEnd(connection.db().getHandle(), sql, phrase);
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
@@ -150,7 +136,7 @@ void PlainContainingQuery(benchmark::State& state) {
     for (auto _ : state) {
         rows = 0;
         for (const std::string& sql : queries)
-            rows += runToEnd(connection.db().getHandle(), sql, pattern);
+            rows += bench::runToEnd(connection.db().getHandle(), sql, pattern);
     }
     state.counters["rows"] = static_cast<double>(rows);
 }

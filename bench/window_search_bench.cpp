@@ -6,6 +6,8 @@
 // A search is timed from the click on Search until its workers have ended and the window has shown every
 // result (the events it posted, painting included, handled): what the user waits for.
 #include "BenchDatabase.h"
+#include "BenchWindow.h"
+#include "PlainStatement.h"
 #include "QuietToolkit.h"
 #include "mainwindow/StartUp.h"
 #include "search/SearchFields.h"
@@ -40,22 +42,6 @@ enum class Phrase { Rare, Common };
 const long kSizes[] = {1000, 10000, 100000};
 constexpr Module kModules[] = {Module::Phone, Module::Calendar, Module::Journal};
 
-QtMessageHandler standardMessageHandler = nullptr;
-
-void dropPlatformNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (standardMessageHandler)
-        standardMessageHandler(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-void settle() {
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
 // Handles events as they come, sleeping between them, for a while.
 void handleEventsFor(int milliseconds) {
     QEventLoop loop;
@@ -81,14 +67,14 @@ public:
         fs::current_path(file_.parent_path());
         window_ = mainwindow::startOrganizer(fs::current_path());
         window_->showMaximized();
-        settle();
+        bench::settle();
         if (const auto& check = window_->state().connection()->pendingCheck())
             check->run();
         for (Module module : kModules)
             while (!window_->state().source(module).positionsKnown())
                 handleEventsFor(10);
         window_->state().setCurrentTab(ui::kSearchTab);
-        settle();
+        bench::settle();
     }
     ~OpenOrganizer() {
         window_.reset();
@@ -106,7 +92,7 @@ public:
                 ->setChecked(std::find(ticked.begin(), ticked.end(), module) != ticked.end());
         control<QAbstractButton>(method == Method::Specific ? "Option2" : "Option1")->setChecked(true);
         control<QLineEdit>("textsearch")->setText(QString::fromStdString(phrase));
-        settle();
+        bench::settle();
     }
 
     // Clicks Search and handles events until every result is shown; the seconds it took.
@@ -115,7 +101,7 @@ public:
         control<QAbstractButton>("Command1")->click();
         while (window_->searchTab().isSearching())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        settle();
+        bench::settle();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
@@ -218,20 +204,6 @@ std::string onePassQuery(const store::FileLayout& layout, store::Table table, Me
            " ORDER BY rowid";
 }
 
-long runToEnd(sqlite3* db, const std::string& sql, const std::string& parameter) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, parameter.c_str(), static_cast<int>(parameter.size()), SQLITE_TRANSIENT);
-    long rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(statement); ++i)
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
-}
-
 void PlainQuery(benchmark::State& state, long records, Method method, Phrase phrase,
                 std::initializer_list<Module> ticked) {
     // The same file, read through a connection of its own, beside the open window.
@@ -249,7 +221,7 @@ void PlainQuery(benchmark::State& state, long records, Method method, Phrase phr
         const auto start = std::chrono::steady_clock::now();
         rows = 0;
         for (const std::string& sql : queries)
-            rows += runToEnd(db.getHandle(), sql, parameter);
+            rows += bench::runToEnd(db.getHandle(), sql, parameter);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -310,7 +282,7 @@ void registerAll() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    standardMessageHandler = qInstallMessageHandler(dropPlatformNotices);
+    bench::dropPlatformNotices();
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ui::installToolkit(std::make_unique<QuietToolkit>());
