@@ -212,23 +212,34 @@ TEST_P(DamagedFileTest, IsReportedOnceAndNeverWritten) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFileTest, ::testing::ValuesIn(kDamagedFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Damage deep in a big table is found by the check that reads the whole file behind the window. A user
-// who saves at once, before that check has finished, never gets the save into the damaged file: the
-// save waits for the check and is refused, the start-up message follows in its usual words, and the
-// window lets go of the file.
-TEST_F(UnusableFileTest, DamageDeepInABigTableFoundAfterTheWindowShowsIsNeverWritten) {
-    std::vector<store::Record> journal;
-    for (int i = 0; i < 3000; ++i)
-        journal.push_back({{"Date", "Day " + std::to_string(i)}, {"Entry", std::string(3000, 'a' + i % 26)}});
-    makeOrganizer({.phone = records("FName", {"Ann", "Bob"}), .journal = journal});
-    const fs::path file = organizer->databasePath();
-    {
+// Damage deep in a big table, which only the check that reads the whole file finds.
+class DeepDamageTest : public UnusableFileTest {
+protected:
+    // A file of about 9 MB whose tables and first records read well, with a page of noise near its end.
+    void SetUp() override {
+        std::vector<store::Record> journal;
+        for (int i = 0; i < 3000; ++i)
+            journal.push_back(
+                {{"Date", "Day " + std::to_string(i)}, {"Entry", std::string(3000, 'a' + i % 26)}});
+        makeOrganizer({.phone = records("FName", {"Ann", "Bob"}), .journal = journal});
+        file = organizer->databasePath();
         std::string bytes = fileBytes(file);
         bytes.replace(bytes.size() - 40 * 4096, 4096, randomBytes(4096, 11));
         writeFileBytes(file, bytes);
+        before = fileBytes(file);
     }
-    const std::string before = fileBytes(file);
+    QString startUpWords() const {
+        return QString::fromStdString(store::problemSentence(file, "it is damaged"));
+    }
 
+    fs::path file;
+    std::string before;
+};
+
+// A user who saves at once, before that check has finished, never gets the save into the damaged file:
+// the save waits for the check and is refused, the start-up message follows in its usual words, and
+// the window lets go of the file.
+TEST_F(DeepDamageTest, ASaveMadeBeforeTheCheckEndsIsNeverWritten) {
     window = mainwindow::startOrganizer(std::filesystem::current_path());
     window->show();
     EXPECT_EQ(find<QLineEdit>("Text1")->text(), "Ann");
@@ -240,8 +251,24 @@ TEST_F(UnusableFileTest, DamageDeepInABigTableFoundAfterTheWindowShowsIsNeverWri
     EXPECT_EQ(fileBytes(file), before);
     const QStringList prompts = toolkit->prompts();
     ASSERT_FALSE(prompts.isEmpty());
-    const QString startUpWords = QString::fromStdString(store::problemSentence(file, "it is damaged"));
-    EXPECT_TRUE(prompts.contains(startUpWords)) << prompts.join('\n').toStdString();
+    EXPECT_TRUE(prompts.contains(startUpWords())) << prompts.join('\n').toStdString();
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), "");
+    EXPECT_EQ(state().recordCountPanel(), "");
+
+    useEveryCommand();
+    window.reset();
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+// The check's own worker finds the damage while the user only reads: the start-up message follows and
+// the window lets go of the file.
+TEST_F(DeepDamageTest, FoundByTheCheckBehindTheWindowTheFileIsLetGo) {
+    window = mainwindow::startOrganizer(std::filesystem::current_path());
+    window->show();
+    EXPECT_EQ(find<QLineEdit>("Text1")->text(), "Ann");
+    window->startWholeFileCheck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toolkit->messages.empty(); }, 30000));
+    EXPECT_EQ(toolkit->prompts(), QStringList{startUpWords()});
     EXPECT_EQ(find<QLineEdit>("Text1")->text(), "");
     EXPECT_EQ(state().recordCountPanel(), "");
 
