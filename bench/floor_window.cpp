@@ -1,10 +1,11 @@
 // The floor for the organizer's start-up: a fresh process that shows one Qt Widgets window holding a
 // label and ends as soon as that window has been painted. bench_startup_floor times it from the start of
-// the process to its end.
+// the process to its end. With --maximized the window fills the screen, as the organizer's windows do.
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     QLabel window(QStringLiteral("Kestrova 95"));
     QuitAfterPaint quitAfterPaint;
     window.installEventFilter(&quitAfterPaint);
-    window.show();
+    if (argc > 1 && std::strcmp(argv[1], "--maximized") == 0)
+        window.showMaximized();
+    else
+        window.show();
     return app.exec();
 }

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     QApplication app(argc, argv);
-    mainwindow::useOrganizerFont();
+    mainwindow::useOrganizerLook();
     auto window = mainwindow::startOrganizer(std::filesystem::path(argv[1]));
     QuitAfterPaint quitAfterPaint;
     window->installEventFilter(&quitAfterPaint);

@@ -1,6 +1,7 @@
 // Start-up of a fresh process, from the start of the process to its end after the first paint: a minimal
-// Qt Widgets window (floor_window), and the organizer's own start-up (organizer_window) over the heavy
-// files of 1,000, 10,000 and 100,000 records per module, in one run so that their ratio is clean.
+// Qt Widgets window (floor_window) at its own size and filling the screen, and the organizer's own
+// start-up (organizer_window) over the heavy files of 1,000, 10,000 and 100,000 records per module, in one
+// run so that their ratios are clean.
 #include "BenchDatabase.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,12 @@ void FloorWindowProcess(benchmark::State& state) {
     timeProcess(state, KESTROVA_FLOOR_WINDOW, {});
 }
 
+// The same window filling the screen: the organizer's splash and main window both do, and the first
+// paint of a window writes every pixel of its image.
+void FloorWindowMaximizedProcess(benchmark::State& state) {
+    timeProcess(state, KESTROVA_FLOOR_WINDOW, {"--maximized"});
+}
+
 // The file is one the organizer has not checked before (the checked-files list is kept in a folder of
 // this run), so the whole-file check starts behind the window as on a first start.
 void OrganizerProcess(benchmark::State& state) {
@@ -66,6 +73,7 @@ void OrganizerProcess(benchmark::State& state) {
 }
 
 BENCHMARK(FloorWindowProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorWindowMaximizedProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OrganizerProcess)
     ->Arg(1000)
     ->Arg(10000)

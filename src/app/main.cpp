@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova 95"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
-    mainwindow::useOrganizerFont();
+    mainwindow::useOrganizerLook();
     // The working folder is read once; everything that needs it is handed it from here.
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);

@@ -2,6 +2,8 @@
 
 #include "mainwindow/HelpKey.h"
 #include "mainwindow/KestrovaLoad.h"
+#include "mainwindow/OrganizerStyle.h"
+#include "mainwindow/ScreenImageMemory.h"
 #include "store/IntegrityCheck.h"
 #include "store/TemporaryCopies.h"
 #include "ui/Toolkit.h"
@@ -12,8 +14,15 @@
 #include <QTimer>
 
 namespace mainwindow {
+namespace {
 
-void useOrganizerFont() {
+// Long enough for the main window's first paint, short enough that nobody waits for what follows.
+constexpr std::chrono::milliseconds kAfterTheWindowSettles{500};
+
+} // namespace
+
+void useOrganizerLook() {
+    QApplication::setStyle(new OrganizerStyle);
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
 }
 
@@ -29,6 +38,7 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
         ui::msgBox(QString::fromStdString(opened.problem), ui::OkOnly, ui::kErrorTitle);
 
     KestrovaLoad splash;
+    keepScreenImagesInHeap(splash.screen());
     splash.showCoveringScreen();
     QApplication::processEvents();
 
@@ -38,7 +48,8 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
     splash.close();
     // The check reads the whole file; it waits until the window has shown and settled, and a write
     // made before then runs it at once.
-    QTimer::singleShot(std::chrono::milliseconds(500), window.get(), &KestrovaMain::startWholeFileCheck);
+    QTimer::singleShot(kAfterTheWindowSettles, window.get(), &KestrovaMain::startWholeFileCheck);
+    QTimer::singleShot(kAfterTheWindowSettles, &stopKeepingScreenImages);
     return window;
 }
 

@@ -7,9 +7,9 @@
 
 namespace mainwindow {
 
-// The organizer's face for every window: the twips layouts are measured for a small sans-serif face of 8
-// points.
-void useOrganizerFont();
+// The organizer's look for every window: its style, and the small sans-serif face of 8 points that the
+// twips layouts are measured for.
+void useOrganizerLook();
 
 // Starts the organizer in its working folder: opens the folder's organizer database (a file it cannot
 // use is reported and the window goes on with empty fields), shows the splash while the main window is

@@ -174,9 +174,10 @@ void RecordSource::readPositionsAnew() {
         db.execAndGet("SELECT max(rowid) FROM " + quoteIdentifier(connection_->table(table_)));
     lastRowid_ = last.isNull() ? std::nullopt : std::optional<std::int64_t>(last.getInt64());
     snapshotLastRowid_ = lastRowid_;
-    // A small file is read here in a few milliseconds, so its count is known as the window shows; only
-    // a big one is left to the worker.
-    constexpr std::uintmax_t kReadHereUpTo = 8u << 20;
+    // A small file is read here in a millisecond or two, so its count is known as the window shows; a
+    // bigger one is left to the worker (reading the rowids of a table of long entries reads most of its
+    // pages: 11 ms of start-up for a file of 5 MB).
+    constexpr std::uintmax_t kReadHereUpTo = 1u << 20;
     std::error_code sizeError;
     const std::uintmax_t fileSize = std::filesystem::file_size(connection_->path(), sizeError);
     if (!sizeError && fileSize <= kReadHereUpTo) {

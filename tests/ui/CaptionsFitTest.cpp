@@ -78,7 +78,7 @@ void expectCaptionsFit(const QWidget* window) {
 }
 
 TEST(CaptionsFit, InEveryWindow) {
-    mainwindow::useOrganizerFont();
+    mainwindow::useOrganizerLook();
     RecordingToolkit::Guard toolkit;
     TempOrganizer organizer;
     auto window = mainwindow::startOrganizer(organizer.dir());
