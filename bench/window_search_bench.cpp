@@ -1,7 +1,7 @@
 // Both search methods through the real main window over the heavy data, beside the one-pass plain query
 // that makes the same comparison, in one run so the ratio is taken under the same load; one module of
 // 10,000 records alone; and the longest time the window's thread goes without handling a timer of 10 ms
-// while a search of the 100,000-record file runs.
+// while a search runs, and while one stopped as soon as it started ends.
 //
 // A search is timed from the click on Search until its workers have ended and the window has shown every
 // result (the events it posted, painting included, handled): what the user waits for.
@@ -58,6 +58,44 @@ std::string phraseText(Method method, Phrase phrase) {
     return text;
 }
 
+template <typename Widget> Widget* control(mainwindow::KestrovaMain& window, const char* name) {
+    return window.findChild<Widget*>(QLatin1String(name));
+}
+
+// The Search tab's inputs as a user sets them.
+void prepareSearch(mainwindow::KestrovaMain& window, Method method, std::initializer_list<Module> ticked,
+                   const std::string& phrase) {
+    const char* boxes[] = {"Check1", "Check2", "Check3"};
+    for (Module module : kModules)
+        control<QAbstractButton>(window, boxes[static_cast<int>(module)])
+            ->setChecked(std::find(ticked.begin(), ticked.end(), module) != ticked.end());
+    control<QAbstractButton>(window, method == Method::Specific ? "Option2" : "Option1")->setChecked(true);
+    control<QLineEdit>(window, "textsearch")->setText(QString::fromStdString(phrase));
+    bench::settle();
+}
+
+// The longest time between two ticks of a 10 ms timer on the window's thread while the work runs.
+double longestTickGapMs(const std::function<void()>& work) {
+    QElapsedTimer sinceTick;
+    qint64 longestNs = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(10);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    ticks.start();
+    sinceTick.start();
+    // A few ticks before the work, so the timer runs at its pace when it starts.
+    handleEventsFor(50);
+    work();
+    // The tick after the work ends counts too.
+    handleEventsFor(30);
+    ticks.stop();
+    return longestNs / 1e6;
+}
+
 // The main window over a generated heavy file, in that file's folder, on the Search tab, once its
 // start-up work (the whole-file check and the positions read by the record sources' workers) is done.
 class OpenOrganizer {
@@ -86,13 +124,7 @@ public:
 
     // The Search tab's inputs as a user sets them.
     void prepare(Method method, std::initializer_list<Module> ticked, const std::string& phrase) {
-        const char* boxes[] = {"Check1", "Check2", "Check3"};
-        for (Module module : kModules)
-            control<QAbstractButton>(boxes[static_cast<int>(module)])
-                ->setChecked(std::find(ticked.begin(), ticked.end(), module) != ticked.end());
-        control<QAbstractButton>(method == Method::Specific ? "Option2" : "Option1")->setChecked(true);
-        control<QLineEdit>("textsearch")->setText(QString::fromStdString(phrase));
-        bench::settle();
+        prepareSearch(*window_, method, ticked, phrase);
     }
 
     // Clicks Search and handles events until every result is shown; the seconds it took.
@@ -107,9 +139,7 @@ public:
 
     int results() { return control<QListWidget>("List1")->count(); }
 
-    template <typename Widget> Widget* control(const char* name) {
-        return window_->findChild<Widget*>(QLatin1String(name));
-    }
+    template <typename Widget> Widget* control(const char* name) { return ::control<Widget>(*window_, name); }
 
 private:
     fs::path file_;
@@ -154,28 +184,38 @@ void PaintingGap(benchmark::State& state, long records, Method method) {
                       phraseText(method, Phrase::Common));
     organizer.search();
     double longest = 0;
-    for (auto _ : state) {
-        QElapsedTimer sinceTick;
-        qint64 longestNs = 0;
-        QTimer ticks;
-        ticks.setTimerType(Qt::PreciseTimer);
-        ticks.setInterval(10);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
-            sinceTick.restart();
-        });
-        ticks.start();
-        sinceTick.start();
-        // A few ticks before the search, so the timer runs at its pace when the click comes.
-        handleEventsFor(50);
-        state.SetIterationTime(organizer.search());
-        // The tick after the search ends counts too.
-        handleEventsFor(30);
-        ticks.stop();
-        longest = std::max(longest, longestNs / 1e6);
-    }
+    for (auto _ : state)
+        longest = std::max(longest, longestTickGapMs([&] { state.SetIterationTime(organizer.search()); }));
     state.counters["longest_gap_ms"] = longest;
     state.counters["results"] = organizer.results();
+}
+
+// A search stopped as soon as it has started, in a window just opened over the file, so the
+// record sources' workers are still reading the positions its results need: the longest gap between two
+// ticks from the click on Search until the search has ended, and that time.
+void StoppedAtOnceGap(benchmark::State& state, long records) {
+    closeOrganizer();
+    const fs::path folder = bench::databaseWithRecords(records, bench::Texts::Heavy).parent_path();
+    double longest = 0;
+    for (auto _ : state) {
+        auto window = mainwindow::startOrganizer(folder);
+        window->showMaximized();
+        bench::settle();
+        window->state().setCurrentTab(ui::kSearchTab);
+        prepareSearch(*window, Method::Containing, {Module::Phone, Module::Calendar, Module::Journal},
+                      phraseText(Method::Containing, Phrase::Common));
+        const auto searchAndStop = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            control<QAbstractButton>(*window, "Command1")->click();
+            window->searchTab().stopSearch(); // what Esc and Stop run
+            while (window->searchTab().isSearching())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        };
+        longest = std::max(longest, longestTickGapMs(searchAndStop));
+    }
+    state.counters["longest_gap_ms"] = longest;
 }
 
 // ---- The floor: one statement per table in plain SQLite -------------------------------------------
@@ -274,6 +314,7 @@ void registerAll() {
         for (Method method : {Method::Specific, Method::Containing})
             add(std::string("PaintingGap/") + methodName(method) + "/common/" + size,
                 [=](auto& s) { PaintingGap(s, records, method); });
+        add("StoppedAtOnceGap/" + size, [=](auto& s) { StoppedAtOnceGap(s, records); });
     }
 }
 

@@ -156,12 +156,12 @@ void SearchTab::build() {
     if (state_.tabs())
         connect(state_.tabs(), &QTabWidget::currentChanged, this, [this] {
             if (!state_.onSearchTab())
-                stopSearch();
+                endSearchNow();
         });
     if (state_.window())
         state_.window()->installEventFilter(this);
     if (QCoreApplication* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &SearchTab::stopSearch);
+        connect(application, &QCoreApplication::aboutToQuit, this, &SearchTab::endSearchNow);
 
     connect(searchButton_, &QPushButton::clicked, this, &SearchTab::search);
     connect(foundTexts_, &QListWidget::itemSelectionChanged, this, &SearchTab::selectResult);
@@ -196,7 +196,7 @@ void SearchTab::clearResults() {
 
 void SearchTab::search() {
     // A search that runs is stopped before the new one clears its results.
-    stopSearch();
+    endSearchNow();
     clearResults();
     const bool specific = matchSpecific_->isChecked();
     const bool containing = matchContaining_->isChecked();
@@ -291,7 +291,16 @@ void SearchTab::stopSearch() {
     if (!run_)
         return;
     run_->stop();
-    // Every module is done now, with what it found; what is shown keeps the document's order.
+    // Every module is done now, with what it found; the progress timer shows the ones still waiting for
+    // their positions.
+    showFinishedModules();
+}
+
+void SearchTab::endSearchNow() {
+    if (!run_)
+        return;
+    run_->stop();
+    // What is shown keeps the document's order.
     while (nextToShow_ < runModules_.size())
         showOutcome(nextToShow_++);
     endRun();
@@ -366,7 +375,7 @@ void SearchTab::updateProgress() {
 bool SearchTab::eventFilter(QObject* watched, QEvent* event) {
     // The window's own close handling then writes what is pending without a search reading beside it.
     if (watched == state_.window() && event->type() == QEvent::Close)
-        stopSearch();
+        endSearchNow();
     return QObject::eventFilter(watched, event);
 }
 
@@ -418,7 +427,7 @@ void SearchTab::selectResult() {
 }
 
 void SearchTab::goToSelectedEntry() {
-    stopSearch();
+    endSearchNow();
     if (!shownModule_)
         return;
     const ui::Module module = *shownModule_;
@@ -432,7 +441,7 @@ void SearchTab::goToSelectedEntry() {
 void SearchTab::editSelectedEntry() {
     // With no location shown (the selection was taken away) there is no record to edit, and nothing
     // changes; after a new search the location shown still leads to its module's current record.
-    stopSearch();
+    endSearchNow();
     if (!shownModule_)
         return;
     const ui::Module module = *shownModule_;

@@ -50,9 +50,13 @@ public:
     // modules, after moving the books as the method does, which stores any pending edit first.
     void search();
     bool isSearching() const { return run_ != nullptr; }
-    // Stops a running search at once: its workers are stopped and waited for, the results found so far
-    // are shown in their order, and the tab is as after a search that ended. Nothing when none runs.
+    // Stop and Esc: the workers are stopped and waited for, and the results found so far are shown in
+    // their order. A module whose record positions are still being read shows its results when they
+    // arrive, so the window never waits for them; the search ends then. Nothing when none runs.
     void stopSearch();
+    // Stops a running search and ends it before returning: as stopSearch, but waiting for the positions
+    // still being read. For what goes on at once: a new search, Go to, Edit, leaving the tab, closing.
+    void endSearchNow();
     // A result chosen in List1: shows its location and makes the two result commands available.
     void selectResult();
     // CommandSearchGoTo: shows the selected result's record on its module's tab.

@@ -221,16 +221,20 @@ TEST_F(ThreadedSearchTest, AStoppedSearchKeepsWhatItFoundAndLeavesTheTabAsAfterA
         const char* name;
         Method method;
         std::function<void()> stop;
+        // Whether the search has ended when the stop returns. Stop and Esc do not wait for the record
+        // positions still being read (the results of their modules follow when they arrive); what goes on
+        // at once, such as leaving the tab, does.
+        bool endedAtOnce;
     };
     const Way ways[] = {
         {"Stop button", Method::Specific,
-         [this] { QTest::mouseClick(window->findChild<QPushButton*>("SearchStop"), Qt::LeftButton); }},
+         [this] { QTest::mouseClick(window->findChild<QPushButton*>("SearchStop"), Qt::LeftButton); }, false},
         {"Esc", Method::Containing,
-         [this] { QTest::keyClick(find<QLineEdit>("textsearch"), Qt::Key_Escape); }},
+         [this] { QTest::keyClick(find<QLineEdit>("textsearch"), Qt::Key_Escape); }, false},
         {"Esc on the found texts", Method::Specific,
-         [this] { QTest::keyClick(find<QListWidget>("List1"), Qt::Key_Escape); }},
-        {"leaving the tab", Method::Containing,
-         [this] { state().setCurrentTab(ui::tabOf(Module::Journal)); }},
+         [this] { QTest::keyClick(find<QListWidget>("List1"), Qt::Key_Escape); }, false},
+        {"leaving the tab", Method::Containing, [this] { state().setCurrentTab(ui::tabOf(Module::Journal)); },
+         true},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -245,7 +249,9 @@ TEST_F(ThreadedSearchTest, AStoppedSearchKeepsWhatItFoundAndLeavesTheTabAsAfterA
             holder.exec("ROLLBACK");
             way.stop();
         }
-        EXPECT_FALSE(tab().isSearching());
+        if (way.endedAtOnce)
+            EXPECT_FALSE(tab().isSearching());
+        ASSERT_TRUE(testing_support::waitForSearchToEnd(*window));
         EXPECT_FALSE(progressShown());
         EXPECT_FALSE(window->findChild<QPushButton*>("SearchStop")->isVisible());
         EXPECT_FALSE(page()->testAttribute(Qt::WA_SetCursor));
