@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     libsqlite3-dev libsqlitecpp-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation xvfb xauth
+    fonts-liberation libfontconfig-dev xvfb xauth
     poppler-utils
     libical-dev
 )

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFont>
 #include <QTimer>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace mainwindow {
 namespace {
@@ -27,6 +29,10 @@ void useOrganizerLook() {
 }
 
 std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder) {
+    // The splash window's text needs the system's font configuration. Reading it (fontconfig's files and
+    // caches: 7 ms and more) goes on beside opening the file and building the splash window; fontconfig
+    // is safe from several threads, and if Qt asks first it waits or reads it itself.
+    std::jthread fontConfiguration([] { FcInit(); });
     // Copies a restore left behind when it was cut off go first, so they never fill the folder.
     store::removeStaleCopies(folder);
     // The whole-file check reads every page; it runs behind the window, and writes wait for it.

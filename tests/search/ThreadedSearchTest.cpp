@@ -249,8 +249,9 @@ TEST_F(ThreadedSearchTest, AStoppedSearchKeepsWhatItFoundAndLeavesTheTabAsAfterA
             holder.exec("ROLLBACK");
             way.stop();
         }
-        if (way.endedAtOnce)
+        if (way.endedAtOnce) {
             EXPECT_FALSE(tab().isSearching());
+        }
         ASSERT_TRUE(testing_support::waitForSearchToEnd(*window));
         EXPECT_FALSE(progressShown());
         EXPECT_FALSE(window->findChild<QPushButton*>("SearchStop")->isVisible());
@@ -261,9 +262,10 @@ TEST_F(ThreadedSearchTest, AStoppedSearchKeepsWhatItFoundAndLeavesTheTabAsAfterA
         const std::vector<Result> all = expectedOf(way.method, phrase);
         EXPECT_LT(shown.size(), all.size()) << "the search was not stopped";
         expectBeginningsOf(shown, way.method, phrase);
-        if (way.method == Method::Containing)
+        if (way.method == Method::Containing) {
             for (Module module : kAllModules)
                 EXPECT_EQ(state().source(module).absolutePosition(), 0);
+        }
         EXPECT_EQ(fileBytes(file), before);
 
         // The tab is as usable as ever: the same search again runs to its end.
