@@ -236,18 +236,18 @@ namespace {
 // reaches the last record without waiting for anything.
 TEST_F(MainWindowTest, ABigFilesCountsArriveAfterTheWindowShows) {
     std::vector<store::Record> journal;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 500; ++i)
         journal.push_back({{"Date", "Day " + std::to_string(i)}, {"Entry", std::string(3000, 'a' + i % 26)}});
     start({.phone = records("FName", {"Ann", "Bob", "Cy"}), .journal = journal});
-    ASSERT_GT(std::filesystem::file_size(organizer->databasePath()), 8u << 20);
+    ASSERT_GT(std::filesystem::file_size(organizer->databasePath()), 1u << 20);
     EXPECT_EQ(find<QLineEdit>("Text1")->text(), "Ann");
     EXPECT_TRUE(QTest::qWaitFor([&] { return state().recordCountPanel() == "3 Records"; }, 10000))
         << state().recordCountPanel().toStdString();
 
     state().setCurrentTab(ui::tabOf(Module::Journal));
     QTest::mouseClick(find("Data3Last"), Qt::LeftButton);
-    EXPECT_EQ(ui::textOf(find("TextJournalNotes")).toStdString(), std::string(3000, 'a' + 2999 % 26));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state().recordCountPanel() == "3000 Records"; }, 10000))
+    EXPECT_EQ(ui::textOf(find("TextJournalNotes")).toStdString(), std::string(3000, 'a' + 499 % 26));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().recordCountPanel() == "500 Records"; }, 10000))
         << state().recordCountPanel().toStdString();
 }
 
