@@ -1,9 +1,9 @@
 #include "mainwindow/StartUp.h"
 
+#include "mainwindow/HeapBounds.h"
 #include "mainwindow/HelpKey.h"
 #include "mainwindow/KestrovaLoad.h"
 #include "mainwindow/OrganizerStyle.h"
-#include "mainwindow/ScreenImageMemory.h"
 #include "store/IntegrityCheck.h"
 #include "store/TemporaryCopies.h"
 #include "ui/Toolkit.h"
@@ -16,12 +16,6 @@
 #include <thread>
 
 namespace mainwindow {
-namespace {
-
-// Long enough for the main window's first paint, short enough that nobody waits for what follows.
-constexpr std::chrono::milliseconds kAfterTheWindowSettles{500};
-
-} // namespace
 
 void useOrganizerLook() {
     QApplication::setStyle(new OrganizerStyle);
@@ -33,6 +27,7 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
     // caches: 7 ms and more) goes on beside opening the file and building the splash window; fontconfig
     // is safe from several threads, and if Qt asks first it waits or reads it itself.
     std::jthread fontConfiguration([] { FcInit(); });
+    keepLargeBlocksInHeap();
     // Copies a restore left behind when it was cut off go first, so they never fill the folder.
     store::removeStaleCopies(folder);
     // The whole-file check reads every page; it runs behind the window, and writes wait for it.
@@ -44,7 +39,6 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
         ui::msgBox(QString::fromStdString(opened.problem), ui::OkOnly, ui::kErrorTitle);
 
     KestrovaLoad splash;
-    keepScreenImagesInHeap(splash.screen());
     splash.showCoveringScreen();
     QApplication::processEvents();
 
@@ -54,8 +48,7 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
     splash.close();
     // The check reads the whole file; it waits until the window has shown and settled, and a write
     // made before then runs it at once.
-    QTimer::singleShot(kAfterTheWindowSettles, window.get(), &KestrovaMain::startWholeFileCheck);
-    QTimer::singleShot(kAfterTheWindowSettles, &stopKeepingScreenImages);
+    QTimer::singleShot(std::chrono::milliseconds(500), window.get(), &KestrovaMain::startWholeFileCheck);
     return window;
 }
 
