@@ -10,6 +10,9 @@ namespace mainwindow {
 // too narrow for its menu titles.
 class OrganizerStyle final : public QProxyStyle {
 public:
+    // Over the style named (the platform's own, or the one chosen with -style).
+    explicit OrganizerStyle(const QString& baseStyleName) : QProxyStyle(baseStyleName) {}
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 };

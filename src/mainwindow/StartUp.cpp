@@ -18,7 +18,7 @@
 namespace mainwindow {
 
 void useOrganizerLook() {
-    QApplication::setStyle(new OrganizerStyle);
+    QApplication::setStyle(new OrganizerStyle(QApplication::style()->name()));
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
 }
 

@@ -16,8 +16,10 @@ QImage imageOf(const QIcon& icon) {
 }
 
 TEST(OrganizerStyleTest, TheMenuBarsOverflowButtonShowsThePlatformStylesImage) {
-    auto* style = new mainwindow::OrganizerStyle;
+    const QString platformStyle = QApplication::style()->name();
+    auto* style = new mainwindow::OrganizerStyle(platformStyle);
     QApplication::setStyle(style);
+    EXPECT_EQ(style->baseStyle()->name(), platformStyle);
     QMainWindow window;
     for (const char* title : {"&File", "&Edit", "E&ntry", "&Help"})
         window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
