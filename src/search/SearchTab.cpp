@@ -271,9 +271,10 @@ void SearchTab::showFinishedModules() {
     if (!run_)
         return;
     while (nextToShow_ < runModules_.size() && run_->isDone(nextToShow_)) {
-        // Positions come from the module's record source; until its worker has read them, waiting
-        // for them here would stop the window, so the progress timer comes back later.
-        if (!state_.source(runModules_[nextToShow_]).positionsKnown())
+        // Positions come from the module's record source; while its worker reads them, waiting for
+        // them here would stop the window, so the progress timer comes back later. A worker that could
+        // not read them leaves them to this thread.
+        if (state_.source(runModules_[nextToShow_]).positionsBeingRead())
             return;
         showOutcome(nextToShow_++);
     }

@@ -348,6 +348,14 @@ bool RecordSource::positionsKnown() const {
     return rowids_.has_value();
 }
 
+bool RecordSource::positionsBeingRead() const {
+    if (!connection_)
+        return false;
+    startReader();
+    takePositionsIfRead();
+    return !rowids_ && reader_ != nullptr;
+}
+
 void RecordSource::setPositionsListener(Listener listener) {
     bool toldAlready = false;
     {

@@ -82,6 +82,10 @@ public:
     // Whether the positions have been read (and recordCount() and positionOfRowid() answer at once);
     // asking starts the worker that reads them.
     bool positionsKnown() const;
+    // Whether a worker is still reading the positions; asking starts it. False once it has ended, also
+    // when it could not read them: positionsKnown() then stays false until recordCount() or a position
+    // asked for reads them on this thread.
+    bool positionsBeingRead() const;
     // Called when the worker has read the positions after opening or after a Refresh that reads them
     // again, on that worker's thread: the listener must not touch the source there, nor wait for the
     // source's own thread, only hand the news to it. Called at once, on this thread, when the worker has

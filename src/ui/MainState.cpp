@@ -162,8 +162,11 @@ void MainState::showRecordCount(Module module) {
     if (!source(module).isOpen() || onSearchTab())
         return;
     // A big table's count comes from a worker a moment after the window shows; until then the panel
-    // is blank rather than the window waiting.
-    const std::optional<long> count = source(module).knownRecordCount();
+    // is blank rather than the window waiting. A worker that could not read it leaves it to this thread.
+    store::RecordSource& counted = source(module);
+    std::optional<long> count = counted.knownRecordCount();
+    if (!count && !counted.positionsBeingRead())
+        count = counted.recordCount();
     setRecordCountPanel(count ? recordCountText(*count) : QString());
 }
 

@@ -5,8 +5,10 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using store::RecordSource;
 using store::Table;
@@ -286,6 +288,29 @@ TEST_F(RecordSourceTest, PositionsReadByTheWorkerKeepTheChangesMadeWhileItRead) 
     EXPECT_EQ(data.absolutePosition(), 20000);
     EXPECT_TRUE(data.setAbsolutePosition(19998));
     EXPECT_EQ(data.field("FName"), "N19999");
+}
+
+TEST_F(RecordSourceTest, AWorkerThatCannotReadThePositionsLeavesThemToTheSourcesThread) {
+    // A file big enough that the positions are left to a worker, moved away before the worker opens it
+    // by its name; the source's own connection still reads it.
+    open({.phone = records("HNotes", std::vector<std::string>(400, std::string(4000, 'n')))});
+    const std::filesystem::path file = organizer->databasePath();
+    ASSERT_GT(std::filesystem::file_size(file), 1u << 20);
+    RecordSource data(connection, Table::Phone);
+    const std::filesystem::path moved = file.string() + ".moved";
+    std::filesystem::rename(file, moved);
+
+    EXPECT_FALSE(data.positionsKnown());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (data.positionsBeingRead() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(data.positionsBeingRead()) << "the worker never ended";
+    EXPECT_FALSE(data.positionsKnown());
+    EXPECT_EQ(data.knownRecordCount(), std::nullopt);
+    EXPECT_EQ(data.recordCount(), 400);
+    EXPECT_TRUE(data.positionsKnown());
+    EXPECT_TRUE(data.setAbsolutePosition(399));
+    std::filesystem::rename(moved, file);
 }
 
 TEST_F(RecordSourceTest, RefreshReadsThePositionsAgainOnlyWhenOthersAddedOrRemovedRows) {

@@ -251,4 +251,24 @@ TEST_F(MainWindowTest, ABigFilesCountsArriveAfterTheWindowShows) {
         << state().recordCountPanel().toStdString();
 }
 
+// The worker that reads a module's positions opens the file by its name; when it cannot (here the file
+// was moved after the window opened it), the window reads the count itself rather than leaving the status
+// line blank.
+TEST_F(MainWindowTest, ACountTheWorkerCannotReadIsReadByTheWindow) {
+    std::vector<store::Record> journal;
+    for (int i = 0; i < 500; ++i)
+        journal.push_back({{"Date", "Day " + std::to_string(i)}, {"Entry", std::string(3000, 'e')}});
+    start({.phone = records("FName", {"Ann", "Bob", "Cy"}), .journal = journal});
+    window->settleWholeFileCheck();
+    const std::filesystem::path file = organizer->databasePath();
+    ASSERT_GT(std::filesystem::file_size(file), 1u << 20);
+    const std::filesystem::path moved = file.string() + ".moved";
+    std::filesystem::rename(file, moved);
+
+    state().setCurrentTab(ui::tabOf(Module::Journal));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().recordCountPanel() == "500 Records"; }, 10000))
+        << state().recordCountPanel().toStdString();
+    std::filesystem::rename(moved, file);
+}
+
 } // namespace
