@@ -411,9 +411,12 @@ void MenuImport(benchmark::State& state, long records) {
         }
     }
     quietToolkit->fileToOpen = QString::fromStdString(file.string());
+    double longestGap = 0;
     for (auto _ : state) {
         auto own = ownOrganizer(records);
-        state.SetIterationTime(secondsOf([&] { own->trigger("import"); }));
+        longestGap = std::max(longestGap, bench::longestTickGapMs([&] {
+                                  state.SetIterationTime(secondsOf([&] { own->trigger("import"); }));
+                              }));
         const bool summaryShown =
             quietToolkit->prompts.size() == 1 && quietToolkit->prompts.first().startsWith("Imported");
         if (!summaryShown || own->source(Module::Phone).recordCount() != 2 * records) {
@@ -422,6 +425,8 @@ void MenuImport(benchmark::State& state, long records) {
         }
         quietToolkit->prompts.clear();
     }
+    // The longest time the window's thread went without handling a timer of 10 ms.
+    state.counters["longest_gap_ms"] = longestGap;
     quietToolkit->fileToOpen.clear();
     std::error_code ignored;
     fs::remove(file, ignored);

@@ -42,13 +42,6 @@ enum class Phrase { Rare, Common };
 const long kSizes[] = {1000, 10000, 100000};
 constexpr Module kModules[] = {Module::Phone, Module::Calendar, Module::Journal};
 
-// Handles events as they come, sleeping between them, for a while.
-void handleEventsFor(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // The planted names, typed in lower case for the containing search, which ignores letter case.
 std::string phraseText(Method method, Phrase phrase) {
     std::string text = phrase == Phrase::Rare ? bench::kRareName : bench::kCommonName;
@@ -74,28 +67,6 @@ void prepareSearch(mainwindow::KestrovaMain& window, Method method, std::initial
     bench::settle();
 }
 
-// The longest time between two ticks of a 10 ms timer on the window's thread while the work runs.
-double longestTickGapMs(const std::function<void()>& work) {
-    QElapsedTimer sinceTick;
-    qint64 longestNs = 0;
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    ticks.setInterval(10);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
-        sinceTick.restart();
-    });
-    ticks.start();
-    sinceTick.start();
-    // A few ticks before the work, so the timer runs at its pace when it starts.
-    handleEventsFor(50);
-    work();
-    // The tick after the work ends counts too.
-    handleEventsFor(30);
-    ticks.stop();
-    return longestNs / 1e6;
-}
-
 // The main window over a generated heavy file, in that file's folder, on the Search tab, once its
 // start-up work (the whole-file check and the positions read by the record sources' workers) is done.
 class OpenOrganizer {
@@ -110,7 +81,7 @@ public:
             check->run();
         for (Module module : kModules)
             while (!window_->state().source(module).positionsKnown())
-                handleEventsFor(10);
+                bench::handleEventsFor(10);
         window_->state().setCurrentTab(ui::kSearchTab);
         bench::settle();
     }
@@ -185,7 +156,8 @@ void PaintingGap(benchmark::State& state, long records, Method method) {
     organizer.search();
     double longest = 0;
     for (auto _ : state)
-        longest = std::max(longest, longestTickGapMs([&] { state.SetIterationTime(organizer.search()); }));
+        longest =
+            std::max(longest, bench::longestTickGapMs([&] { state.SetIterationTime(organizer.search()); }));
     state.counters["longest_gap_ms"] = longest;
     state.counters["results"] = organizer.results();
 }
@@ -213,7 +185,7 @@ void StoppedAtOnceGap(benchmark::State& state, long records) {
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         };
-        longest = std::max(longest, longestTickGapMs(searchAndStop));
+        longest = std::max(longest, bench::longestTickGapMs(searchAndStop));
     }
     state.counters["longest_gap_ms"] = longest;
 }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "exchange/Import.h"
+
 #include <QString>
+#include <optional>
+#include <thread>
 
 namespace ui {
 class MainState;
 }
 
 namespace exchange {
-
-struct ImportSummary;
 
 // The main window's File, Import... and File, Export... commands, over the window's own database
 // connection and record sources.
@@ -21,7 +23,9 @@ public:
     // Asks for a file and adds its entries at the end of their modules, all or none. Each module that
     // received entries shows the first of them, the record count follows, and a summary says what was
     // added, skipped or shortened; a file that cannot be imported is named with its fault and nothing is
-    // written. Refused while an entry is being changed or added, so nothing typed is lost.
+    // written. Refused while an entry is being changed or added, so nothing typed is lost. The file is
+    // read on a worker while the window keeps painting; a reading that takes more than a moment shows a
+    // progress window whose Cancel ends the import with nothing added.
     void runImport();
 
     // Asks which module to write in which format, then where, and writes the file; the summary or the
@@ -35,8 +39,13 @@ private:
     // Writes every change pending while browsing; on a failure says why and answers false.
     bool writePendingChanges();
     void showImported(const ImportSummary& summary);
+    // Reads the chosen file on a worker; none when the user cancelled.
+    std::optional<ReadImport> readBesideTheWindow(const QString& chosen, Captions captions);
 
     ui::MainState& state_;
+    // The worker of the last reading. A cancelled one goes on to its end, unseen; the next reading and
+    // the window's end wait for it.
+    std::jthread reader_;
 };
 
 } // namespace exchange

@@ -36,33 +36,38 @@ store::NewRecords batch(store::Table table, std::vector<std::vector<std::string>
 } // namespace
 
 ImportSummary importFile(store::Connection& connection, const std::filesystem::path& file) {
+    return addReadImport(connection, readImportFile(file, captionsOf(store::readSettings(connection))));
+}
+
+ReadImport readImportFile(const std::filesystem::path& file, const Captions& captions) {
     InputText input = readInputFile(file);
     if (!input.problem.empty())
-        return refused(file, std::nullopt, input.problem);
+        return {refused(file, std::nullopt, input.problem), {}};
     const Format format = formatOfText(input.text);
 
-    ImportSummary summary;
+    ReadImport result;
+    ImportSummary& summary = result.summary;
     summary.file = file;
     summary.format = format;
     if (!input.notice.empty())
         summary.notices.push_back(input.notice);
-    ImportContext context(captionsOf(store::readSettings(connection)), summary);
+    ImportContext context(captions, summary);
 
-    std::vector<store::NewRecords> batches;
+    std::vector<store::NewRecords>& batches = result.batches;
     switch (format) {
     case Format::VCard: {
         const VCardRead read = readVCards(input.text);
         if (!read.problem.empty())
-            return refused(file, format, read.problem);
+            return {refused(file, format, read.problem), {}};
         if (read.cards.empty())
-            return refused(file, format, "it holds no cards");
+            return {refused(file, format, "it holds no cards"), {}};
         batches.push_back(batch(store::Table::Phone, phoneRecordsFromVCards(read.cards, context)));
         break;
     }
     case Format::ICalendar: {
         const CalendarRead read = readCalendar(input.text);
         if (!read.problem.empty())
-            return refused(file, format, read.problem);
+            return {refused(file, format, read.problem), {}};
         summary.skipped = read.skipped;
         batches.push_back(
             batch(store::Table::Planner, moduleRecordsFromCalendar(store::Table::Planner, read, context)));
@@ -78,10 +83,10 @@ ImportSummary importFile(store::Connection& connection, const std::filesystem::p
         }
         const CsvRead read = readCsv(input.text);
         if (!read.problem.empty())
-            return refused(file, format, read.problem);
+            return {refused(file, format, read.problem), {}};
         const CsvModuleChoice module = moduleOfCsvHeader(read.table.header, context.captions());
         if (!module.problem.empty())
-            return refused(file, std::nullopt, module.problem);
+            return {refused(file, std::nullopt, module.problem), {}};
         batches.push_back(batch(module.table, moduleRecordsFromCsv(module.table, read.table, context)));
         break;
     }
@@ -94,8 +99,18 @@ ImportSummary importFile(store::Connection& connection, const std::filesystem::p
         std::string why = "it holds no entries the organizer keeps";
         if (!summary.skipped.empty())
             why += " (skipped: " + skippedList(summary.skipped) + ")";
-        return refused(file, format, why);
+        return {refused(file, format, why), {}};
     }
+    return result;
+}
+
+ImportSummary addReadImport(store::Connection& connection, ReadImport read) {
+    ImportSummary summary = std::move(read.summary);
+    if (!summary.succeeded())
+        return summary;
+    const std::filesystem::path& file = summary.file;
+    const std::optional<Format> format = summary.format;
+    const std::vector<store::NewRecords>& batches = read.batches;
     // A file whose whole-file check is still running is written once it passes; one that failed never.
     if (!connection.admitWrite()) {
         ImportSummary failed;

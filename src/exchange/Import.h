@@ -1,9 +1,12 @@
 #pragma once
 
+#include "exchange/ModuleFields.h"
 #include "exchange/Summary.h"
+#include "store/Append.h"
 #include "store/Database.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace exchange {
 
@@ -14,5 +17,18 @@ namespace exchange {
 // added or none is. A file that cannot be read, is not text, is empty, larger than 64 MiB, of another kind
 // or malformed is refused with a problem that names the file and what is wrong, and nothing is written.
 ImportSummary importFile(store::Connection& connection, const std::filesystem::path& file);
+
+// A file read and its entries mapped to the modules' fields, nothing written yet. A file that is refused
+// has its problem in the summary and no entries.
+struct ReadImport {
+    ImportSummary summary;
+    std::vector<store::NewRecords> batches;
+};
+
+// importFile in two halves, so the reading, which needs no database and takes the time, can run on a
+// thread of its own: the custom fields' captions come from the organizer's settings.
+ReadImport readImportFile(const std::filesystem::path& file, const Captions& captions);
+// Adds what was read, all or nothing; a refused reading is answered with its own summary.
+ImportSummary addReadImport(store::Connection& connection, ReadImport read);
 
 } // namespace exchange

@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -250,6 +252,63 @@ TEST_F(ExchangeMenuTest, CancelInAChooserWritesNothing) {
         EXPECT_TRUE(toolkit->messages.empty());
         EXPECT_EQ(bytesOf(organizer->databasePath()), before);
         EXPECT_EQ(QDir(state().folderPath()).entryList(QDir::Files), folderBefore);
+    }
+}
+
+// A file that takes a while to read: its progress window shows and the window keeps handling its timers.
+// Cancel there, or the window closing (the program ending), ends the import with nothing added and
+// nothing said; the same file imported again is added.
+TEST_F(ExchangeMenuTest, AnImportStoppedWhileTheFileIsReadAddsNothing) {
+    std::string cards;
+    constexpr int kCards = 100000;
+    for (int i = 0; i < kCards; ++i)
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Card" + std::to_string(i) + ";Dora;;;\r\nFN:Dora Card" +
+                 std::to_string(i) + "\r\nNOTE:Met at the harbour\\, twice.\r\nEND:VCARD\r\n";
+    struct Way {
+        const char* name;
+        bool closeTheWindow;
+    };
+    for (const Way way : {Way{"Cancel in the progress window", false}, Way{"the window closing", true}}) {
+        SCOPED_TRACE(way.name);
+        start();
+        const std::filesystem::path file = fileHere("many.vcf", cards);
+        const std::string before = bytesOf(organizer->databasePath());
+
+        // Stops as soon as the progress window shows, counting the ticks the window's thread handles.
+        int ticks = 0;
+        bool progressShown = false;
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            ++ticks;
+            auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("ImportProgress"));
+            if (!progress || !progress->isVisible() || progressShown)
+                return;
+            progressShown = true;
+            EXPECT_TRUE(progress->isModal());
+            if (way.closeTheWindow)
+                window->close();
+            else
+                progress->cancel();
+        });
+        watcher.start();
+        toolkit->fileAnswers = {qpath(file)};
+        run("import");
+        watcher.stop();
+
+        EXPECT_TRUE(progressShown) << "the reading ended before its progress window showed";
+        EXPECT_GT(ticks, 10);
+        EXPECT_TRUE(toolkit->messages.empty());
+        EXPECT_EQ(organizer->table(Table::Phone).size(), 3u);
+        if (!way.closeTheWindow) {
+            EXPECT_EQ(bytesOf(organizer->databasePath()), before);
+            EXPECT_EQ(state().recordCountPanel(), "3 Records");
+            toolkit->fileAnswers = {qpath(file)};
+            run("import");
+            ASSERT_EQ(toolkit->messages.size(), 1u);
+            EXPECT_EQ(toolkit->messages[0].title, ui::kConfirmationTitle);
+            EXPECT_EQ(organizer->table(Table::Phone).size(), 3u + kCards);
+        }
     }
 }
 
