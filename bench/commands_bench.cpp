@@ -745,8 +745,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::dropPlatformNotices();
     QApplication app(argc, argv);
-    // As the organizer's own main() sets it.
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    mainwindow::useOrganizerLook(); // as the organizer's own main() does
     auto toolkit = std::make_unique<QuietToolkit>();
     quietToolkit = toolkit.get();
     ui::installToolkit(std::move(toolkit));

@@ -210,8 +210,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // As the organizer's own main() sets it.
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    mainwindow::useOrganizerLook(); // as the organizer's own main() does
     auto toolkit = std::make_unique<QuietToolkit>();
     quietToolkit = toolkit.get();
     ui::installToolkit(std::move(toolkit));

@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::dropPlatformNotices();
     QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    mainwindow::useOrganizerLook(); // as the organizer's own main() does
     ui::installToolkit(std::make_unique<QuietToolkit>());
 
     registerAll();

@@ -5,6 +5,7 @@
 #include "backup/FileList.h"
 #include "backup/WholeFileCopy.h"
 #include "store/Database.h"
+#include "ui/LocalPath.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -31,8 +32,7 @@ template <typename Control> Control* placed(Control* control, const char* name, 
 } // namespace
 
 Kestrova::Kestrova(QString folder, std::filesystem::path databaseFile, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(std::move(folder)),
-      databaseFile_(QFile::decodeName(databaseFile.string().c_str())) {
+    : QWidget(parent, Qt::Window), folder_(std::move(folder)), databaseFile_(ui::qtPath(databaseFile)) {
     setObjectName(QStringLiteral("Kestrova"));
     setWindowTitle(QStringLiteral("Kestrova 95 Backup/Restore Utility"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/DatabaseCopy.h"
 #include "store/TemporaryCopies.h"
+#include "ui/LocalPath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +19,6 @@ namespace backup {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path toPath(const QString& path) {
-    return fs::path(QFile::encodeName(path).toStdString());
-}
 
 // System texts start with a capital letter; inside a sentence they read better without it.
 QString inSentence(QString problem) {
@@ -125,10 +122,10 @@ struct Replacement {
 };
 
 QString replace(const Replacement& job) {
-    const fs::path targetPath = toPath(job.target);
+    const fs::path targetPath = ui::localPath(job.target);
     const bool replacing = entryExists(targetPath);
 
-    if (!entryExists(toPath(job.source)))
+    if (!entryExists(ui::localPath(job.source)))
         return job.sourceProblem(QStringLiteral("it does not exist"));
     if (replacing && isWriteProtected(targetPath))
         return cannotWrite(job.target, QStringLiteral("it is read-only"));
@@ -141,7 +138,7 @@ QString replace(const Replacement& job) {
                         QStringLiteral("XXXXXX"));
     if (!copy.open())
         return cannotWrite(job.target, copy.errorString());
-    const fs::path copyPath = toPath(copy.fileName());
+    const fs::path copyPath = ui::localPath(copy.fileName());
     struct SideFilesGo {
         fs::path copy;
         ~SideFilesGo() { removeSideFiles(copy); }
@@ -154,7 +151,7 @@ QString replace(const Replacement& job) {
     std::error_code error;
     // A replaced file keeps its permissions; a new one gets the source's, and its owner may always write it.
     const fs::perms perms = replacing ? fs::status(targetPath, error).permissions()
-                                      : fs::status(toPath(job.source), error).permissions() |
+                                      : fs::status(ui::localPath(job.source), error).permissions() |
                                             fs::perms::owner_read | fs::perms::owner_write;
     if (!error)
         fs::permissions(copyPath, perms, error);
@@ -187,7 +184,7 @@ QString replaceWithCopy(const QString& source, const QString& target, const Copy
 
 QString replaceWithOrganizerCopy(const QString& source, const QString& target, const SourceRefusal& refuse) {
     const auto write = [&](QTemporaryFile& copy) {
-        const auto failure = store::copyDatabase(toPath(source), toPath(copy.fileName()));
+        const auto failure = store::copyDatabase(ui::localPath(source), ui::localPath(copy.fileName()));
         if (!failure)
             return QString();
         const QString reason = QString::fromStdString(failure->reason);
@@ -195,7 +192,7 @@ QString replaceWithOrganizerCopy(const QString& source, const QString& target, c
                                                                  : cannotWrite(target, reason);
     };
     const auto isOrganizerFile = [&refuse](const QString& copyPath) {
-        const std::string problem = store::checkOrganizerFile(toPath(copyPath));
+        const std::string problem = store::checkOrganizerFile(ui::localPath(copyPath));
         return problem.empty() ? QString() : refuse(QString::fromStdString(problem));
     };
     return replace({.source = source,

@@ -5,6 +5,7 @@
 #include "exchange/FileNames.h"
 #include "exchange/Import.h"
 #include "store/Settings.h"
+#include "ui/LocalPath.h"
 #include "ui/MainState.h"
 #include "ui/Toolkit.h"
 
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QTimer>
@@ -53,10 +53,6 @@ private:
 
 // How long a reading runs before its progress window shows.
 constexpr qint64 kProgressAfterMs = 200;
-
-std::filesystem::path pathOf(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 QString filterOf(Format format) {
     switch (format) {
@@ -142,7 +138,7 @@ std::optional<ReadImport> ExchangeCommands::readBesideTheWindow(const QString& c
     if (reader_.joinable())
         reader_.join();
     auto reading = std::make_shared<Reading>();
-    reader_ = std::jthread([reading, file = pathOf(chosen), captions = std::move(captions)] {
+    reader_ = std::jthread([reading, file = ui::localPath(chosen), captions = std::move(captions)] {
         ReadImport read = readImportFile(file, captions);
         const std::lock_guard lock(reading->mutex);
         reading->result = std::move(read);
@@ -209,7 +205,7 @@ void ExchangeCommands::runExport() {
     ExportSummary summary;
     {
         const OverrideCursor waiting(Qt::WaitCursor);
-        summary = exportModule(*state_.connection(), table, format, pathOf(chosen));
+        summary = exportModule(*state_.connection(), table, format, ui::localPath(chosen));
     }
     ui::msgBox(QString::fromStdString(summaryText(summary)).trimmed(), ui::OkOnly,
                summary.succeeded() ? ui::kConfirmationTitle : ui::kErrorTitle);

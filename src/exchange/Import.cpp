@@ -108,29 +108,25 @@ ImportSummary addReadImport(store::Connection& connection, ReadImport read) {
     ImportSummary summary = std::move(read.summary);
     if (!summary.succeeded())
         return summary;
-    const std::filesystem::path& file = summary.file;
-    const std::optional<Format> format = summary.format;
     const std::vector<store::NewRecords>& batches = read.batches;
+    // Nothing was added: only the file, its format and the problem are told.
+    const auto failed = [&summary](std::string problem) {
+        ImportSummary told;
+        told.file = summary.file;
+        told.format = summary.format;
+        told.problem = std::move(problem);
+        return told;
+    };
+    const std::string entries = "The entries of \"" + summary.file.string() + "\"";
+    const std::string database = "the organizer database \"" + connection.path().string() + "\"";
     // A file whose whole-file check is still running is written once it passes; one that failed never.
-    if (!connection.admitWrite()) {
-        ImportSummary failed;
-        failed.file = file;
-        failed.format = format;
-        failed.problem = "The entries of \"" + file.string() +
-                         "\" cannot be added: the organizer database \"" + connection.path().string() +
-                         "\" did not pass its check of the whole file. Nothing was added.";
-        return failed;
-    }
+    if (!connection.admitWrite())
+        return failed(entries + " cannot be added: " + database +
+                      " did not pass its check of the whole file. Nothing was added.");
     const store::AppendOutcome outcome = store::appendRecords(connection, batches);
-    if (!outcome.succeeded()) {
-        ImportSummary failed;
-        failed.file = file;
-        failed.format = format;
-        failed.problem = "The entries of \"" + file.string() +
-                         "\" could not be added to the organizer database \"" + connection.path().string() +
-                         "\": " + outcome.problem + ". Nothing was added.";
-        return failed;
-    }
+    if (!outcome.succeeded())
+        return failed(entries + " could not be added to " + database + ": " + outcome.problem +
+                      ". Nothing was added.");
     for (const store::NewRecords& records : batches) {
         const int index = records.table == store::Table::Phone     ? 0
                           : records.table == store::Table::Planner ? 1

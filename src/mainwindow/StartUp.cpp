@@ -6,10 +6,10 @@
 #include "mainwindow/OrganizerStyle.h"
 #include "store/IntegrityCheck.h"
 #include "store/TemporaryCopies.h"
+#include "ui/LocalPath.h"
 #include "ui/Toolkit.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFont>
 #include <QTimer>
 #include <fontconfig/fontconfig.h>
@@ -42,7 +42,7 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
     splash.showCoveringScreen();
     QApplication::processEvents();
 
-    HelpKeyFilter::install(QFile::decodeName(folder.string().c_str()));
+    HelpKeyFilter::install(ui::qtPath(folder));
     auto window = std::make_unique<KestrovaMain>(opened.connection, folder);
     window->positionAndApplySettings();
     splash.close();

@@ -5,19 +5,15 @@
 #include "printing/ReportPreview.h"
 #include "printing/ReportRecords.h"
 #include "store/Settings.h"
+#include "ui/LocalPath.h"
 #include "ui/Toolkit.h"
 
-#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <filesystem>
 
 namespace printing {
 namespace {
-
-std::filesystem::path toPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 void showError(const QString& message) {
     ui::msgBox(message, ui::OkOnly, ui::kErrorTitle);
@@ -47,7 +43,7 @@ bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportF
 
 std::unique_ptr<QTextDocument> prepareReport(const ReportDatabase& database, const QString& reportFilePath,
                                              QString& problem) {
-    const ReportParse parse = readReportFile(toPath(reportFilePath));
+    const ReportParse parse = readReportFile(ui::localPath(reportFilePath));
     if (!parse.definition) {
         problem = QStringLiteral("The report file \"%1\" cannot be used: %2.")
                       .arg(reportFilePath, QString::fromStdString(parse.problem));

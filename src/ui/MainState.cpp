@@ -1,9 +1,9 @@
 #include "ui/MainState.h"
 
+#include "ui/LocalPath.h"
 #include "ui/Toolkit.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTabWidget>
@@ -76,7 +76,7 @@ MainState::~MainState() {
 }
 
 QString MainState::folderPath() const {
-    return QFile::decodeName(folder_.string().c_str());
+    return qtPath(folder_);
 }
 
 std::filesystem::path MainState::databaseFile() const {

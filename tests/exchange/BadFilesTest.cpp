@@ -22,7 +22,7 @@ class BadFiles : public testing::TestWithParam<BadFile> {};
 TEST_P(BadFiles, AreRefusedAndWriteNothing) {
     TempOrganizer organizer;
     const std::filesystem::path file = organizer.dir() / "input.txt";
-    exchange_test::writeBytes(file, GetParam().bytes);
+    exchange_test::writeFileBytes(file, GetParam().bytes);
     const std::string before = exchange_test::fileBytes(organizer.databasePath());
     {
         auto connection = exchange_test::openHere();
@@ -125,7 +125,7 @@ TEST_F(UnreadableFiles, Folder) {
 
 TEST_F(UnreadableFiles, FileOverTheSizeLimit) {
     const auto file = organizer.dir() / "huge.csv";
-    exchange_test::writeBytes(file, "First Name,Last Name\r\n");
+    exchange_test::writeFileBytes(file, "First Name,Last Name\r\n");
     std::filesystem::resize_file(file, 64ull * 1024 * 1024 + 1); // sparse: quick to make
     expectRefused(file, "it is larger than 64 MiB, too large for a file of entries");
 }
@@ -134,7 +134,7 @@ TEST_F(UnreadableFiles, FileWithoutReadPermission) {
     if (geteuid() == 0)
         GTEST_SKIP() << "the superuser reads any file";
     const auto file = organizer.dir() / "secret.vcf";
-    exchange_test::writeBytes(file, kCard);
+    exchange_test::writeFileBytes(file, kCard);
     std::filesystem::permissions(file, std::filesystem::perms::none);
     expectRefused(file, "it cannot be read (permission denied or not readable)");
 }
@@ -142,7 +142,7 @@ TEST_F(UnreadableFiles, FileWithoutReadPermission) {
 TEST(ImportIntoALockedDatabase, SaysSoAndAddsNothing) {
     TempOrganizer organizer;
     const auto file = organizer.dir() / "card.vcf";
-    exchange_test::writeBytes(file, kCard);
+    exchange_test::writeFileBytes(file, kCard);
     const std::string before = exchange_test::fileBytes(organizer.databasePath());
     auto connection = exchange_test::openHere();
     connection->db().setBusyTimeout(100);

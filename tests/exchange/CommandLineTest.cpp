@@ -35,7 +35,7 @@ const std::string kCard =
 TEST(CommandLine, ImportsAFileAndPrintsTheSummary) {
     TempOrganizer organizer;
     const auto file = organizer.dir() / "people.txt"; // the name says nothing; the content does
-    exchange_test::writeBytes(file, kCard);
+    exchange_test::writeFileBytes(file, kCard);
     const ToolRun run = runTool({"import", q(organizer.dir()), q(file)});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out,
@@ -82,7 +82,7 @@ TEST_P(CommandLineFailures, ExitNonZeroAndWriteNothing) {
     TempOrganizer organizer;
     const std::string dir = organizer.dir().string();
     const std::string file = (organizer.dir() / "entries.txt").string();
-    exchange_test::writeBytes(file, "First Name,Last Name\r\nAnn\r\n");
+    exchange_test::writeFileBytes(file, "First Name,Last Name\r\nAnn\r\n");
     const std::string database = exchange_test::fileBytes(organizer.databasePath());
     QStringList arguments;
     for (const std::string& argument : GetParam().arguments)

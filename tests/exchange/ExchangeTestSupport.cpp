@@ -1,25 +1,11 @@
 #include "ExchangeTestSupport.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace exchange_test {
 
 std::filesystem::path sampleFile(const std::string& name) {
     return std::filesystem::path(KESTROVA_EXCHANGE_DATA) / name;
-}
-
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
 }
 
 std::shared_ptr<store::Connection> openHere() {

@@ -3,6 +3,7 @@
 #include "exchange/Summary.h"
 #include "store/Create.h"
 #include "store/Database.h"
+#include "support/FileBytes.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,11 +15,8 @@ namespace exchange_test {
 // The sample files under tests/exchange/data.
 std::filesystem::path sampleFile(const std::string& name);
 
-// The bytes of a file, to compare a database before and after.
-std::string fileBytes(const std::filesystem::path& file);
-
-// Writes bytes to a file.
-void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+using testing_support::fileBytes;
+using testing_support::writeFileBytes;
 
 // An open connection to the organizer database of the current directory (a TempOrganizer's).
 std::shared_ptr<store::Connection> openHere();

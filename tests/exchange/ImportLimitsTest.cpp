@@ -35,7 +35,7 @@ TEST_P(LongTexts, KeepWhatFitsAndSaySo) {
     const LongText& c = GetParam();
     TempOrganizer organizer;
     const auto file = organizer.dir() / "entries";
-    exchange_test::writeBytes(file, c.file);
+    exchange_test::writeFileBytes(file, c.file);
     auto connection = exchange_test::openHere();
     const exchange::ImportSummary summary = exchange::importFile(*connection, file);
     ASSERT_TRUE(summary.succeeded()) << summary.problem;

@@ -231,6 +231,14 @@ protected:
     QString startUpWords() const {
         return QString::fromStdString(store::problemSentence(file, "it is damaged"));
     }
+    // The window has let go of the file, and nothing the user does afterwards writes to it.
+    void expectLetGoAndNeverWritten() {
+        EXPECT_EQ(find<QLineEdit>("Text1")->text(), "");
+        EXPECT_EQ(state().recordCountPanel(), "");
+        useEveryCommand();
+        window.reset();
+        EXPECT_EQ(fileBytes(file), before);
+    }
 
     fs::path file;
     std::string before;
@@ -252,12 +260,7 @@ TEST_F(DeepDamageTest, ASaveMadeBeforeTheCheckEndsIsNeverWritten) {
     const QStringList prompts = toolkit->prompts();
     ASSERT_FALSE(prompts.isEmpty());
     EXPECT_TRUE(prompts.contains(startUpWords())) << prompts.join('\n').toStdString();
-    EXPECT_EQ(find<QLineEdit>("Text1")->text(), "");
-    EXPECT_EQ(state().recordCountPanel(), "");
-
-    useEveryCommand();
-    window.reset();
-    EXPECT_EQ(fileBytes(file), before);
+    expectLetGoAndNeverWritten();
 }
 
 // The check's own worker finds the damage while the user only reads: the start-up message follows and
@@ -269,12 +272,7 @@ TEST_F(DeepDamageTest, FoundByTheCheckBehindTheWindowTheFileIsLetGo) {
     window->startWholeFileCheck();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toolkit->messages.empty(); }, 30000));
     EXPECT_EQ(toolkit->prompts(), QStringList{startUpWords()});
-    EXPECT_EQ(find<QLineEdit>("Text1")->text(), "");
-    EXPECT_EQ(state().recordCountPanel(), "");
-
-    useEveryCommand();
-    window.reset();
-    EXPECT_EQ(fileBytes(file), before);
+    expectLetGoAndNeverWritten();
 }
 
 // Another program holds the file locked while the organizer starts; once it lets go, nothing the user

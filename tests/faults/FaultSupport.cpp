@@ -8,21 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <fstream>
-#include <iterator>
 
 namespace faults {
 namespace fs = std::filesystem;
-
-std::string fileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFileBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::set<std::string> directoryEntries(const fs::path& directory) {
     std::set<std::string> names;

@@ -2,6 +2,7 @@
 
 #include "mainwindow/StartUp.h"
 #include "store/Create.h"
+#include "support/FileBytes.h"
 #include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
@@ -18,9 +19,8 @@
 
 namespace faults {
 
-// The whole content of a file, byte for byte.
-std::string fileBytes(const std::filesystem::path& file);
-void writeFileBytes(const std::filesystem::path& file, const std::string& bytes);
+using testing_support::fileBytes;
+using testing_support::writeFileBytes;
 // The names of the entries of a directory.
 std::set<std::string> directoryEntries(const std::filesystem::path& directory);
 

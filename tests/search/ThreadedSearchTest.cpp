@@ -3,6 +3,8 @@
 // still running when it is stopped.
 #include "SearchTabFixture.h"
 #include "search/SearchFields.h"
+#include "store/Settings.h"
+#include "support/FileBytes.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -15,6 +17,7 @@
 
 using namespace search_testing;
 using store::Table;
+using testing_support::fileBytes;
 using ui::Module;
 
 namespace {
@@ -84,19 +87,6 @@ void makeBooks(const std::filesystem::path& file, const Books& books) {
     }
 }
 
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string_view trimmedOfBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 class ThreadedSearchTest : public SearchTabTest {
 protected:
     void startWith(const Books& books) {
@@ -128,7 +118,7 @@ protected:
             const std::string wanted = ui::trimBlanks(phrase).toStdString();
             for (std::size_t position = 0; position < rows.size(); ++position)
                 for (const auto& field : search::scanOrder(table))
-                    if (trimmedOfBlanks(rows[position].at(field.name)) == wanted)
+                    if (store::trimBlanks(rows[position].at(field.name)) == wanted)
                         add(field, position);
         } else {
             const QString folded = phrase.toCaseFolded();

@@ -1,5 +1,6 @@
 #include "store/Database.h"
 
+#include "support/FileBytes.h"
 #include "support/TempOrganizer.h"
 
 #include <SQLiteCpp/Database.h>
@@ -9,25 +10,17 @@
 
 using testing_support::TempOrganizer;
 namespace fs = std::filesystem;
+using testing_support::fileBytes;
+using testing_support::writeFileBytes;
 
 namespace {
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 TEST(ResolveDatabasePath, FindsTheFileWhateverTheLetterCase) {
     TempOrganizer folder{TempOrganizer::Empty{}};
     EXPECT_EQ(store::resolveDatabasePath(folder.dir()), folder.dir() / "Kestrova.mdb");
-    writeBytes(folder.dir() / "KESTROVA.MDB", "");
+    writeFileBytes(folder.dir() / "KESTROVA.MDB", "");
     EXPECT_EQ(store::resolveDatabasePath(folder.dir()), folder.dir() / "KESTROVA.MDB");
-    writeBytes(folder.dir() / "Kestrova.mdb", "");
+    writeFileBytes(folder.dir() / "Kestrova.mdb", "");
     EXPECT_EQ(store::resolveDatabasePath(folder.dir()), folder.dir() / "Kestrova.mdb");
 }
 
@@ -74,14 +67,14 @@ TEST_P(BadDatabaseFile, IsReportedByNameAndLeftUnchanged) {
     const fs::path file = organizer.databasePath();
     GetParam().make(file);
     const bool exists = fs::exists(file);
-    const std::string before = exists ? bytesOf(file) : std::string();
+    const std::string before = exists ? fileBytes(file) : std::string();
     auto opened = store::openOrganizerDatabase(organizer.dir());
     EXPECT_EQ(opened.connection, nullptr);
     EXPECT_NE(opened.problem.find(file.string()), std::string::npos) << opened.problem;
     EXPECT_NE(opened.problem.find(GetParam().problem), std::string::npos) << opened.problem;
     EXPECT_EQ(fs::exists(file), exists);
     if (exists)
-        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_EQ(fileBytes(file), before);
     EXPECT_FALSE(fs::exists(fs::path(file.string() + "-journal")));
 }
 
@@ -93,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string noise;
                                   for (int i = 0; i < 8192; ++i)
                                       noise += static_cast<char>((i * 7919 + 13) % 256);
-                                  writeBytes(file, noise);
+                                  writeFileBytes(file, noise);
                               },
                               "not an organizer database"},
                       BadFile{"Truncated",
@@ -140,7 +133,7 @@ TEST(CheckOrganizerFile, AcceptsAnOrganizerDatabaseAndRefusesOthers) {
     TempOrganizer organizer;
     EXPECT_EQ(store::checkOrganizerFile(organizer.databasePath()), "");
     const fs::path text = organizer.dir() / "notes.txt";
-    writeBytes(text, "just some text that is long enough to not be a database header at all.......");
+    writeFileBytes(text, "just some text that is long enough to not be a database header at all.......");
     EXPECT_NE(store::checkOrganizerFile(text), "");
     EXPECT_NE(store::checkOrganizerFile(organizer.dir() / "absent.mdb"), "");
 }

@@ -3,31 +3,29 @@
 #include "store/IntegrityCheck.h"
 #include "store/RecordSource.h"
 #include "store/Settings.h"
+#include "support/DeepDamage.h"
+#include "support/FileBytes.h"
 #include "support/TempOrganizer.h"
 
 #include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <thread>
 
 using store::IntegrityCheck;
 using store::RecordSource;
 using store::Table;
 using store::WholeFileCheck;
+using testing_support::damageDeepInTheJournal;
+using testing_support::fileBytes;
+using testing_support::fillJournalWithPages;
 using testing_support::TempOrganizer;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void overwrite(const fs::path& file, std::uintmax_t offset, const std::string& bytes) {
     std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
@@ -35,36 +33,10 @@ void overwrite(const fs::path& file, std::uintmax_t offset, const std::string& b
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// An organizer whose Journal/Diary holds 2,000 entries of 3 KB, one page each.
-void fillJournal(const fs::path& file) {
-    store::appendRecords(file, Table::Journal, 2000, [](long i, std::vector<std::string>& texts) {
-        texts[0] = "Day " + std::to_string(i);
-        texts[2] = std::string(3000, static_cast<char>('a' + i % 26));
-    });
-}
-
-// Overwrites the page header of a Journal/Diary leaf three quarters into the table, where opening the
-// file, its first and its last record never look.
-void damageDeepInTheJournal(const fs::path& file) {
-    std::int64_t page = 0;
-    {
-        SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
-        SQLite::Statement leaves(db, "SELECT pageno FROM dbstat WHERE name = 'Journal' AND pagetype = 'leaf' "
-                                     "ORDER BY pageno");
-        std::vector<std::int64_t> pages;
-        while (leaves.executeStep())
-            pages.push_back(leaves.getColumn(0).getInt64());
-        ASSERT_GT(pages.size(), 1000u);
-        page = pages[pages.size() * 3 / 4];
-    }
-    overwrite(file, static_cast<std::uintmax_t>(page - 1) * 4096, std::string(12, '\x55'));
-    ASSERT_NE(store::checkOrganizerFile(file), "") << "the damage is not seen by the whole-file check";
-}
-
 class DeferredCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fillJournal(organizer.databasePath());
+        fillJournalWithPages(organizer.databasePath());
         remembered = std::make_shared<store::CheckedFiles>(organizer.dir() / "cache" / "checked-files");
     }
     std::shared_ptr<store::Connection> openDeferred() {
@@ -80,7 +52,7 @@ TEST_F(DeferredCheckTest, ADamagedFileOpensButIsNeverWrittenEvenWhenASaveComesAt
     damageDeepInTheJournal(organizer.databasePath());
     // The save may meet a check already running on a worker, or run it itself.
     for (const bool checkOnWorker : {false, true}) {
-        const std::string before = bytesOf(organizer.databasePath());
+        const std::string before = fileBytes(organizer.databasePath());
         auto connection = openDeferred();
         ASSERT_TRUE(connection);
         EXPECT_EQ(connection->writeGate(), store::Connection::WriteGate::Held);
@@ -117,7 +89,7 @@ TEST_F(DeferredCheckTest, ADamagedFileOpensButIsNeverWrittenEvenWhenASaveComesAt
         EXPECT_FALSE(remembered->holds(organizer.databasePath(),
                                        *store::stampOf(connection->db(), organizer.databasePath())));
         connection.reset();
-        EXPECT_EQ(bytesOf(organizer.databasePath()), before) << "worker: " << checkOnWorker;
+        EXPECT_EQ(fileBytes(organizer.databasePath()), before) << "worker: " << checkOnWorker;
         EXPECT_FALSE(fs::exists(organizer.dir() / "Kestrova.mdb-journal"));
     }
 }
@@ -163,7 +135,7 @@ TEST_F(DeferredCheckTest, TheRememberedCheckCountsOnlyWhenSizeTimeAndChangeCount
         {"Size", [&] { fs::resize_file(file, fs::file_size(file) + 4096); }},
     };
     for (const Change& change : changes) {
-        const std::string original = bytesOf(file);
+        const std::string original = fileBytes(file);
         change.make();
         if (std::string(change.name) != "ModificationTime")
             fs::last_write_time(file, checkedTime);

@@ -3,6 +3,7 @@
 #include "store/Create.h"
 #include "store/Database.h"
 #include "store/SchemaCheck.h"
+#include "support/FileBytes.h"
 #include "support/HostileSchemas.h"
 #include "support/TempOrganizer.h"
 
@@ -17,13 +18,9 @@
 using testing_support::SchemaChange;
 using testing_support::TempOrganizer;
 namespace fs = std::filesystem;
+using testing_support::fileBytes;
 
 namespace {
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::string> entriesOf(const fs::path& folder) {
     std::set<std::string> names;
@@ -42,7 +39,7 @@ class HostileSchemaTest : public ::testing::TestWithParam<SchemaChange> {};
 TEST_P(HostileSchemaTest, IsRefusedAtStartUpByNameAndTheFileStaysByteForByte) {
     TempOrganizer organizer(someEntries());
     testing_support::applySchemaChange(organizer.databasePath(), GetParam());
-    const std::string before = bytesOf(organizer.databasePath());
+    const std::string before = fileBytes(organizer.databasePath());
     const auto entriesBefore = entriesOf(organizer.dir());
 
     const auto opened = store::openOrganizerDatabase(organizer.dir());
@@ -51,7 +48,7 @@ TEST_P(HostileSchemaTest, IsRefusedAtStartUpByNameAndTheFileStaysByteForByte) {
     EXPECT_NE(opened.problem.find(organizer.databasePath().string()), std::string::npos) << opened.problem;
     EXPECT_NE(opened.problem.find(GetParam().problem), std::string::npos) << opened.problem;
     EXPECT_EQ(store::checkOrganizerFile(organizer.databasePath()).empty(), false);
-    EXPECT_EQ(bytesOf(organizer.databasePath()), before);
+    EXPECT_EQ(fileBytes(organizer.databasePath()), before);
     EXPECT_EQ(entriesOf(organizer.dir()), entriesBefore);
 }
 
@@ -141,7 +138,7 @@ TEST(ConnectionGuard, ATriggerAddedAfterTheCheckDoesNotRun) {
 // lose every save while the screen shows it saved.
 TEST(OpenOrganizerDatabase, AFolderThatCannotBeWrittenIsReportedLikeAReadOnlyFile) {
     TempOrganizer organizer(someEntries());
-    const std::string before = bytesOf(organizer.databasePath());
+    const std::string before = fileBytes(organizer.databasePath());
     const fs::perms folderPerms = fs::status(organizer.dir()).permissions();
     fs::permissions(organizer.dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read |
@@ -156,7 +153,7 @@ TEST(OpenOrganizerDatabase, AFolderThatCannotBeWrittenIsReportedLikeAReadOnlyFil
     EXPECT_NE(opened.problem.find("its folder \"" + organizer.dir().string() + "\" is read-only"),
               std::string::npos)
         << opened.problem;
-    EXPECT_EQ(bytesOf(organizer.databasePath()), before);
+    EXPECT_EQ(fileBytes(organizer.databasePath()), before);
     EXPECT_EQ(entries, std::set<std::string>{"Kestrova.mdb"});
 }
 

@@ -4,6 +4,7 @@
 #include "store/Create.h"
 #include "store/Database.h"
 #include "store/SlicedScan.h"
+#include "support/FileBytes.h"
 #include "support/TempOrganizer.h"
 
 #include <SQLiteCpp/Database.h>
@@ -13,14 +14,10 @@
 
 using store::ReadEnd;
 using store::Table;
+using testing_support::fileBytes;
 using testing_support::TempOrganizer;
 
 namespace {
-
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class ReadOnlyConnectionTest : public ::testing::Test {
 protected:

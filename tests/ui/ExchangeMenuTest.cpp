@@ -1,6 +1,7 @@
 #include "exchange/Import.h"
 #include "mainwindow/StartUp.h"
 #include "store/Database.h"
+#include "support/FileBytes.h"
 #include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
@@ -24,16 +25,6 @@ using store::Table;
 using ui::Module;
 
 namespace {
-
-std::string bytesOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 QString qpath(const std::filesystem::path& file) {
     return QString::fromStdString(file.string());
@@ -76,7 +67,7 @@ protected:
     // A file beside the database, outside the organizer's own names.
     std::filesystem::path fileHere(const std::string& name, const std::string& bytes) {
         const std::filesystem::path file = organizer->dir() / name;
-        writeFile(file, bytes);
+        writeFileBytes(file, bytes);
         return file;
     }
     std::vector<std::string> column(Table table, const std::string& field) const {
@@ -216,14 +207,14 @@ TEST_F(ExchangeMenuTest, ABrokenFileIsReportedAndTheDatabaseStaysTheSame) {
         std::filesystem::path file = organizer->dir() / c.name;
         if (std::string(c.name) != "missing.ics")
             file = fileHere(c.name, c.bytes);
-        const std::string before = bytesOf(organizer->databasePath());
+        const std::string before = fileBytes(organizer->databasePath());
         toolkit->fileAnswers = {qpath(file)};
         run("import");
         ASSERT_EQ(toolkit->messages.size(), 1u);
         EXPECT_EQ(toolkit->messages[0].title, ui::kErrorTitle);
         EXPECT_TRUE(toolkit->messages[0].prompt.contains(c.fault))
             << toolkit->messages[0].prompt.toStdString();
-        EXPECT_EQ(bytesOf(organizer->databasePath()), before);
+        EXPECT_EQ(fileBytes(organizer->databasePath()), before);
         EXPECT_EQ(state().recordCountPanel(), "3 Records");
         EXPECT_EQ(find<QLineEdit>("Text1")->text(), "Ann");
     }
@@ -244,13 +235,13 @@ TEST_F(ExchangeMenuTest, CancelInAChooserWritesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.action) + " " + std::to_string(c.fileRequests));
         start();
-        const std::string before = bytesOf(organizer->databasePath());
+        const std::string before = fileBytes(organizer->databasePath());
         const QStringList folderBefore = QDir(state().folderPath()).entryList(QDir::Files);
         toolkit->dialogAnswers = c.dialogAnswers;
         run(c.action);
         EXPECT_EQ(toolkit->fileRequests.size(), c.fileRequests);
         EXPECT_TRUE(toolkit->messages.empty());
-        EXPECT_EQ(bytesOf(organizer->databasePath()), before);
+        EXPECT_EQ(fileBytes(organizer->databasePath()), before);
         EXPECT_EQ(QDir(state().folderPath()).entryList(QDir::Files), folderBefore);
     }
 }
@@ -272,7 +263,7 @@ TEST_F(ExchangeMenuTest, AnImportStoppedWhileTheFileIsReadAddsNothing) {
         SCOPED_TRACE(way.name);
         start();
         const std::filesystem::path file = fileHere("many.vcf", cards);
-        const std::string before = bytesOf(organizer->databasePath());
+        const std::string before = fileBytes(organizer->databasePath());
 
         // Stops as soon as the progress window shows, counting the ticks the window's thread handles.
         int ticks = 0;
@@ -301,7 +292,7 @@ TEST_F(ExchangeMenuTest, AnImportStoppedWhileTheFileIsReadAddsNothing) {
         EXPECT_TRUE(toolkit->messages.empty());
         EXPECT_EQ(organizer->table(Table::Phone).size(), 3u);
         if (!way.closeTheWindow) {
-            EXPECT_EQ(bytesOf(organizer->databasePath()), before);
+            EXPECT_EQ(fileBytes(organizer->databasePath()), before);
             EXPECT_EQ(state().recordCountPanel(), "3 Records");
             toolkit->fileAnswers = {qpath(file)};
             run("import");
@@ -402,7 +393,7 @@ TEST_F(ExchangeMenuTest, ExportWritesAFileThatImportsBackTheSameTexts) {
         SCOPED_TRACE(c.proposedName.toStdString());
         start(odd);
         state().setCurrentTab(c.tab);
-        const std::string databaseBefore = bytesOf(organizer->databasePath());
+        const std::string databaseBefore = fileBytes(organizer->databasePath());
         QTemporaryDir elsewhere;
         const std::filesystem::path target =
             std::filesystem::path(elsewhere.path().toStdString()) / "out.file";
@@ -420,7 +411,7 @@ TEST_F(ExchangeMenuTest, ExportWritesAFileThatImportsBackTheSameTexts) {
         ASSERT_EQ(toolkit->messages.size(), 1u);
         EXPECT_EQ(toolkit->messages[0].title, ui::kConfirmationTitle)
             << toolkit->messages[0].prompt.toStdString();
-        EXPECT_EQ(bytesOf(organizer->databasePath()), databaseBefore);
+        EXPECT_EQ(fileBytes(organizer->databasePath()), databaseBefore);
 
         QTemporaryDir fresh;
         const std::filesystem::path freshDatabase =

@@ -2,6 +2,8 @@
 // the platform style's own image.
 #include "mainwindow/OrganizerStyle.h"
 
+#include "mainwindow/StartUp.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -16,10 +18,12 @@ QImage imageOf(const QIcon& icon) {
 }
 
 TEST(OrganizerStyleTest, TheMenuBarsOverflowButtonShowsThePlatformStylesImage) {
-    const QString platformStyle = QApplication::style()->name();
-    auto* style = new mainwindow::OrganizerStyle(platformStyle);
-    QApplication::setStyle(style);
-    EXPECT_EQ(style->baseStyle()->name(), platformStyle);
+    // The style the program was started with (-style windows, say) stays the one under the organizer's.
+    QApplication::setStyle(QStringLiteral("Windows"));
+    mainwindow::useOrganizerLook();
+    auto* style = dynamic_cast<mainwindow::OrganizerStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name(), QStringLiteral("windows"));
     QMainWindow window;
     for (const char* title : {"&File", "&Edit", "E&ntry", "&Help"})
         window.menuBar()->addMenu(QString::fromLatin1(title))->addAction(QStringLiteral("Item"));
