@@ -5,6 +5,7 @@
 #include "backup/FileList.h"
 #include "backup/WholeFileCopy.h"
 #include "store/Database.h"
+#include "store/LastBackupFolder.h"
 #include "ui/LocalPath.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
@@ -111,6 +112,8 @@ void Kestrova::backUp() {
                        QStringLiteral("Error Message")) != ui::ResultOk)
             return;
     }
+    // Remembered before the copy starts, so that a start after a backup cut off cleans up there too.
+    store::rememberLastBackupFolder(ui::localPath(QFileInfo(target).absolutePath()));
     const QString problem = replaceWithCopy(source, target);
     if (!problem.isEmpty())
         ui::msgBox(problem, ui::OkOnly, ui::kErrorTitle);

@@ -130,14 +130,17 @@ QString replace(const Replacement& job) {
     if (replacing && isWriteProtected(targetPath))
         return cannotWrite(job.target, QStringLiteral("it is read-only"));
 
-    // The temporary file sits beside the target so that the final rename stays on one file system; its
-    // name marks it as ours, so a copy that a crash leaves behind is removed at a later start.
-    QTemporaryFile copy(QFileInfo(job.target).absolutePath() + u'/' +
-                        QString::fromLatin1(store::kTemporaryCopyPrefix.data(),
-                                            static_cast<qsizetype>(store::kTemporaryCopyPrefix.size())) +
-                        QStringLiteral("XXXXXX"));
+    // The temporary file sits beside the target so that the final rename stays on one file system. Its
+    // name marks it as ours and names this process, so a copy that a kill leaves behind is removed before
+    // the next copy into this folder and at a later start; what an earlier copy left here goes first, so
+    // such leftovers never fill the disk.
+    const QString folder = QFileInfo(job.target).absolutePath();
+    store::removeStaleCopies(ui::localPath(folder));
+    QTemporaryFile copy(folder + u'/' + QString::fromStdString(store::temporaryCopyPattern()));
     if (!copy.open())
         return cannotWrite(job.target, copy.errorString());
+    // While it is being written, no other organizer takes it for a leftover.
+    store::markInUse(copy.handle());
     const fs::path copyPath = ui::localPath(copy.fileName());
     struct SideFilesGo {
         fs::path copy;

@@ -6,9 +6,9 @@
 #include "exchange/Text.h"
 #include "store/Scan.h"
 #include "store/Settings.h"
+#include "store/WholeFileWrite.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <cstring>
 
 namespace exchange {
 namespace {
@@ -92,12 +92,9 @@ ExportSummary exportModule(store::Connection& connection, store::Table table, Fo
         text = moduleRecordsToCsv(table, records, captions);
         break;
     }
-    QSaveFile out(QFile::decodeName(file.c_str()));
-    if (!out.open(QIODevice::WriteOnly))
-        return refused(summary, "the file cannot be written (" + out.errorString().toStdString() + ")");
-    if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !out.commit())
-        return refused(summary, "the file cannot be written (" + out.errorString().toStdString() + ")");
+    // Whole or not at all, with the system's reason when it cannot be written ("no space left on device").
+    if (const int failure = store::writeFileWhole(file, text, store::LinkName::WriteWhereItLeads); failure != 0)
+        return refused(summary, "the file cannot be written (" + std::string(std::strerror(failure)) + ")");
     summary.written = records.size();
     return summary;
 }

@@ -3,8 +3,11 @@
 #include "exchange/Text.h"
 
 #include <QString>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace exchange {
 namespace {
@@ -40,27 +43,45 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian) {
 } // namespace
 
 InputText readInputFile(const std::filesystem::path& file) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (!fs::exists(file, error))
-        return problem("it does not exist");
-    if (fs::is_directory(file, error))
+    // The system's own reason when the file cannot be looked at or read: a loop of links, a name that
+    // runs through a file, a refused permission.
+    const auto cannotRead = [](int systemErrno) {
+        return problem("it cannot be read (" + std::string(std::strerror(systemErrno)) + ")");
+    };
+    const auto tooLarge = [] { return problem("it is larger than 64 MiB, too large for a file of entries"); };
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return errno == ENOENT ? problem("it does not exist") : cannotRead(errno);
+    if (S_ISDIR(info.st_mode))
         return problem("it is a folder, not a file");
-    if (!fs::is_regular_file(file, error))
+    if (!S_ISREG(info.st_mode))
         return problem("it is not a regular file");
-    const auto size = fs::file_size(file, error);
-    if (error)
-        return problem("it cannot be read (" + error.message() + ")");
-    if (size > kMaxImportFileSize)
-        return problem("it is larger than 64 MiB, too large for a file of entries");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return problem("it cannot be read (permission denied or not readable)");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return problem("it cannot be read");
-    if (bytes.size() > kMaxImportFileSize)
-        return problem("it is larger than 64 MiB, too large for a file of entries");
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxImportFileSize)
+        return tooLarge();
+    // Non-blocking, so that a name turned into a FIFO since it was looked at cannot stop the reading.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return cannotRead(errno);
+    struct Closer {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } closer{descriptor};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+        return problem("it is not a regular file");
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return cannotRead(errno);
+        if (count == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+        if (bytes.size() > kMaxImportFileSize)
+            return tooLarge();
+    }
 
     InputText input;
     if (bytes.size() >= 2 && (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)) {

@@ -5,6 +5,7 @@
 #include "mainwindow/KestrovaLoad.h"
 #include "mainwindow/OrganizerStyle.h"
 #include "store/IntegrityCheck.h"
+#include "store/LastBackupFolder.h"
 #include "store/TemporaryCopies.h"
 #include "ui/LocalPath.h"
 #include "ui/Toolkit.h"
@@ -28,8 +29,11 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
     // is safe from several threads, and if Qt asks first it waits or reads it itself.
     std::jthread fontConfiguration([] { FcInit(); });
     keepLargeBlocksInHeap();
-    // Copies a restore left behind when it was cut off go first, so they never fill the folder.
+    // Copies a restore or the last backup left behind when it was cut off go first, so they never fill
+    // the folder.
     store::removeStaleCopies(folder);
+    if (const auto backups = store::lastBackupFolder())
+        store::removeStaleCopies(*backups);
     // The whole-file check reads every page; it runs behind the window, and writes wait for it.
     std::shared_ptr<store::CheckedFiles> remembered;
     if (auto list = store::CheckedFiles::defaultLocation())

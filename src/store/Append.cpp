@@ -1,5 +1,7 @@
 #include "store/Append.h"
 
+#include "store/WriteFailure.h"
+
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
@@ -49,19 +51,26 @@ AppendOutcome appendRecords(Connection& connection, const std::vector<NewRecords
     std::size_t added = 0;
     try {
         SQLite::Transaction transaction(connection.db());
-        for (std::size_t b = 0; b < batches.size(); ++b) {
-            SQLite::Statement insert(connection.db(), statements[b]);
-            for (const std::vector<std::string>& record : batches[b].records) {
-                for (std::size_t i = 0; i < record.size(); ++i)
-                    insert.bind(static_cast<int>(i + 1), record[i]);
-                insert.exec();
-                insert.reset();
-                ++added;
+        try {
+            for (std::size_t b = 0; b < batches.size(); ++b) {
+                SQLite::Statement insert(connection.db(), statements[b]);
+                for (const std::vector<std::string>& record : batches[b].records) {
+                    for (std::size_t i = 0; i < record.size(); ++i)
+                        insert.bind(static_cast<int>(i + 1), record[i]);
+                    insert.exec();
+                    insert.reset();
+                    ++added;
+                }
             }
+            transaction.commit();
+        } catch (const SQLite::Exception& failure) {
+            // The system's reason, taken before the rollback runs a statement of its own; nothing of
+            // this append is in the file.
+            return {0, inSentence(failureReason(failure, connection.db()))};
         }
-        transaction.commit();
+    } catch (const SQLite::Exception& failure) {
+        return {0, inSentence(failureReason(failure, connection.db()))};
     } catch (const std::exception& failure) {
-        // The transaction rolled back as it went out of scope: nothing of this append is in the file.
         return {0, failure.what()};
     }
     return {added, {}};

@@ -27,7 +27,7 @@ struct AppendOutcome {
 // Appends the records to the end of their tables, all in one transaction on the given connection: either
 // every record is added or none is. Texts reach SQLite as bound values only. Refuses a field that is not
 // the table's, a record with a text too many or too few, and the settings table; a failed write is
-// reported with SQLite's own reason.
+// reported with the reason the system or SQLite gave, as it reads inside a sentence.
 AppendOutcome appendRecords(Connection& connection, const std::vector<NewRecords>& batches);
 
 } // namespace store

@@ -34,16 +34,23 @@ bool inWriteAheadLogMode(const fs::path& file) {
 class PrivateFolder {
 public:
     explicit PrivateFolder(const fs::path& besides) {
-        std::string pattern = (besides / (std::string(kTemporaryCopyPrefix) + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-        else
+        std::string pattern = (besides / temporaryCopyPattern()).string();
+        if (!::mkdtemp(pattern.data())) {
             error_ = errno;
+            return;
+        }
+        path_ = pattern;
+        // While it is in use, no other organizer takes it for a leftover.
+        inUse_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (inUse_ >= 0)
+            markInUse(inUse_);
     }
     ~PrivateFolder() {
         std::error_code ignored;
         if (!path_.empty())
             fs::remove_all(path_, ignored);
+        if (inUse_ >= 0)
+            ::close(inUse_);
     }
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
@@ -54,6 +61,7 @@ public:
 private:
     fs::path path_;
     int error_ = 0;
+    int inUse_ = -1;
 };
 
 // A failure of the copy itself: what can only come from writing goes to the target, the rest to the

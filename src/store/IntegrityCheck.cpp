@@ -1,5 +1,7 @@
 #include "store/IntegrityCheck.h"
 
+#include "store/UserCache.h"
+
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <chrono>
@@ -47,9 +49,18 @@ struct Entry {
     std::string key;
 };
 
+// The list keeps the files checked last; an organizer is used with one file, or a few.
+constexpr std::size_t kMostEntries = 32;
+// Room for the most entries with a long path each; a larger file is not one the organizer wrote.
+constexpr std::size_t kMostListBytes = 256 * 1024;
+
+// A list that is not a regular file of a sensible size (a FIFO, a link to a device) reads as empty.
 std::vector<Entry> readEntries(const fs::path& listFile) {
     std::vector<Entry> entries;
-    std::ifstream in(listFile);
+    const std::optional<std::string> text = readSmallRegularFile(listFile, kMostListBytes);
+    if (!text)
+        return entries;
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -65,32 +76,14 @@ std::vector<Entry> readEntries(const fs::path& listFile) {
     return entries;
 }
 
-// Writes the list whole or not at all: a new file beside it, then renamed over it.
+// Writes the list whole or not at all; whatever stood under its name is replaced, never written through.
 bool writeEntries(const fs::path& listFile, const std::vector<Entry>& entries) {
-    std::error_code error;
-    fs::create_directories(listFile.parent_path(), error);
-    const fs::path temporary = listFile.string() + "." + std::to_string(getpid()) + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const Entry& entry : entries)
-            out << entry.stamp.size << ' ' << entry.stamp.modified << ' ' << entry.stamp.changeCounter << ' '
-                << entry.key << '\n';
-        out.flush();
-        if (!out) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, listFile, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::ostringstream out;
+    for (const Entry& entry : entries)
+        out << entry.stamp.size << ' ' << entry.stamp.modified << ' ' << entry.stamp.changeCounter << ' '
+            << entry.key << '\n';
+    return replaceSmallFile(listFile, out.str());
 }
-
-// The list keeps the files checked last; an organizer is used with one file, or a few.
-constexpr std::size_t kMostEntries = 32;
 
 std::string describeCheckFailure(const SQLite::Exception& failure) {
     switch (failure.getErrorCode() & 0xff) {
@@ -140,14 +133,10 @@ std::optional<FileStamp> stampOf(SQLite::Database& db, const fs::path& file) {
 CheckedFiles::CheckedFiles(fs::path listFile) : listFile_(std::move(listFile)) {}
 
 std::optional<fs::path> CheckedFiles::defaultLocation() {
-    fs::path base;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && fs::path(cache).is_absolute())
-        base = cache;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".cache";
-    else
+    const auto cache = userCacheFolder();
+    if (!cache)
         return std::nullopt;
-    return base / "kestrova" / "checked-files";
+    return *cache / "checked-files";
 }
 
 bool CheckedFiles::holds(const fs::path& file, const FileStamp& stamp) const {

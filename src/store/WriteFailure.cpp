@@ -1,10 +1,14 @@
 #include "store/WriteFailure.h"
 
+#include "store/TemporaryCopies.h"
+
 #include <SQLiteCpp/Transaction.h>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace store {
 
@@ -17,16 +21,45 @@ std::string failureReason(int extendedResultCode, int systemErrno) {
     return sqlite3_errstr(extendedResultCode);
 }
 
+namespace {
+
+// When SQLite cannot make a file beside the database (its rollback journal), the unix VFS tries once more
+// to open it read-only and keeps the error number of that second try: "No such file or directory",
+// whatever the first said (no free inodes, a read-only file system, a quota). Making a file of our own in
+// the same folder meets the same condition and gives its reason; 0 when that file can be made after all.
+int reasonForNewFileIn(const std::filesystem::path& folder) {
+    std::string pattern = (folder / temporaryCopyPattern()).string();
+    const int descriptor = ::mkstemp(pattern.data());
+    if (descriptor < 0)
+        return errno;
+    ::close(descriptor);
+    ::unlink(pattern.c_str());
+    return 0;
+}
+
+} // namespace
+
 std::string failureReason(const SQLite::Exception& failure, SQLite::Database& db) {
-    return failureReason(failure.getExtendedErrorCode(), sqlite3_system_errno(db.getHandle()));
+    int systemErrno = sqlite3_system_errno(db.getHandle());
+    if ((failure.getExtendedErrorCode() & 0xFF) == SQLITE_CANTOPEN && systemErrno == ENOENT) {
+        const char* file = sqlite3_db_filename(db.getHandle(), "main");
+        std::error_code error;
+        if (file && *file && std::filesystem::exists(file, error))
+            if (const int reason = reasonForNewFileIn(std::filesystem::path(file).parent_path()); reason != 0)
+                systemErrno = reason;
+    }
+    return failureReason(failure.getExtendedErrorCode(), systemErrno);
+}
+
+std::string inSentence(std::string reason) {
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
 }
 
 std::string writeProblemSentence(const std::filesystem::path& file, const std::string& reason) {
-    std::string inSentence = reason;
-    // System texts start with a capital letter; inside a sentence they read better without it.
-    if (!inSentence.empty())
-        inSentence[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(inSentence[0])));
-    return "The organizer database file \"" + file.string() + "\" cannot be written: " + inSentence + ".";
+    return "The organizer database file \"" + file.string() + "\" cannot be written: " + inSentence(reason) +
+           ".";
 }
 
 std::string writeProblem(Connection& connection, const SQLite::Exception& failure) {

@@ -20,6 +20,10 @@ std::string failureReason(int extendedResultCode, int systemErrno);
 // next statement, which may replace the system's error number.
 std::string failureReason(const SQLite::Exception& failure, SQLite::Database& db);
 
+// A system's reason as it reads inside a sentence: its texts start with a capital letter ("No space
+// left on device" becomes "no space left on device").
+std::string inSentence(std::string reason);
+
 // A sentence for the user about a write to a database file that failed: it names the file and the
 // reason, e.g. The organizer database file "/home/ann/Kestrova.mdb" cannot be written: no space left
 // on device.

@@ -1,11 +1,13 @@
 #include "backup/WholeFileCopy.h"
 
 #include "BackupTestSupport.h"
+#include "support/LeftCopies.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using backup::replaceWithCopy;
@@ -163,5 +165,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   "cannot be written", false}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
+
+} // namespace
+
+namespace {
+
+TEST_F(WholeFileCopyTest, ACopyAKillLeftInTheTargetFolderGoesFirstAndNothingElseIsTouched) {
+    writeBytes(dir() / "source.bin", "the entries");
+    writeBytes(dir() / "notes.txt", "the user's notes");
+    writeBytes(dir() / ".kestrova-copy-mine", "not named as the organizer names its copies");
+    const fs::path leftByAKill = testing_support::leaveTemporaryCopy(dir(), std::string(1024 * 1024, 'x'));
+    const fs::path beingMade = testing_support::leaveTemporaryCopy(dir(), "still being written", ::getpid());
+
+    EXPECT_EQ(replaceWithCopy(at("source.bin"), at("monday.mdb")), QString());
+
+    EXPECT_FALSE(fs::exists(leftByAKill));
+    EXPECT_EQ(bytesOf(beingMade), QByteArray("still being written"));
+    EXPECT_EQ(bytesOf(dir() / "monday.mdb"), QByteArray("the entries"));
+    QStringList left = entriesOf(dir());
+    left.sort();
+    QStringList expected{".kestrova-copy-mine", QString::fromStdString(beingMade.filename().string()),
+                         "monday.mdb", "notes.txt", "source.bin"};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(bytesOf(dir() / "notes.txt"), QByteArray("the user's notes"));
+}
 
 } // namespace

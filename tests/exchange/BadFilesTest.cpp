@@ -136,7 +136,7 @@ TEST_F(UnreadableFiles, FileWithoutReadPermission) {
     const auto file = organizer.dir() / "secret.vcf";
     exchange_test::writeFileBytes(file, kCard);
     std::filesystem::permissions(file, std::filesystem::perms::none);
-    expectRefused(file, "it cannot be read (permission denied or not readable)");
+    expectRefused(file, "it cannot be read (Permission denied)");
 }
 
 TEST(ImportIntoALockedDatabase, SaysSoAndAddsNothing) {

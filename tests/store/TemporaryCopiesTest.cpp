@@ -1,10 +1,15 @@
-// The temporary copies a stopped copy leaves behind: removed at a later start, only ours, only old ones.
+// The temporary copies a stopped copy leaves behind: removed at a later start, only ours, only those no
+// running organizer is making.
 #include "store/TemporaryCopies.h"
 
+#include "support/LeftCopies.h"
+
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +85,77 @@ TEST(RemoveStaleCopies, RemovesOnlyOurOldCopiesAndTheirSQLiteFiles) {
 
 TEST(RemoveStaleCopies, AFolderThatCannotBeListedRemovesNothing) {
     EXPECT_EQ(store::removeStaleCopies("/nonexistent/kestrova/folder"), 0);
+}
+
+} // namespace
+
+namespace {
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string copyName(long maker, const std::string& rest) {
+    return std::string(store::kTemporaryCopyPrefix) + std::to_string(maker) + "-" + rest;
+}
+
+TEST(RemoveStaleCopies, ACopyWhoseMakerEndedGoesAtOnceAndOneOfARunningProcessStays) {
+    QTemporaryDir temp;
+    const fs::path folder = temp.path().toStdString();
+    const long ended = testing_support::endedProcessId();
+    const long running = ::getpid();
+    const std::string endedCopy = copyName(ended, "a1B2c3");
+    writeFile(folder / endedCopy, "cut off");
+    writeFile(folder / (endedCopy + "-journal"), "cut off");
+    fs::create_directory(folder / copyName(ended, "Snap01"));
+    writeFile(folder / copyName(ended, "Snap01") / "snapshot.mdb", "cut off");
+    // Made long ago, but its maker still runs: a slow copy to a slow disk.
+    const std::string runningCopy = copyName(running, "Slow01");
+    writeFile(folder / runningCopy, "being written");
+    fs::last_write_time(folder / runningCopy, fs::file_time_type::clock::now() - std::chrono::hours(5));
+    writeFile(folder / "Kestrova.mdb", "the user's data");
+    writeFile(folder / (std::to_string(ended) + "-a1B2c3"), "the user's data");
+
+    EXPECT_EQ(store::removeStaleCopies(folder), 3);
+
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{runningCopy, "Kestrova.mdb", std::to_string(ended) + "-a1B2c3"}));
+}
+
+TEST(RemoveStaleCopies, ACopyMarkedInUseStaysWhateverItsAgeOrMaker) {
+    QTemporaryDir temp;
+    const fs::path folder = temp.path().toStdString();
+    const fs::path oldKind = folder / ".kestrova-copy-Mark01";
+    const fs::path ofAnEndedMaker = folder / copyName(testing_support::endedProcessId(), "Mark02");
+    writeFile(oldKind, "bytes");
+    writeFile(ofAnEndedMaker, "bytes");
+    fs::last_write_time(oldKind, fs::file_time_type::clock::now() - std::chrono::hours(5));
+    // As another organizer on a shared folder would hold them while writing.
+    const int first = ::open(oldKind.c_str(), O_RDONLY | O_CLOEXEC);
+    const int second = ::open(ofAnEndedMaker.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_TRUE(store::markInUse(first));
+    ASSERT_TRUE(store::markInUse(second));
+
+    EXPECT_EQ(store::removeStaleCopies(folder), 0);
+    EXPECT_TRUE(fs::exists(oldKind));
+    EXPECT_TRUE(fs::exists(ofAnEndedMaker));
+
+    ::close(first);
+    ::close(second);
+    EXPECT_EQ(store::removeStaleCopies(folder), 2);
+    EXPECT_TRUE(namesIn(folder).empty());
+}
+
+TEST(TemporaryCopyNames, TheNewPatternNamesThisProcessAndIsRecognised) {
+    std::string name = store::temporaryCopyPattern();
+    name.replace(name.size() - 6, 6, "q1W2e3");
+    EXPECT_TRUE(store::isTemporaryCopyName(name));
+    EXPECT_TRUE(store::isTemporaryCopyName(name + "-journal"));
+    EXPECT_EQ(store::temporaryCopyMaker(name), ::getpid());
+    EXPECT_EQ(store::temporaryCopyMaker(".kestrova-copy-123456-journal"), std::nullopt);
+    EXPECT_TRUE(store::isTemporaryCopyName(".kestrova-copy-123456-journal"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/Scan.h"
 #include "support/FaultyDisk.h"
+#include "support/SmallDisk.h"
 #include "support/TempOrganizer.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -109,6 +110,35 @@ TEST(FailureReason, UsesTheSystemsWordsWhereTheFailureCarriesThem) {
                  {SQLITE_READONLY, EIO, sqlite3_errstr(SQLITE_READONLY)}};
     for (const auto& each : cases)
         EXPECT_EQ(store::failureReason(each.code, each.systemErrno), each.reason) << each.code;
+}
+
+} // namespace
+
+namespace {
+
+// SQLite loses the reason when it cannot make the rollback journal: it tries the name once more
+// read-only and keeps that try's "No such file or directory".
+TEST(NoFreeInodes, AWriteSaysTheDiskIsFullAndTheFileStaysWhole) {
+    TempOrganizer organizer({.journal = testing_support::records("Entry", {"first"})});
+    const std::filesystem::path disk = organizer.dir() / "disk";
+    std::filesystem::create_directory(disk);
+    const auto said = testing_support::onSmallDisk(disk, {.bytes = 4 * 1024 * 1024, .inodes = 32}, [&] {
+        std::filesystem::copy_file(organizer.databasePath(), disk / "Kestrova.mdb");
+        auto opened = store::openOrganizerDatabase(disk);
+        if (!opened.connection)
+            return "not opened: " + opened.problem;
+        if (testing_support::useUpInodes(disk) == 0)
+            return std::string("no inode was free to begin with");
+        std::string problem = store::writeInTransaction(*opened.connection, [](SQLite::Database& db) {
+            db.exec("UPDATE Journal SET Entry = 'second'");
+        });
+        SQLite::Statement read(opened.connection->db(), "SELECT Entry FROM Journal");
+        read.executeStep();
+        return problem + "\n" + read.getColumn(0).getString();
+    });
+    if (!said)
+        GTEST_SKIP() << "this system does not let the test mount a small disk";
+    EXPECT_EQ(*said, store::writeProblemSentence(disk / "Kestrova.mdb", std::strerror(ENOSPC)) + "\nfirst");
 }
 
 } // namespace
