@@ -1,5 +1,7 @@
 #include "mainwindow/EndSignals.h"
+#include "mainwindow/SingleInstance.h"
 #include "mainwindow/StartUp.h"
+#include "store/Database.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -14,6 +16,10 @@ int main(int argc, char** argv) {
     // The working folder is read once; everything that needs it is handed it from here.
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
+    // One organizer per database file: a second start brings the first one's window forward instead.
+    const auto claim = mainwindow::SingleInstance::claim(store::resolveDatabasePath(folder));
+    if (!claim)
+        return 0;
     // SIGTERM, SIGHUP and SIGINT write what the user did before the program ends.
     mainwindow::CleanEnd::install();
     mainwindow::KestrovaMain* window = mainwindow::startOrganizer(folder).release();
@@ -22,5 +28,6 @@ int main(int argc, char** argv) {
     if (const QScreen* screen = window->screen())
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
+    claim->setWindow(window);
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/KestrovaAbout.h"
 #include "mainwindow/KestrovaLoad.h"
 #include "mainwindow/StartUp.h"
+#include "support/LeftCopies.h"
 #include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
@@ -18,8 +19,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace testing_support;
 using store::Table;
@@ -147,6 +150,42 @@ TEST(BackupRestoreFromTheMainWindow, ReleasesTheFileAndTheRestartShowsTheRestore
     const auto restarted = mainwindow::startOrganizer(organizer.dir());
     EXPECT_EQ(restarted->state().recordCountPanel(), "2 Records");
     EXPECT_EQ(restarted->findChild<QLineEdit*>("Text9")->text(), "Pending");
+}
+
+// A backup cut off by a kill leaves its temporary copy in the backup folder; the next start removes it,
+// and only it.
+TEST(BackupRestoreFromTheMainWindow, TheNextStartRemovesWhatACutOffBackupLeftInItsFolder) {
+    RecordingToolkit::Guard toolkit;
+    QTemporaryDir cache;
+    QTemporaryDir stick;
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    const std::filesystem::path backups = stick.path().toStdString();
+    TempOrganizer organizer({.phone = records("FName", {"Ann"})});
+    {
+        QPointer<mainwindow::KestrovaMain> window = mainwindow::startOrganizer(organizer.dir()).release();
+        window->show();
+        window->actions().backup->trigger();
+        flushDeletes();
+        auto* utility = topLevel("Kestrova");
+        ASSERT_NE(utility, nullptr);
+        ASSERT_TRUE(utility->findChild<backup::DirectoryList*>("Dir1")->setPath(stick.path()));
+        utility->findChild<QLineEdit*>("Text1")->setText("monday");
+        utility->findChild<QPushButton*>("Command1")->click();
+        ASSERT_TRUE(std::filesystem::exists(backups / "monday.mdb"));
+        utility->close();
+        flushDeletes();
+    }
+    // What the kill of the next backup leaves, beside a copy another organizer is making right now.
+    const auto leftByAKill = leaveTemporaryCopy(backups, std::string(1024 * 1024, 'x'));
+    const auto beingMade = leaveTemporaryCopy(backups, "still being written", ::getpid());
+
+    const auto restarted = mainwindow::startOrganizer(organizer.dir());
+
+    EXPECT_FALSE(std::filesystem::exists(leftByAKill));
+    EXPECT_TRUE(std::filesystem::exists(beingMade));
+    EXPECT_EQ(store::readTable(backups / "monday.mdb", Table::Phone), organizer.table(Table::Phone));
+    qputenv("XDG_CACHE_HOME", savedCache);
 }
 
 TEST(PrintFromTheSearchTab, MarksTheRecordOfTheModuleShownLast) {

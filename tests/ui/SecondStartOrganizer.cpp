@@ -1,0 +1,40 @@
+// The organizer as main starts it, over the folder it runs in, with the toolkit recorded: it prints
+// "ready" once its window is shown (minimized, so that coming forward shows), "brought forward" with the
+// window's state when a later start asks for it, and, when it is itself the later start, the messages it
+// told the person.
+#include "mainwindow/SingleInstance.h"
+#include "mainwindow/StartUp.h"
+#include "store/Database.h"
+#include "support/RecordingToolkit.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    testing_support::RecordingToolkit::Guard toolkit;
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const auto claim = mainwindow::SingleInstance::claim(store::resolveDatabasePath(folder));
+    if (!claim) {
+        for (const QString& prompt : toolkit->prompts())
+            say(QStringLiteral("told: ") + prompt);
+        return 0;
+    }
+    auto window = mainwindow::startOrganizer(folder);
+    window->showMinimized();
+    claim->setWindow(window.get());
+    QObject::connect(claim.get(), &mainwindow::SingleInstance::broughtForward, [&window] {
+        say(QStringLiteral("brought forward, minimized %1").arg(window->isMinimized()));
+    });
+    say(QStringLiteral("ready"));
+    return app.exec();
+}
