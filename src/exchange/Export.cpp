@@ -92,8 +92,9 @@ ExportSummary exportModule(store::Connection& connection, store::Table table, Fo
         text = moduleRecordsToCsv(table, records, captions);
         break;
     }
-    // Whole or not at all, with the system's reason when it cannot be written ("no space left on device").
-    if (const int failure = store::writeFileWhole(file, text, store::LinkName::WriteWhereItLeads); failure != 0)
+    // Whole or not at all, with the system's reason when it cannot be written ("No space left on device").
+    if (const int failure = store::writeFileWhole(file, text, store::LinkName::WriteWhereItLeads);
+        failure != 0)
         return refused(summary, "the file cannot be written (" + std::string(std::strerror(failure)) + ")");
     summary.written = records.size();
     return summary;

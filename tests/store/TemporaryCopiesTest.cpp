@@ -121,7 +121,8 @@ TEST(RemoveStaleCopies, ACopyWhoseMakerEndedGoesAtOnceAndOneOfARunningProcessSta
 
     EXPECT_EQ(store::removeStaleCopies(folder), 3);
 
-    EXPECT_EQ(namesIn(folder), (std::set<std::string>{runningCopy, "Kestrova.mdb", std::to_string(ended) + "-a1B2c3"}));
+    EXPECT_EQ(namesIn(folder),
+              (std::set<std::string>{runningCopy, "Kestrova.mdb", std::to_string(ended) + "-a1B2c3"}));
 }
 
 TEST(RemoveStaleCopies, ACopyMarkedInUseStaysWhateverItsAgeOrMaker) {

@@ -129,9 +129,8 @@ TEST(NoFreeInodes, AWriteSaysTheDiskIsFullAndTheFileStaysWhole) {
             return "not opened: " + opened.problem;
         if (testing_support::useUpInodes(disk) == 0)
             return std::string("no inode was free to begin with");
-        std::string problem = store::writeInTransaction(*opened.connection, [](SQLite::Database& db) {
-            db.exec("UPDATE Journal SET Entry = 'second'");
-        });
+        std::string problem = store::writeInTransaction(
+            *opened.connection, [](SQLite::Database& db) { db.exec("UPDATE Journal SET Entry = 'second'"); });
         SQLite::Statement read(opened.connection->db(), "SELECT Entry FROM Journal");
         read.executeStep();
         return problem + "\n" + read.getColumn(0).getString();
