@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/DatabaseCopy.h"
 #include "store/TemporaryCopies.h"
+#include "store/WholeFileWrite.h"
 #include "ui/LocalPath.h"
 
 #include <QFile>
@@ -72,23 +73,6 @@ void syncFolder(const fs::path& folder) {
     ::close(descriptor);
 }
 
-// Writes all bytes to the file, going on after a short write so that the system says why it stopped
-// (a full disk, a file size limit); QFile would report a short write as an unknown error. Returns 0, or
-// the system's error number.
-int writeAll(int descriptor, const char* bytes, qint64 count) {
-    while (count > 0) {
-        const ssize_t written = ::write(descriptor, bytes, static_cast<size_t>(count));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes += written;
-        count -= written;
-    }
-    return 0;
-}
-
 // Fills the open temporary copy; returns a sentence for the user when it cannot.
 using CopyWriter = std::function<QString(QTemporaryFile& copy)>;
 
@@ -103,7 +87,10 @@ QString copyBytes(const QString& source, const QString& target, QTemporaryFile& 
             return cannotCopy(source, input.errorString());
         if (count == 0)
             break;
-        if (const int error = writeAll(copy.handle(), buffer, count); error != 0)
+        // Written here rather than through QFile, which reports a short write as an unknown error.
+        if (const int error =
+                store::writeAll(copy.handle(), std::string_view(buffer, static_cast<std::size_t>(count)));
+            error != 0)
             return cannotWrite(target, systemProblem(error));
     }
     if (::fsync(copy.handle()) != 0)

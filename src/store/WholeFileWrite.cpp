@@ -12,19 +12,6 @@ namespace store {
 namespace fs = std::filesystem;
 namespace {
 
-// Writes all bytes, going on after a short write so that the system says why it stopped.
-int writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errno;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
-
 // A new file of ours beside the target, made with mode 0666 so the umask applies as to any new file.
 int createCopyBeside(const fs::path& folder, fs::path& copy) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -54,6 +41,18 @@ int writeInto(const fs::path& file, std::string_view bytes) {
 }
 
 } // namespace
+
+int writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
 
 int writeFileWhole(const fs::path& name, std::string_view bytes, LinkName link) {
     std::error_code error;

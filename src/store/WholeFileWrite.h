@@ -5,6 +5,10 @@
 
 namespace store {
 
+// Writes all bytes to an open file, going on after a short write so that the system says why it stopped
+// (a full disk, a file size limit). Returns 0, or the system's error number.
+int writeAll(int descriptor, std::string_view bytes);
+
 // What a name that is a symbolic link means for a write.
 enum class LinkName {
     // The file it leads to is written, as editors do.

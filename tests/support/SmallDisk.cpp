@@ -1,5 +1,7 @@
 #include "support/SmallDisk.h"
 
+#include "store/WholeFileWrite.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,19 +14,6 @@ namespace testing_support {
 namespace {
 
 constexpr int kNotPermitted = 77;
-
-bool writeAll(int descriptor, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -42,7 +31,7 @@ std::optional<std::string> onSmallDisk(const std::filesystem::path& folder, Smal
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("kestrova-test", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
             ::_exit(kNotPermitted);
-        const bool told = writeAll(channel[1], work());
+        const bool told = store::writeAll(channel[1], work()) == 0;
         ::_exit(told ? 0 : 1);
     }
     ::close(channel[1]);
