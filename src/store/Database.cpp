@@ -1,9 +1,10 @@
 #include "store/Database.h"
 
 #include "store/ConnectionGuard.h"
+#include "store/IntegrityCheck.h"
 #include "store/SchemaCheck.h"
 #include "store/WriteAccess.h"
-#include "store/IntegrityCheck.h"
+#include "store/WriteFailure.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
@@ -114,11 +115,8 @@ std::shared_ptr<Connection> Connection::open(const fs::path& file) {
 
 std::shared_ptr<Connection> Connection::open(const fs::path& file, WholeFileCheck when,
                                              std::shared_ptr<CheckedFiles> remembered) {
-    std::error_code error;
-    if (!fs::exists(file, error))
-        throw DatabaseError(problemSentence(file, "it does not exist"));
-    if (!fs::is_regular_file(file, error))
-        throw DatabaseError(problemSentence(file, "it is not a file"));
+    if (std::string problem = notARegularFileProblem(file); !problem.empty())
+        throw DatabaseError(problemSentence(file, problem));
     if (std::string problem = writeAccessProblem(file); !problem.empty())
         throw DatabaseError(problemSentence(file, problem));
     try {
@@ -164,9 +162,8 @@ OpenOutcome openOrganizerDatabase(const fs::path& directory, WholeFileCheck when
 }
 
 std::string checkOrganizerFile(const fs::path& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error))
-        return "it is not a file";
+    if (std::string problem = notARegularFileProblem(file); !problem.empty())
+        return problem;
     try {
         SQLite::Database db(file.string(), SQLite::OPEN_READONLY, 2000);
         guardConnection(db);

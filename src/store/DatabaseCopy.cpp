@@ -140,9 +140,8 @@ std::optional<CopyFailure> copyDatabase(const fs::path& sourceFile, const fs::pa
     // Absolute paths, so that no name is ever read as an SQLite URI ("file:...").
     const fs::path source = fs::absolute(sourceFile, error);
     const fs::path target = fs::absolute(targetFile, error);
-    if (!fs::is_regular_file(source, error))
-        return CopyFailure{Side::Source,
-                           fs::exists(source, error) ? "it is not a file" : "it does not exist"};
+    if (std::string problem = notARegularFileProblem(source); !problem.empty())
+        return CopyFailure{Side::Source, problem};
     // The system's own reason when the file cannot be read at all ("Permission denied").
     if (::access(source.c_str(), R_OK) != 0)
         return CopyFailure{Side::Source, std::strerror(errno)};

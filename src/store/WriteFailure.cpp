@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace store {
@@ -55,6 +56,13 @@ std::string inSentence(std::string reason) {
     if (!reason.empty())
         reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
     return reason;
+}
+
+std::string notARegularFileProblem(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return errno == ENOENT ? "it does not exist" : inSentence(std::strerror(errno));
+    return S_ISREG(info.st_mode) ? std::string() : "it is not a file";
 }
 
 std::string writeProblemSentence(const std::filesystem::path& file, const std::string& reason) {

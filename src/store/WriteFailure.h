@@ -24,6 +24,11 @@ std::string failureReason(const SQLite::Exception& failure, SQLite::Database& db
 // left on device" becomes "no space left on device").
 std::string inSentence(std::string reason);
 
+// Why a path names no regular file, in the words of a sentence's end: "it does not exist", "it is not a
+// file", or the system's reason when it cannot even be looked at ("too many levels of symbolic links");
+// empty when it names one.
+std::string notARegularFileProblem(const std::filesystem::path& file);
+
 // A sentence for the user about a write to a database file that failed: it names the file and the
 // reason, e.g. The organizer database file "/home/ann/Kestrova.mdb" cannot be written: no space left
 // on device.

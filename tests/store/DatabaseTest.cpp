@@ -1,5 +1,6 @@
 #include "store/Database.h"
 
+#include "store/DatabaseCopy.h"
 #include "support/FileBytes.h"
 #include "support/TempOrganizer.h"
 
@@ -76,6 +77,22 @@ TEST_P(BadDatabaseFile, IsReportedByNameAndLeftUnchanged) {
     if (exists)
         EXPECT_EQ(fileBytes(file), before);
     EXPECT_FALSE(fs::exists(fs::path(file.string() + "-journal")));
+}
+
+// A name the system cannot even look at is reported in the system's words, not as missing.
+TEST(DatabaseFileBehindALoopOfLinks, IsReportedInTheSystemsWords) {
+    TempOrganizer organizer;
+    const fs::path file = organizer.databasePath();
+    const fs::path other = organizer.dir() / "other.mdb";
+    fs::remove(file);
+    fs::create_symlink(other, file);
+    fs::create_symlink(file, other);
+    EXPECT_EQ(store::openOrganizerDatabase(organizer.dir()).problem,
+              store::problemSentence(file, "too many levels of symbolic links"));
+    EXPECT_EQ(store::checkOrganizerFile(file), "too many levels of symbolic links");
+    const auto copied = store::copyDatabase(file, organizer.dir() / "copy.mdb");
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->reason, "too many levels of symbolic links");
 }
 
 INSTANTIATE_TEST_SUITE_P(
