@@ -31,10 +31,11 @@ int main(int argc, char** argv) {
     }
     auto window = mainwindow::startOrganizer(folder);
     window->showMinimized();
-    claim->setWindow(window.get());
     QObject::connect(claim.get(), &mainwindow::SingleInstance::broughtForward, [&window] {
         say(QStringLiteral("brought forward, minimized %1").arg(window->isMinimized()));
     });
+    // A request that came while the window was being built is applied here.
+    claim->setWindow(window.get());
     say(QStringLiteral("ready"));
     return app.exec();
 }

@@ -64,6 +64,29 @@ TEST_F(SingleInstanceTest, ASecondStartTellsThePersonAndBringsTheFirstWindowForw
     end(*first);
 }
 
+// The launcher clicked twice in quick succession: both start at once, and still only one opens the file.
+TEST_F(SingleInstanceTest, TwoStartsAtOnceOpenTheFileOnce) {
+    TempOrganizer organizer;
+    auto one = start(organizer);
+    auto other = start(organizer);
+    ASSERT_TRUE(one->waitForStarted(30000));
+    ASSERT_TRUE(other->waitForStarted(30000));
+    // Whichever ends was the later start; the other keeps running with the file open.
+    while (one->state() == QProcess::Running && other->state() == QProcess::Running)
+        one->waitForFinished(100) || other->waitForFinished(100);
+    QProcess& later = one->state() == QProcess::Running ? *other : *one;
+    QProcess& first = one->state() == QProcess::Running ? *one : *other;
+    EXPECT_EQ(later.exitCode(), 0);
+    EXPECT_TRUE(later.readAllStandardOutput().startsWith("told: An organizer is already open on"));
+    QByteArray firstSaid;
+    // The request may have come while its window was being built; it comes forward once there is one.
+    EXPECT_TRUE(waitFor(first, "ready", firstSaid).contains("ready")) << firstSaid.toStdString();
+    EXPECT_TRUE(waitFor(first, "brought forward", firstSaid).contains("brought forward, minimized 0"))
+        << firstSaid.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    end(first);
+}
+
 TEST_F(SingleInstanceTest, AnOrganizerOnAnotherFolderStartsBesideTheFirst) {
     TempOrganizer organizer;
     TempOrganizer other;
