@@ -3,6 +3,7 @@
 // oversized file reads as empty at once, and is replaced, never written through.
 #include "store/IntegrityCheck.h"
 #include "store/LastBackupFolder.h"
+#include "support/OwnCacheFolder.h"
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -79,14 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Tampering>& info) { return std::string(info.param.name); });
 
 TEST(LastBackupFolder, IsRememberedInTheCacheAndATamperedMemoryReadsAsNone) {
-    QTemporaryDir temp;
-    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
-    qputenv("XDG_CACHE_HOME", temp.path().toLocal8Bit());
+    const testing_support::OwnCacheFolder cache;
     EXPECT_EQ(store::lastBackupFolder(), std::nullopt);
     ASSERT_TRUE(store::rememberLastBackupFolder("/media/ann/stick/backups"));
     EXPECT_EQ(store::lastBackupFolder(), fs::path("/media/ann/stick/backups"));
 
-    const fs::path memory = fs::path(temp.path().toStdString()) / "kestrova" / "backup-folder";
+    const fs::path memory = cache.path() / "kestrova" / "backup-folder";
     fs::remove(memory);
     ASSERT_EQ(::mkfifo(memory.c_str(), 0600), 0);
     EXPECT_EQ(store::lastBackupFolder(), std::nullopt);
@@ -96,7 +95,6 @@ TEST(LastBackupFolder, IsRememberedInTheCacheAndATamperedMemoryReadsAsNone) {
     ASSERT_TRUE(store::rememberLastBackupFolder("/media/ann/other"));
     EXPECT_EQ(store::lastBackupFolder(), fs::path("/media/ann/other"));
     EXPECT_TRUE(fs::is_character_file("/dev/zero"));
-    qputenv("XDG_CACHE_HOME", saved);
 }
 
 } // namespace

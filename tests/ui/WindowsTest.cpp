@@ -5,8 +5,10 @@
 #include "mainwindow/KestrovaAbout.h"
 #include "mainwindow/KestrovaLoad.h"
 #include "mainwindow/StartUp.h"
+#include "store/LastBackupFolder.h"
 #include "support/LeftCopies.h"
 #include "support/MainWindowSupport.h"
+#include "support/OwnCacheFolder.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 #include "ui/BoundFields.h"
@@ -156,10 +158,8 @@ TEST(BackupRestoreFromTheMainWindow, ReleasesTheFileAndTheRestartShowsTheRestore
 // and only it.
 TEST(BackupRestoreFromTheMainWindow, TheNextStartRemovesWhatACutOffBackupLeftInItsFolder) {
     RecordingToolkit::Guard toolkit;
-    QTemporaryDir cache;
+    const OwnCacheFolder cache;
     QTemporaryDir stick;
-    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
-    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     const std::filesystem::path backups = stick.path().toStdString();
     TempOrganizer organizer({.phone = records("FName", {"Ann"})});
     {
@@ -173,6 +173,7 @@ TEST(BackupRestoreFromTheMainWindow, TheNextStartRemovesWhatACutOffBackupLeftInI
         utility->findChild<QLineEdit*>("Text1")->setText("monday");
         utility->findChild<QPushButton*>("Command1")->click();
         ASSERT_TRUE(std::filesystem::exists(backups / "monday.mdb"));
+        EXPECT_EQ(store::lastBackupFolder(), backups);
         utility->close();
         flushDeletes();
     }
@@ -185,7 +186,6 @@ TEST(BackupRestoreFromTheMainWindow, TheNextStartRemovesWhatACutOffBackupLeftInI
     EXPECT_FALSE(std::filesystem::exists(leftByAKill));
     EXPECT_TRUE(std::filesystem::exists(beingMade));
     EXPECT_EQ(store::readTable(backups / "monday.mdb", Table::Phone), organizer.table(Table::Phone));
-    qputenv("XDG_CACHE_HOME", savedCache);
 }
 
 TEST(PrintFromTheSearchTab, MarksTheRecordOfTheModuleShownLast) {
