@@ -142,6 +142,7 @@ SingleInstance::~SingleInstance() {
 
 void SingleInstance::setWindow(QWidget* window) {
     window_ = window;
+    hadWindow_ = window != nullptr;
     if (requested_)
         bringForward();
 }
@@ -150,6 +151,12 @@ void SingleInstance::answer(QLocalSocket* socket) {
     if (!socket->canReadLine())
         return;
     if (socket->readLine() != kRequest) {
+        socket->disconnectFromServer();
+        return;
+    }
+    // Once its main window has gone (Backup/Restore unloads it, and its Exit starts the organizer anew),
+    // this organizer is ending: no answer, so the later start waits for the lock instead.
+    if (hadWindow_ && !window_) {
         socket->disconnectFromServer();
         return;
     }

@@ -47,6 +47,7 @@ private:
     std::unique_ptr<QLocalServer> server_;
     QPointer<QWidget> window_;
     bool requested_ = false;
+    bool hadWindow_ = false;
 };
 
 // What a later start on the file tells the person: whether the running organizer's window came forward.

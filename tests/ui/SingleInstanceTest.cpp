@@ -17,26 +17,30 @@ using testing_support::TempOrganizer;
 class SingleInstanceTest : public ::testing::Test {
 protected:
     // An organizer process over the test's folder; the runtime folder (lock and socket) is the test's own.
-    std::unique_ptr<QProcess> start(const TempOrganizer& organizer) {
+    std::unique_ptr<QProcess> start(const TempOrganizer& organizer, const QStringList& arguments = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(QString::fromStdString(organizer.dir().string()));
-        process->start(QStringLiteral(KESTROVA_SECOND_START_ORGANIZER), {});
+        process->start(QStringLiteral(KESTROVA_SECOND_START_ORGANIZER), arguments);
         return process;
     }
 
     // Waits until the process said the line (or ended); returns all it said so far.
     static QByteArray waitFor(QProcess& process, const QByteArray& line, QByteArray& said) {
-        while (!said.contains(line) && (process.waitForReadyRead(60000) || process.bytesAvailable() > 0))
+        // What an earlier wait already buffered is read before waiting for more.
+        while (!said.contains(line) && (process.bytesAvailable() > 0 || process.waitForReadyRead(60000)))
             said += process.readAllStandardOutput();
         return said;
     }
 
     static void end(QProcess& process) {
-        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        // A process that has ended has no id: kill(0) would signal the test's own process group.
+        const qint64 id = process.processId();
+        if (id > 0)
+            ::kill(static_cast<pid_t>(id), SIGTERM);
         process.waitForFinished(60000);
     }
 
@@ -99,6 +103,29 @@ TEST_F(SingleInstanceTest, AnOrganizerOnAnotherFolderStartsBesideTheFirst) {
     EXPECT_EQ(first->state(), QProcess::Running);
     end(*second);
     end(*first);
+}
+
+// Backup/Restore unloads the main window and its Exit starts the organizer anew as the running one ends:
+// the new start must wait for the file rather than be told the old window came forward.
+TEST_F(SingleInstanceTest, AStartWhileTheFirstHasUnloadedItsWindowWaitsForItToEnd) {
+    TempOrganizer organizer;
+    auto first = start(organizer, {QStringLiteral("--unload-on-input")});
+    QByteArray firstSaid;
+    ASSERT_TRUE(waitFor(*first, "ready", firstSaid).contains("ready"));
+    first->write("unload\n");
+    ASSERT_TRUE(waitFor(*first, "unloaded", firstSaid).contains("unloaded"));
+
+    auto next = start(organizer);
+    ASSERT_TRUE(next->waitForStarted(30000));
+    // Told that the old window came forward, it would have ended by now; it waits for the file instead.
+    EXPECT_FALSE(next->waitForFinished(3000)) << next->readAllStandardOutput().toStdString();
+    first->write("end\n");
+    first->closeWriteChannel();
+    ASSERT_TRUE(first->waitForFinished(60000));
+    QByteArray nextSaid;
+    EXPECT_TRUE(waitFor(*next, "ready", nextSaid).contains("ready")) << nextSaid.toStdString();
+    EXPECT_FALSE(nextSaid.contains("told:")) << nextSaid.toStdString();
+    end(*next);
 }
 
 TEST_F(SingleInstanceTest, AKilledOrganizersSocketDoesNotStopTheNextStart) {
