@@ -1,5 +1,7 @@
 #include "mainwindow/EndSignals.h"
 
+#include "mainwindow/KestrovaMain.h"
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -46,10 +48,15 @@ bool CleanEnd::install() {
 }
 
 void CleanEnd::endNow() {
-    // Closing a window writes what it holds: the main window its pending edits and the settings, the
-    // Options window the settings.
+    // Nobody is there to answer a box: each main window writes what it can (its pending edits, the
+    // settings, those of the Options window too) and says on the standard error what it could not.
+    bool allWritten = true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<KestrovaMain*>(window))
+            allWritten = main->endWithoutTheUser() && allWritten;
     QApplication::closeAllWindows();
-    QCoreApplication::quit();
+    // Every event loop ends, also that of a dialog or box open at the time.
+    QCoreApplication::exit(allWritten ? 0 : kEndedWithChangesLost);
 }
 
 } // namespace mainwindow
