@@ -3,6 +3,8 @@
 #include "mainwindow/KestrovaMain.h"
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -50,9 +52,14 @@ bool CleanEnd::install() {
 void CleanEnd::endNow() {
     // Nobody is there to answer a box: each main window writes what it can (its pending edits, the
     // settings, those of the Options window too) and says on the standard error what it could not.
-    bool allWritten = true;
+    // Found first: ending one window deletes others (its Options and Print windows).
+    QList<QPointer<KestrovaMain>> mainWindows;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* main = qobject_cast<KestrovaMain*>(window))
+            mainWindows << main;
+    bool allWritten = true;
+    for (const QPointer<KestrovaMain>& main : std::as_const(mainWindows))
+        if (main)
             allWritten = main->endWithoutTheUser() && allWritten;
     QApplication::closeAllWindows();
     // Every event loop ends, also that of a dialog or box open at the time.

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <ostream>
 
 using namespace faults;
 using testing_support::records;
@@ -57,6 +58,10 @@ struct DialogCase {
     const char* failsWhile; // the chooser's title or the dialog's object name
     const char* nothingWas;
 };
+
+void PrintTo(const DialogCase& dialogCase, std::ostream* out) {
+    *out << dialogCase.name;
+}
 
 class CheckFailsInDialog : public LetGoDuringDialogTest, public ::testing::WithParamInterface<DialogCase> {};
 

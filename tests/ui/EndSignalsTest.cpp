@@ -8,6 +8,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -21,6 +22,10 @@ struct Ending {
     int exitCode;
     bool kept; // the pending edit and the unconfirmed setting reach the file
 };
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
 
 std::function<void(QProcess&)> signalled(int number) {
     return [number](QProcess& organizer) { ::kill(static_cast<pid_t>(organizer.processId()), number); };
