@@ -3,6 +3,7 @@
 #include "faults/FaultSupport.h"
 #include "printing/KestrovaPrint.h"
 #include "printing/PrintCommand.h"
+#include "store/Settings.h"
 #include "support/DeepDamage.h"
 
 #include <QApplication>
@@ -101,6 +102,30 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"ExportChooser", "export", "ExportChooser", "exported"},
                       DialogCase{"ExportSaveDialog", "export", "Export Entries", "exported"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Letting the file go never destroys the connection a command may hold, and nothing writes through it:
+// a write is refused, and commands started afterwards stop before their first dialog.
+TEST_F(LetGoDuringDialogTest, TheConnectionOutlivesTheLetGoAndNothingWritesThroughIt) {
+    const std::shared_ptr<store::Connection> held = state().connection();
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(state().databaseUsable());
+    failTheCheck();
+
+    EXPECT_EQ(state().connection(), held);
+    EXPECT_FALSE(state().databaseUsable());
+    store::Settings changed = state().settings();
+    changed.captions[0] = "Written after the let go";
+    EXPECT_FALSE(store::writeSettings(*held, changed));
+    writeFileBytes(organizer->dir() / "card.vcf", kOneCard);
+    toolkit->fileAnswers = {QString::fromStdString((organizer->dir() / "card.vcf").string())};
+    toolkit->dialogAnswers = {{{"optionPhone", "optionVCard"}, true}};
+    run("import");
+    run("export");
+    EXPECT_TRUE(toolkit->fileRequests.empty());
+    EXPECT_TRUE(toolkit->dialogs.empty());
+    window.reset();
+    EXPECT_EQ(fileBytes(file), before);
+}
 
 // The rejection arrives after the Print window loaded: its Print reads nothing of the file let go.
 TEST_F(LetGoDuringDialogTest, PrintWindowOpenWhenTheCheckFails) {
