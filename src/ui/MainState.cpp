@@ -275,6 +275,8 @@ bool MainState::writeAllPending(FailureReport report) {
 }
 
 void MainState::dropDatabase() {
+    // The connection stays for any command that holds it; the failed check closed its write gate for
+    // good, so nothing writes through it.
     letGo_ = true;
     for (Module module : kModules)
         source(module).detach();

@@ -160,10 +160,10 @@ public:
     // Waits for that check to decide and reports a failure at once; for tests and benchmarks.
     void settleWholeFileCheck();
 
-    // The file turned out unusable after the window opened (the whole-file check failed): the sources
-    // let go of it, the fields empty and the record-count panel clears, as when it could not be opened
-    // at all. The connection stays (a command may hold it) but nothing writes through it, since a failed
-    // check closes its write gate for good, and commands ask databaseUsable() before they read.
+    // The file turned out unusable after the window opened: the sources let go of it, the fields empty
+    // and the record-count panel clears, as when it could not be opened at all. The connection stays (a
+    // command may hold it) but nothing writes through it: its write gate stays closed, and commands
+    // ask databaseUsable() before they read.
     void dropDatabase();
 
 private:
