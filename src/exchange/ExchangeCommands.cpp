@@ -79,7 +79,7 @@ QStringList importFilters() {
 ExchangeCommands::ExchangeCommands(ui::MainState& state) : state_(state) {}
 
 bool ExchangeCommands::readyFor(const QString& action) {
-    if (!state_.connection()) {
+    if (!state_.databaseUsable()) {
         ui::msgBox(QStringLiteral("No organizer database is open, so there is nothing to %1.").arg(action),
                    ui::OkOnly, ui::kErrorTitle);
         return false;
@@ -98,6 +98,14 @@ bool ExchangeCommands::readyFor(const QString& action) {
     return true;
 }
 
+bool ExchangeCommands::stillUsable(const QString& nothingWas) {
+    // The file may have been let go while a dialog waited for the user.
+    if (state_.databaseUsable())
+        return true;
+    state_.tellNoLongerInUse(nothingWas);
+    return false;
+}
+
 bool ExchangeCommands::writePendingChanges() {
     // A change made while browsing (a Paste) goes in first, as a move off the record would write it: the
     // import reads the tables again and the export writes what the window shows.
@@ -113,7 +121,7 @@ void ExchangeCommands::runImport() {
         return;
     const QString chosen = ui::toolkit().chooseFileToOpen(QStringLiteral("Import Entries"),
                                                           state_.folderPath(), importFilters());
-    if (chosen.isEmpty() || !writePendingChanges())
+    if (chosen.isEmpty() || !stillUsable(QStringLiteral("imported")) || !writePendingChanges())
         return;
     std::optional<ReadImport> read =
         readBesideTheWindow(chosen, captionsOf(store::readSettings(*state_.connection())));
@@ -192,7 +200,7 @@ void ExchangeCommands::runExport() {
     if (!readyFor(QStringLiteral("export")))
         return;
     ExportChooser chooser(state_.currentModule(), state_.window());
-    if (ui::toolkit().execDialog(chooser) != QDialog::Accepted)
+    if (ui::toolkit().execDialog(chooser) != QDialog::Accepted || !stillUsable(QStringLiteral("exported")))
         return;
     const store::Table table = ui::moduleInfo(chooser.module()).table;
     const Format format = chooser.format();
@@ -200,7 +208,7 @@ void ExchangeCommands::runExport() {
         QDir(state_.folderPath()).filePath(QString::fromStdString(proposedExportName(table, format)));
     const QString chosen = ui::toolkit().chooseFileToSave(QStringLiteral("Export Entries"), proposed,
                                                           {filterOf(format), kAllFiles});
-    if (chosen.isEmpty() || !writePendingChanges())
+    if (chosen.isEmpty() || !stillUsable(QStringLiteral("exported")) || !writePendingChanges())
         return;
     ExportSummary summary;
     {

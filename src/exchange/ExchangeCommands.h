@@ -36,6 +36,9 @@ private:
     // Whether the command can go on: a database is open and no entry is being changed or added.
     // Otherwise says why and answers false.
     bool readyFor(const QString& action);
+    // Whether the file is still in use after a dialog; otherwise says that nothing was done (nothingWas:
+    // "imported") and answers false.
+    bool stillUsable(const QString& nothingWas);
     // Writes every change pending while browsing; on a failure says why and answers false.
     bool writePendingChanges();
     void showImported(const ImportSummary& summary);

@@ -1,6 +1,10 @@
 #include "mainwindow/EndSignals.h"
 
+#include "mainwindow/KestrovaMain.h"
+
 #include <QApplication>
+#include <QList>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -46,10 +50,20 @@ bool CleanEnd::install() {
 }
 
 void CleanEnd::endNow() {
-    // Closing a window writes what it holds: the main window its pending edits and the settings, the
-    // Options window the settings.
+    // Nobody is there to answer a box: each main window writes what it can (its pending edits, the
+    // settings, those of the Options window too) and says on the standard error what it could not.
+    // Found first: ending one window deletes others (its Options and Print windows).
+    QList<QPointer<KestrovaMain>> mainWindows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<KestrovaMain*>(window))
+            mainWindows << main;
+    bool allWritten = true;
+    for (const QPointer<KestrovaMain>& main : std::as_const(mainWindows))
+        if (main)
+            allWritten = main->endWithoutTheUser() && allWritten;
     QApplication::closeAllWindows();
-    QCoreApplication::quit();
+    // Every event loop ends, also that of a dialog or box open at the time.
+    QCoreApplication::exit(allWritten ? 0 : kEndedWithChangesLost);
 }
 
 } // namespace mainwindow

@@ -10,6 +10,7 @@
 #include "options/OptionsController.h"
 #include "printing/PrintCommand.h"
 #include "search/SearchTab.h"
+#include "store/Settings.h"
 #include "ui/BoundFields.h"
 #include "ui/RecordNavigator.h"
 #include "ui/Toolkit.h"
@@ -114,15 +115,39 @@ KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::f
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { writeEverything(); });
 }
 
-void KestrovaMain::writeEverything() {
-    state_->writeAllPending(ui::MainState::FailureReport::Quiet);
-    options_->writeSettings();
+bool KestrovaMain::writeEverything() {
+    bool written = state_->writeAllPending(ui::MainState::FailureReport::Quiet);
+    if (state_->databaseUsable() && !store::writeSettings(*state_->connection(), state_->settings())) {
+        ui::reportOnStandardError("The settings could not be written to the organizer database file \"" +
+                                  state_->databaseFile().string() + "\".");
+        written = false;
+    }
+    return written;
+}
+
+bool KestrovaMain::endWithoutTheUser() {
+    if (endedWithoutTheUser_)
+        return true;
+    state_->stopTellingTheUser();
+    // The Options window hands over what it holds, confirmed or not, as closing it does.
+    options_->unload();
+    print_->closeWindow();
+    const bool written = writeEverything();
+    endedWithoutTheUser_ = true;
+    return written;
 }
 
 KestrovaMain::~KestrovaMain() {
+    // What outlives the window is cut off before any member goes, so none of it reaches a member that
+    // is gone: the application's event filters (they see the events of the window's own teardown), the
+    // session's signal and the clock.
+    delete keyPreview_;
+    keyPreview_ = nullptr;
     qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    clock_->stop();
     // The Options window writes the settings and the books their pending changes as the window goes.
-    if (!closed_) {
+    if (!closed_ && !endedWithoutTheUser_) {
         options_->unload();
         print_->closeWindow();
     }
@@ -130,7 +155,7 @@ KestrovaMain::~KestrovaMain() {
     search_ = nullptr;
     delete tabs_;
     tabs_ = nullptr;
-    if (state_)
+    if (!endedWithoutTheUser_)
         state_->writeAllPending(ui::MainState::FailureReport::Quiet);
 }
 
@@ -336,9 +361,9 @@ void KestrovaMain::buildStatusBar() {
     panels_[2]->setEnabled(false);
     state_->setRecordCountLabel(panels_[5]);
     updateClock();
-    auto* clock = new QTimer(this);
-    connect(clock, &QTimer::timeout, this, &KestrovaMain::updateClock);
-    clock->start(1000);
+    clock_ = new QTimer(this);
+    connect(clock_, &QTimer::timeout, this, &KestrovaMain::updateClock);
+    clock_->start(1000);
 }
 
 void KestrovaMain::updateClock() {
@@ -374,7 +399,7 @@ void KestrovaMain::positionAndApplySettings() {
     }
     state_->showRecordCount(Module::Phone);
     state_->finishStartUp();
-    if (state_->connection())
+    if (state_->databaseUsable())
         state_->setSettings(store::readSettings(*state_->connection()).value_or(store::Settings{}));
     options_->applyAtStartUp();
 }
@@ -418,9 +443,11 @@ void KestrovaMain::aboutCommand() {
 }
 
 void KestrovaMain::closeEvent(QCloseEvent* event) {
-    options_->unload();
-    print_->closeWindow();
-    state_->writeAllPending();
+    if (!endedWithoutTheUser_) {
+        options_->unload();
+        print_->closeWindow();
+        state_->writeAllPending();
+    }
     closed_ = true;
     event->accept();
 }

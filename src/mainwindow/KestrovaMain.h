@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QTimer;
 
 namespace options {
 class OptionsController;
@@ -77,8 +78,14 @@ public:
     void startWholeFileCheck() { state_->startWholeFileCheck(); }
     void settleWholeFileCheck() { state_->settleWholeFileCheck(); }
 
-    // Writes every pending edit or addition and the settings, leaving the window as it is.
-    void writeEverything();
+    // Writes every pending edit or addition and the settings, leaving the window as it is; what cannot
+    // be written is said on the standard error, never in a box, since the session may be ending. False
+    // when something could not be written.
+    bool writeEverything();
+    // The program ends without the user (a signal): writes what can be written, says on the standard
+    // error what could not, and never opens a box from now on; the window can then close at once.
+    // False when something could not be written.
+    bool endWithoutTheUser();
 
     // The menu commands with no subsystem of their own.
     void exitCommand();
@@ -117,7 +124,10 @@ private:
     // Label15, Label17, Label18, Label21: the custom captions, in the order of the settings.
     std::array<QLabel*, 4> captionLabels_ = {};
     QLabel* panels_[6] = {};
+    QTimer* clock_ = nullptr;
     bool closed_ = false;
+    // Everything was written (or said not to be) for an end without the user: nothing is written again.
+    bool endedWithoutTheUser_ = false;
 };
 
 } // namespace mainwindow

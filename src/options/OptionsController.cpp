@@ -75,7 +75,7 @@ void OptionsController::okCommand() {
 }
 
 void OptionsController::writeSettings() {
-    if (state_.connection())
+    if (state_.databaseUsable())
         store::writeSettings(*state_.connection(), state_.settings());
 }
 

@@ -21,7 +21,7 @@ QRadioButton* optionButton(QWidget* parent, const char* name, const QString& cap
 
 } // namespace
 
-KestrovaPrint::KestrovaPrint(ReportDatabase database, QString folder, std::function<void()> showMainWindow,
+KestrovaPrint::KestrovaPrint(DatabaseNow database, QString folder, std::function<void()> showMainWindow,
                              QWidget* parent)
     : QWidget(parent, Qt::Window), database_(std::move(database)), folder_(std::move(folder)),
       showMainWindow_(std::move(showMainWindow)) {
@@ -89,7 +89,9 @@ int KestrovaPrint::selectedDestination() const {
 }
 
 void KestrovaPrint::print() {
-    run(database_, selectedReportFile(), selectedDestination());
+    const std::optional<ReportDatabase> database = database_ ? database_() : ReportDatabase{};
+    if (database)
+        run(*database, selectedReportFile(), selectedDestination());
 }
 
 void KestrovaPrint::done() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QCloseEvent;
@@ -19,9 +20,13 @@ namespace printing {
 class KestrovaPrint : public QWidget {
     Q_OBJECT
 public:
-    // Reports read the database and are looked for in the folder; showMainWindow is called by Done
-    // once the window has been unloaded.
-    KestrovaPrint(ReportDatabase database, QString folder, std::function<void()> showMainWindow,
+    // The organizer database as it stands when a report runs, asked anew each time: the file may be let
+    // go while the window is open. None means nothing is to be printed (the user has been told why).
+    using DatabaseNow = std::function<std::optional<ReportDatabase>()>;
+
+    // Reports read the database (none given: no database) and are looked for in the folder;
+    // showMainWindow is called by Done once the window has been unloaded.
+    KestrovaPrint(DatabaseNow database, QString folder, std::function<void()> showMainWindow,
                   QWidget* parent = nullptr);
 
     // The report file path and destination code the Print button would run now.
@@ -39,7 +44,7 @@ private:
     void print();
     void done();
 
-    ReportDatabase database_;
+    DatabaseNow database_;
     QString folder_;
     std::function<void()> showMainWindow_;
     QRadioButton* option7_ = nullptr;

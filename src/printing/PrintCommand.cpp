@@ -21,7 +21,14 @@ void PrintCommand::run() {
 void PrintCommand::showWindow() {
     if (!window_) {
         ui::MainState* state = &state_;
-        const ReportDatabase database{state_.connection().get(), state_.databaseFile()};
+        // Asked at each Print, never kept: the file may be let go while the window is open.
+        const auto database = [state]() -> std::optional<ReportDatabase> {
+            if (state->databaseLetGo()) {
+                state->tellNoLongerInUse(QStringLiteral("printed"));
+                return std::nullopt;
+            }
+            return ReportDatabase{state->connection().get(), state->databaseFile()};
+        };
         window_ = new KestrovaPrint(database, state_.folderPath(), [state] {
             if (QMainWindow* mainWindow = state->window()) {
                 mainWindow->show();

@@ -246,7 +246,7 @@ void SearchTab::startRun(std::vector<ui::Module> modules, std::vector<ModuleSear
     runIsContaining_ = containing;
     nextToShow_ = 0;
     runRecords_.reset();
-    if (!state_.connection()) {
+    if (!state_.databaseUsable()) {
         runModules_.clear();
         endRun();
         return;

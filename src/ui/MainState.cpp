@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QWidget>
+#include <cstdio>
 
 namespace ui {
 
@@ -19,6 +20,11 @@ QString trimBlanks(const QString& text) {
     while (end > start && text.at(end - 1) == QLatin1Char(' '))
         --end;
     return text.mid(start, end - start);
+}
+
+void reportOnStandardError(const std::string& problem) {
+    std::fprintf(stderr, "Kestrova 95: %s\n", problem.c_str());
+    std::fflush(stderr);
 }
 
 MainState::MainState(std::shared_ptr<store::Connection> connection, std::filesystem::path folder,
@@ -50,8 +56,23 @@ void MainState::reportWriteFailure(const std::string& problem) const {
     // A write refused because the whole-file check failed is told once, by wholeFileCheckFailed.
     if (connection_ && connection_->writeGate() == store::Connection::WriteGate::Closed)
         return;
-    if (tellWriteFailures_)
+    tell(problem);
+}
+
+void MainState::tell(const std::string& problem) const {
+    if (tellWriteFailures_) {
         msgBox(QString::fromStdString(problem), OkOnly, kErrorTitle);
+        return;
+    }
+    // Nobody reads a box while the program ends by a signal or with the session: the box would only
+    // keep it from ending.
+    reportOnStandardError(problem);
+}
+
+void MainState::tellNoLongerInUse(const QString& nothingWas) const {
+    msgBox(QStringLiteral("The organizer database file \"%1\" is no longer in use, so nothing was %2.")
+               .arg(qtPath(databaseFile()), nothingWas),
+           OkOnly, kErrorTitle);
 }
 
 void MainState::startWholeFileCheck() {
@@ -65,10 +86,21 @@ void MainState::settleWholeFileCheck() {
 }
 
 void MainState::wholeFileCheckFailed(const std::string& problem) {
+    // Told once, whichever way the failure arrives first.
+    if (letGo_)
+        return;
     const std::filesystem::path file = databaseFile();
     // Nothing is written from here on; the words are those of a check made before the window opened.
     dropDatabase();
-    msgBox(QString::fromStdString(store::problemSentence(file, problem)), OkOnly, kErrorTitle);
+    tell(store::problemSentence(file, problem));
+}
+
+void MainState::tellWholeFileCheckIfFailed() {
+    if (!connection_)
+        return;
+    const std::shared_ptr<store::IntegrityCheck>& check = connection_->pendingCheck();
+    if (check && check->state() == store::IntegrityCheck::State::Failed)
+        wholeFileCheckFailed(check->problem());
 }
 
 MainState::~MainState() {
@@ -235,14 +267,19 @@ bool MainState::writeAllPending(FailureReport report) {
     bool allWritten = true;
     for (Module module : kModules)
         allWritten = source(module).close() && allWritten;
+    // A write runs the check at once when it has not decided yet; its failure would otherwise wait in
+    // the event queue of a window that may be going.
+    tellWholeFileCheckIfFailed();
     tellWriteFailures_ = tellBefore;
     return allWritten;
 }
 
 void MainState::dropDatabase() {
+    // The connection stays for any command that holds it; the failed check closed its write gate for
+    // good, so nothing writes through it.
+    letGo_ = true;
     for (Module module : kModules)
         source(module).detach();
-    connection_.reset();
     if (!onSearchTab())
         setRecordCountPanel(QString());
 }

@@ -52,7 +52,18 @@ public:
     ~MainState() override;
 
     store::RecordSource& source(Module module) { return *sources_[static_cast<int>(module)]; }
+    // The connection lives as long as this state, also once the file was let go, so a command holding it
+    // never holds freed memory; whether it may still be used is databaseUsable()'s answer.
     const std::shared_ptr<store::Connection>& connection() const { return connection_; }
+    // Whether commands may read and write the organizer database: false when no file could be opened at
+    // start-up and once the file was let go. A command asks again after every dialog it opens, since the
+    // file may be let go while the dialog waits for the user.
+    bool databaseUsable() const { return connection_ && !letGo_; }
+    // The file was open and has been let go (the whole-file check found it damaged).
+    bool databaseLetGo() const { return letGo_; }
+    // Tells the user that a command stopped because the file was let go while it waited; nothingWas names
+    // what did not happen ("imported").
+    void tellNoLongerInUse(const QString& nothingWas) const;
     const std::filesystem::path& folder() const { return folder_; }
     QString folderPath() const;
     // The organizer database file: the one open, else the one the folder would hold.
@@ -132,9 +143,16 @@ public:
 
     // Writes every pending edit or addition of the three modules; used before the program ends. A write
     // that fails is reported like any other unless the user is no longer there to read it (the end of
-    // the session or a signal). False when a write failed.
+    // the session or a signal): then it goes to the standard error, never to a box. False when a write
+    // failed. A whole-file check that failed during the writes is reported at once, not left queued
+    // for a window that may be about to go.
     enum class FailureReport { Tell, Quiet };
     bool writeAllPending(FailureReport report = FailureReport::Tell);
+    // From now on the user is no longer there (a signal or the session ends the program): failures are
+    // written to the standard error instead of shown in a box.
+    void stopTellingTheUser() { tellWriteFailures_ = false; }
+    // Reports a failure to write for the user: a box, or the standard error once nobody reads boxes.
+    void reportWriteFailure(const std::string& problem) const;
 
     // The deferred whole-file check of the open file: started on a worker thread once the window shows.
     // A file it finds damaged is reported in the start-up message's words and let go of (dropDatabase).
@@ -143,7 +161,9 @@ public:
     void settleWholeFileCheck();
 
     // The file turned out unusable after the window opened: the sources let go of it, the fields empty
-    // and the record-count panel clears, as when it could not be opened at all.
+    // and the record-count panel clears, as when it could not be opened at all. The connection stays (a
+    // command may hold it) but nothing writes through it: its write gate stays closed, and commands
+    // ask databaseUsable() before they read.
     void dropDatabase();
 
 private:
@@ -153,11 +173,14 @@ private:
     // Text100 while browsing.
     enum class BrowseMarker { NeverEdited, Ended, WrittenByTabChange };
 
-    void reportWriteFailure(const std::string& problem) const;
+    // A box for the user, or a line on the standard error once nobody reads boxes.
+    void tell(const std::string& problem) const;
     void wholeFileCheckFailed(const std::string& problem);
+    void tellWholeFileCheckIfFailed();
 
     std::shared_ptr<store::Connection> connection_;
     std::filesystem::path folder_;
+    bool letGo_ = false;
     bool tellWriteFailures_ = true;
     std::array<std::unique_ptr<store::RecordSource>, 3> sources_;
     bool startUpDone_ = false;
@@ -177,6 +200,10 @@ private:
     // Last, so it goes first: a check still reading the file is stopped before anything it reports to.
     std::unique_ptr<WholeFileCheckRunner> wholeFileCheck_;
 };
+
+// Where a failure goes when nobody is there to read a box (the program ends by a signal or with the
+// session): one line on the standard error.
+void reportOnStandardError(const std::string& problem);
 
 // Trims blanks (spaces only) from both ends, as search phrases are trimmed.
 QString trimBlanks(const QString& text);

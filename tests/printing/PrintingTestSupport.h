@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/KestrovaPrint.h"
 #include "printing/ReportPreview.h"
 #include "printing/ReportRecords.h"
 
@@ -16,6 +17,10 @@ public:
     OpenedDatabase();
     const printing::ReportDatabase& database() const { return database_; }
     operator const printing::ReportDatabase&() const { return database_; }
+    // The same database for the Print window, which asks for it at each Print.
+    operator printing::KestrovaPrint::DatabaseNow() const {
+        return [database = database_] { return std::optional(database); };
+    }
 
 private:
     std::shared_ptr<store::Connection> connection_;

@@ -36,12 +36,16 @@ QString nextFileAnswer(std::deque<QString>& answers) {
 QString RecordingToolkit::chooseFileToOpen(const QString& title, const QString& folder,
                                            const QStringList& filters) {
     fileRequests.push_back({FileIntent::Open, title, folder, filters});
+    if (whileShown)
+        whileShown(title);
     return nextFileAnswer(fileAnswers);
 }
 
 QString RecordingToolkit::chooseFileToSave(const QString& title, const QString& proposedPath,
                                            const QStringList& filters) {
     fileRequests.push_back({FileIntent::Save, title, proposedPath, filters});
+    if (whileShown)
+        whileShown(title);
     return nextFileAnswer(fileAnswers);
 }
 
@@ -52,6 +56,8 @@ int RecordingToolkit::execDialog(QDialog& dialog) {
             continue;
         (button->isEnabled() ? shown.enabledChoices : shown.disabledChoices) << button->objectName();
     }
+    if (whileShown)
+        whileShown(dialog.objectName());
     DialogAnswer answer{{}, false};
     if (!dialogAnswers.empty()) {
         answer = dialogAnswers.front();

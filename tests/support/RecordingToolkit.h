@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     // Answers for the next modal dialogs, in order; when the queue is empty a dialog is cancelled.
     std::deque<DialogAnswer> dialogAnswers;
     std::vector<ShownDialog> dialogs;
+
+    // Runs while a file chooser or modal dialog is shown, before it is answered: what happens in the
+    // program while the user looks at it. Told the chooser's title or the dialog's object name.
+    std::function<void(const QString& shown)> whileShown;
 
     QStringList prompts() const;
 
