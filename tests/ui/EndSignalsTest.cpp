@@ -28,7 +28,11 @@ void PrintTo(const Ending& ending, std::ostream* out) {
 }
 
 std::function<void(QProcess&)> signalled(int number) {
-    return [number](QProcess& organizer) { ::kill(static_cast<pid_t>(organizer.processId()), number); };
+    return [number](QProcess& organizer) {
+        // An organizer that has already ended has no id, and kill(0) would signal the test's own group.
+        if (const qint64 id = organizer.processId(); id > 0)
+            ::kill(static_cast<pid_t>(id), number);
+    };
 }
 
 void closeTheWindow(QProcess& organizer) {
