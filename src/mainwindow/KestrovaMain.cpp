@@ -116,14 +116,14 @@ KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::f
 
 void KestrovaMain::writeEverything() {
     state_->writeAllPending(ui::MainState::FailureReport::Quiet);
-    options_->writeSettings();
+    options_->writeSettings(ui::MainState::FailureReport::Quiet);
 }
 
 KestrovaMain::~KestrovaMain() {
     qApp->removeEventFilter(this);
     // The Options window writes the settings and the books their pending changes as the window goes.
     if (!closed_) {
-        options_->unload();
+        options_->unload(ui::MainState::FailureReport::Quiet);
         print_->closeWindow();
     }
     delete search_;
@@ -395,8 +395,10 @@ void KestrovaMain::selectSearchMethod(store::SearchMethod method) {
 
 void KestrovaMain::exitCommand() {
     options_->unload();
-    // Nothing typed is lost: a pending edit or addition is stored before the program ends.
-    state_->writeAllPending();
+    // Nothing typed is lost: a pending edit or addition is stored before the program ends, and an
+    // entry the user kept on screen after another program removed its record keeps the program open.
+    if (!state_->writeAllPending() && entry_->keepsEntryOfRemovedRecord())
+        return;
     toolkit().endProgram();
 }
 
@@ -420,7 +422,11 @@ void KestrovaMain::aboutCommand() {
 void KestrovaMain::closeEvent(QCloseEvent* event) {
     options_->unload();
     print_->closeWindow();
-    state_->writeAllPending();
+    if (!state_->writeAllPending() && entry_->keepsEntryOfRemovedRecord()) {
+        // The user chose to keep on screen an entry whose record another program removed.
+        event->ignore();
+        return;
+    }
     closed_ = true;
     event->accept();
 }

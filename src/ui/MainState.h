@@ -135,6 +135,9 @@ public:
     // the session or a signal). False when a write failed.
     enum class FailureReport { Tell, Quiet };
     bool writeAllPending(FailureReport report = FailureReport::Tell);
+    // Tells the user of a write the file refused, in the words of the problem (a sentence naming the
+    // file); nothing when the file was let go (the user heard why) or while failures go untold.
+    void reportWriteFailure(const std::string& problem) const;
 
     // The deferred whole-file check of the open file: started on a worker thread once the window shows.
     // A file it finds damaged is reported in the start-up message's words and let go of (dropDatabase).
@@ -153,7 +156,7 @@ private:
     // Text100 while browsing.
     enum class BrowseMarker { NeverEdited, Ended, WrittenByTabChange };
 
-    void reportWriteFailure(const std::string& problem) const;
+    store::RecordSource::GoneRecordChoice askAboutRemovedRecord() const;
     void wholeFileCheckFailed(const std::string& problem);
 
     std::shared_ptr<store::Connection> connection_;
