@@ -459,8 +459,7 @@ bool RecordSource::failWrite(std::string problem) {
 bool RecordSource::recordGone() {
     const std::string problem = "The entry being changed was removed from the organizer database file \"" +
                                 connection_->path().string() + "\" by another program.";
-    const GoneRecordChoice choice =
-        goneRecordHandler_ ? goneRecordHandler_() : GoneRecordChoice::KeepPending;
+    const GoneRecordChoice choice = goneRecordHandler_ ? goneRecordHandler_() : GoneRecordChoice::KeepPending;
     // The question lets the program's events run: the file may have been let go meanwhile.
     if (choice == GoneRecordChoice::AddAsNew && connection_ && dirty_ && place_ == Place::OnRecord)
         return appendBufferAsNewRecord();

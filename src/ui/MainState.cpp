@@ -60,9 +60,10 @@ store::RecordSource::GoneRecordChoice MainState::askAboutRemovedRecord() const {
     // With nobody left to answer (the session or the program ends), what was typed is kept as a new entry.
     if (!tellWriteFailures_)
         return Choice::AddAsNew;
-    const int answer = msgBox(QStringLiteral("This entry was removed by another program while you changed it. "
-                                             "Add what you typed as a new entry?"),
-                              YesNo, kConfirmationTitle);
+    const int answer =
+        msgBox(QStringLiteral("This entry was removed by another program while you changed it. "
+                              "Add what you typed as a new entry?"),
+               YesNo, kConfirmationTitle);
     return answer == ResultYes ? Choice::AddAsNew : Choice::KeepPending;
 }
 
