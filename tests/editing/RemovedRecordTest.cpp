@@ -202,4 +202,13 @@ TEST_F(RemovedRecordTest, ClosingTheWindowAsksAndYesAdds) {
     EXPECT_EQ(organizer->table(Table::Phone).back().at("HNotes"), "typed notes");
 }
 
+// Ended with nobody to answer (the session ends, a signal): nothing typed is lost, it is added.
+TEST_F(RemovedRecordTest, EndingWithNobodyToAskAddsWhatWasTyped) {
+    editRecordTheOtherRemoves(kCalendar);
+    window.reset();
+    EXPECT_TRUE(toolkit->messages.empty()) << toolkit->prompts().join('\n').toStdString();
+    EXPECT_EQ(firstTexts(kCalendar), (std::vector<std::string>{"Dentist", "Tea", "Typed here"}));
+    EXPECT_EQ(organizer->table(Table::Planner).back().at("Notes"), "typed notes");
+}
+
 } // namespace
