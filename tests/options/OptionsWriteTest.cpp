@@ -55,7 +55,8 @@ TEST_F(OptionsWriteTest, OkOnAFullDiskIsReportedAndKeepsWhatWasTyped) {
     ASSERT_EQ(toolkit->messages.size(), 1u) << toolkit->prompts().join('\n').toStdString();
     EXPECT_EQ(toolkit->messages[0].title, ui::kErrorTitle);
     EXPECT_EQ(toolkit->messages[0].style, ui::OkOnly);
-    EXPECT_TRUE(toolkit->messages[0].prompt.contains(QString::fromStdString(organizer->databasePath().string())))
+    EXPECT_TRUE(
+        toolkit->messages[0].prompt.contains(QString::fromStdString(organizer->databasePath().string())))
         << toolkit->messages[0].prompt.toStdString();
     EXPECT_TRUE(toolkit->messages[0].prompt.contains("no space left on device"))
         << toolkit->messages[0].prompt.toStdString();
