@@ -456,16 +456,33 @@ bool RecordSource::failWrite(std::string problem) {
     return false;
 }
 
-bool RecordSource::recordGone() {
+bool RecordSource::addGoneRecordAsNew() {
     const std::string problem = "The entry being changed was removed from the organizer database file \"" +
                                 connection_->path().string() + "\" by another program.";
     const GoneRecordChoice choice = goneRecordHandler_ ? goneRecordHandler_() : GoneRecordChoice::KeepPending;
     // The question lets the program's events run: the file may have been let go meanwhile.
-    if (choice == GoneRecordChoice::AddAsNew && connection_ && dirty_ && place_ == Place::OnRecord)
-        return appendBufferAsNewRecord();
+    if (choice == GoneRecordChoice::AddAsNew && connection_)
+        return true;
     writeProblem_ = problem;
     writeOutcome_ = WriteOutcome::RecordGone;
     return false;
+}
+
+bool RecordSource::recordGone() {
+    return addGoneRecordAsNew() && appendBufferAsNewRecord();
+}
+
+bool RecordSource::recordExists(std::int64_t rowid) {
+    try {
+        SQLite::Statement query(connection_->db(), "SELECT 1 FROM " +
+                                                       quoteIdentifier(connection_->table(table_)) +
+                                                       " WHERE rowid=?");
+        query.bind(1, static_cast<int64_t>(rowid));
+        return query.executeStep();
+    } catch (const SQLite::Exception&) {
+        // Unknown: the write itself will tell.
+        return true;
+    }
 }
 
 std::int64_t RecordSource::insertRecord(SQLite::Database& db, const std::vector<std::string>& values) {
@@ -538,9 +555,17 @@ bool RecordSource::writePending() {
         if (dirty_ || heldChange_) {
             if (!connection_->admitWrite())
                 return failWrite(connection_->refusedWriteProblem());
+            // A held change whose record is gone is asked about as an edit is: added before the new
+            // record, or both kept pending.
+            const bool heldGone = heldChange_ && !recordExists(heldChange_->rowid);
+            if (heldGone && (!addGoneRecordAsNew() || mode_ != Mode::Adding || !heldChange_))
+                return false;
+            std::optional<std::int64_t> heldAdded;
             // The held change and the new record go in together or not at all.
             std::string problem = writeInTransaction(*connection_, [&](SQLite::Database& db) {
-                if (heldChange_)
+                if (heldGone)
+                    heldAdded = insertRecord(db, heldChange_->values);
+                else if (heldChange_)
                     writeChangedFields(heldChange_->rowid, heldChange_->values, heldChange_->changed);
                 if (dirty_)
                     added = insertRecord(db, values_);
@@ -548,6 +573,10 @@ bool RecordSource::writePending() {
             if (!problem.empty()) {
                 added.reset();
                 return failWrite(std::move(problem));
+            }
+            if (heldAdded) {
+                noteRemoved(heldChange_->rowid);
+                noteInserted(*heldAdded);
             }
             heldChange_.reset();
             if (added)

@@ -182,6 +182,9 @@ private:
     // The pending change's record is gone: asks the handler and adds the texts as a new record or
     // keeps them pending. Returns whether the change is in the file.
     bool recordGone();
+    // Asks the handler; false (the reason in writeProblem()) when the texts are to stay pending.
+    bool addGoneRecordAsNew();
+    bool recordExists(std::int64_t rowid);
     bool appendBufferAsNewRecord();
     // Appends a record of the given texts at the end of the table; its rowid. Throws SQLite::Exception.
     std::int64_t insertRecord(SQLite::Database& db, const std::vector<std::string>& values);

@@ -306,6 +306,51 @@ TEST_F(RecordSourceTest, AChangeWhoseRecordAnotherConnectionRemovedIsAddedOrKept
     }
 }
 
+// A change made while browsing (a Paste) and held through an addition meets the same when its record
+// is gone: asked about once, added before the new record, or kept pending with the addition.
+TEST_F(RecordSourceTest, AHeldChangeWhoseRecordAnotherConnectionRemovedIsAddedOrKept) {
+    using Choice = RecordSource::GoneRecordChoice;
+    for (const Choice choice : {Choice::AddAsNew, Choice::KeepPending}) {
+        const bool add = choice == Choice::AddAsNew;
+        SCOPED_TRACE(add ? "add as new" : "keep pending");
+        open({.planner = {
+                  {{"Event", "Dentist"}}, {{"Event", "Lunch"}, {"Notes", "old"}}, {{"Event", "Tea"}}}});
+        const auto other = store::Connection::open(organizer->databasePath());
+        int asked = 0;
+        RecordSource mine(connection, Table::Planner);
+        mine.setGoneRecordHandler([&] {
+            ++asked;
+            return choice;
+        });
+        ASSERT_TRUE(mine.setAbsolutePosition(1));
+        ASSERT_TRUE(mine.setField("Event", "Pasted Lunch"));
+        ASSERT_TRUE(mine.addNew());
+        mine.setField("Event", "New one");
+        RecordSource theirs(other, Table::Planner);
+        ASSERT_TRUE(theirs.setAbsolutePosition(1));
+        ASSERT_TRUE(theirs.deleteCurrent());
+
+        const bool written = mine.update();
+        EXPECT_EQ(asked, 1);
+        const auto planner = organizer->table(Table::Planner);
+        if (add) {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(column(planner, "Event"),
+                      (std::vector<std::string>{"Dentist", "Tea", "Pasted Lunch", "New one"}));
+            EXPECT_EQ(planner[2].at("Notes"), "old");
+            EXPECT_EQ(mine.recordCount(), 4);
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(column(planner, "Event"), (std::vector<std::string>{"Dentist", "Tea"}));
+            EXPECT_EQ(mine.writeOutcome(), RecordSource::WriteOutcome::RecordGone);
+            EXPECT_EQ(mine.mode(), RecordSource::Mode::Adding);
+            EXPECT_EQ(mine.field("Event"), "New one");
+            EXPECT_TRUE(mine.refresh());
+            EXPECT_EQ(mine.recordCount(), 2);
+        }
+    }
+}
+
 // The table's rowids in order, read back with SQLite.
 std::vector<std::int64_t> rowidsIn(const std::filesystem::path& file, Table table) {
     SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
