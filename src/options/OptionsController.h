@@ -26,8 +26,8 @@ public:
     void applyAtStartUp();
     // The Options command: shows the window (not modal), then sets the deletion box from the setting.
     void showOptions();
-    // OK: brings the main window to the front, applies captions, boxes and method, hides this window and
-    // writes the settings.
+    // OK: writes the settings, applies captions, boxes and method, brings the main window to the front
+    // and hides this window; when the file refuses the settings, the user is told and this window stays.
     void okCommand();
     // Unloads the window and writes the settings to the Config record; a write the file refuses is
     // reported unless report is Quiet (the program is ending).

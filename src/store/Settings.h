@@ -53,7 +53,7 @@ std::string trimBlanks(std::string_view text);
 // The Config record's settings; none when the table holds no record or cannot be read.
 std::optional<Settings> readSettings(Connection& connection);
 
-// What became of a settings write: true when the settings are in the file (or nothing needed
+// What became of a settings write: no problem when the settings are in the file (or nothing needed
 // writing), else the reason, as a sentence for the user that names the file.
 struct SettingsWrite {
     std::string problem;

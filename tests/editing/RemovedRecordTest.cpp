@@ -8,6 +8,9 @@
 #include "support/TempOrganizer.h"
 #include "ui/BoundFields.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
@@ -209,6 +212,40 @@ TEST_F(RemovedRecordTest, EndingWithNobodyToAskAddsWhatWasTyped) {
     EXPECT_TRUE(toolkit->messages.empty()) << toolkit->prompts().join('\n').toStdString();
     EXPECT_EQ(firstTexts(kCalendar), (std::vector<std::string>{"Dentist", "Tea", "Typed here"}));
     EXPECT_EQ(organizer->table(Table::Planner).back().at("Notes"), "typed notes");
+}
+
+// A change made while browsing (a Paste) is written by the next move: the same question; No stays on
+// the record with the pasted text, Yes adds it at the end.
+TEST_F(RemovedRecordTest, AMoveOffAPastedChangeAsksTheSame) {
+    state().setCurrentTab(ui::tabOf(Module::Calendar));
+    ASSERT_TRUE(state().source(Module::Calendar).setAbsolutePosition(1));
+    auto* event = window->findChild<QLineEdit*>(kCalendar.firstName);
+    ASSERT_NE(event, nullptr);
+    event->setFocus(Qt::OtherFocusReason);
+    event->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText("Pasted ");
+    run("paste");
+    ASSERT_EQ(event->text(), "Pasted Lunch");
+    {
+        auto other = store::Connection::open(organizer->databasePath());
+        store::RecordSource theirs(other, Table::Planner);
+        ASSERT_TRUE(theirs.setAbsolutePosition(1));
+        ASSERT_TRUE(theirs.deleteCurrent());
+    }
+    auto* next = window->findChild<QAbstractButton*>("Data2Next");
+    ASSERT_NE(next, nullptr);
+
+    toolkit->answers = {ui::ResultNo};
+    QTest::mouseClick(next, Qt::LeftButton);
+    expectAskedOnce();
+    EXPECT_EQ(event->text(), "Pasted Lunch");
+    EXPECT_EQ(firstTexts(kCalendar), (std::vector<std::string>{"Dentist", "Tea"}));
+
+    toolkit->answers = {ui::ResultYes};
+    QTest::mouseClick(next, Qt::LeftButton);
+    expectAskedOnce();
+    EXPECT_EQ(firstTexts(kCalendar), (std::vector<std::string>{"Dentist", "Tea", "Pasted Lunch"}));
+    EXPECT_EQ(organizer->table(Table::Planner).back().at("Notes"), "old");
 }
 
 } // namespace
