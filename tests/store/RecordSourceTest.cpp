@@ -239,6 +239,21 @@ TEST_F(RecordSourceTest, EmptyTableHasNoCurrentRecord) {
     EXPECT_EQ(data.recordCount(), 1);
 }
 
+// Another organizer on the same file, over a connection of its own, removes the second planner record.
+void removeSecondAppointmentElsewhere(const std::filesystem::path& file) {
+    RecordSource theirs(store::Connection::open(file), Table::Planner);
+    ASSERT_TRUE(theirs.setAbsolutePosition(1));
+    ASSERT_TRUE(theirs.deleteCurrent());
+}
+
+// Answers the question about a removed record with choice, counting the questions.
+RecordSource::GoneRecordHandler answering(RecordSource::GoneRecordChoice choice, int& asked) {
+    return [choice, &asked] {
+        ++asked;
+        return choice;
+    };
+}
+
 // Two organizers on one file: the other removes the record this one is changing. The change is never
 // dropped without a word: the handler is asked, and either the texts become a new record at the end
 // or they stay pending with the reason, until a Refresh drops them.
@@ -250,21 +265,15 @@ TEST_F(RecordSourceTest, AChangeWhoseRecordAnotherConnectionRemovedIsAddedOrKept
         open({.planner = {{{"Event", "Dentist"}},
                           {{"Date", "1/3/96"}, {"Event", "Lunch"}, {"Notes", "old"}},
                           {{"Event", "Tea"}}}});
-        const auto other = store::Connection::open(organizer->databasePath());
         int asked = 0;
         {
             RecordSource mine(connection, Table::Planner);
-            RecordSource theirs(other, Table::Planner);
-            mine.setGoneRecordHandler([&] {
-                ++asked;
-                return choice;
-            });
+            mine.setGoneRecordHandler(answering(choice, asked));
             ASSERT_TRUE(mine.setAbsolutePosition(1));
             ASSERT_TRUE(mine.edit());
             mine.setField("Event", "Lunch moved");
             mine.setField("Notes", "typed");
-            ASSERT_TRUE(theirs.setAbsolutePosition(1));
-            ASSERT_TRUE(theirs.deleteCurrent());
+            removeSecondAppointmentElsewhere(organizer->databasePath());
 
             const bool written = mine.update();
             EXPECT_EQ(asked, 1);
@@ -315,20 +324,14 @@ TEST_F(RecordSourceTest, AHeldChangeWhoseRecordAnotherConnectionRemovedIsAddedOr
         SCOPED_TRACE(add ? "add as new" : "keep pending");
         open({.planner = {
                   {{"Event", "Dentist"}}, {{"Event", "Lunch"}, {"Notes", "old"}}, {{"Event", "Tea"}}}});
-        const auto other = store::Connection::open(organizer->databasePath());
         int asked = 0;
         RecordSource mine(connection, Table::Planner);
-        mine.setGoneRecordHandler([&] {
-            ++asked;
-            return choice;
-        });
+        mine.setGoneRecordHandler(answering(choice, asked));
         ASSERT_TRUE(mine.setAbsolutePosition(1));
         ASSERT_TRUE(mine.setField("Event", "Pasted Lunch"));
         ASSERT_TRUE(mine.addNew());
         mine.setField("Event", "New one");
-        RecordSource theirs(other, Table::Planner);
-        ASSERT_TRUE(theirs.setAbsolutePosition(1));
-        ASSERT_TRUE(theirs.deleteCurrent());
+        removeSecondAppointmentElsewhere(organizer->databasePath());
 
         const bool written = mine.update();
         EXPECT_EQ(asked, 1);
