@@ -5,7 +5,15 @@
 namespace editing {
 
 void EntryCommands::edit() {
-    state_.beginEdit(state_.currentModule());
+    const ui::Module module = state_.currentModule();
+    const store::RecordSource& source = state_.source(module);
+    // With no record to change (a module left empty by another program), what is typed becomes a new
+    // entry rather than going nowhere.
+    if (source.isOpen() && source.mode() == store::RecordSource::Mode::Browse && !source.hasCurrentRecord()) {
+        state_.beginAdd(module);
+        return;
+    }
+    state_.beginEdit(module);
 }
 
 void EntryCommands::addNew() {
@@ -47,6 +55,13 @@ void EntryCommands::cancel() {
     state_.setNavigatorsEnabled(true);
     state_.source(state_.currentModule()).refresh();
     state_.endEdit();
+}
+
+bool EntryCommands::keepsEntryOfRemovedRecord() const {
+    for (ui::Module module : ui::kModules)
+        if (state_.source(module).writeOutcome() == store::RecordSource::WriteOutcome::RecordGone)
+            return true;
+    return false;
 }
 
 void EntryCommands::remove() {

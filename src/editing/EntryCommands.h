@@ -15,6 +15,10 @@ public:
     void cancel();
     void remove();
 
+    // Whether a module holds an entry whose record another program removed and that the user chose
+    // to keep on screen rather than add: the window must not go while it does.
+    bool keepsEntryOfRemovedRecord() const;
+
 private:
     ui::MainState& state_;
 };

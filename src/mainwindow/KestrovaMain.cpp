@@ -117,7 +117,7 @@ KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::f
 
 bool KestrovaMain::writeEverything() {
     bool written = state_->writeAllPending(ui::MainState::FailureReport::Quiet);
-    if (state_->databaseUsable() && !store::writeSettings(*state_->connection(), state_->settings())) {
+    if (!options_->writeSettings(ui::MainState::FailureReport::Quiet)) {
         ui::reportOnStandardError("The settings could not be written to the organizer database file \"" +
                                   state_->databaseFile().string() + "\".");
         written = false;
@@ -130,7 +130,7 @@ bool KestrovaMain::endWithoutTheUser() {
         return true;
     state_->stopTellingTheUser();
     // The Options window hands over what it holds, confirmed or not, as closing it does.
-    options_->unload();
+    options_->unload(ui::MainState::FailureReport::Quiet);
     print_->closeWindow();
     const bool written = writeEverything();
     endedWithoutTheUser_ = true;
@@ -148,7 +148,7 @@ KestrovaMain::~KestrovaMain() {
     clock_->stop();
     // The Options window writes the settings and the books their pending changes as the window goes.
     if (!closed_ && !endedWithoutTheUser_) {
-        options_->unload();
+        options_->unload(ui::MainState::FailureReport::Quiet);
         print_->closeWindow();
     }
     delete search_;
@@ -420,8 +420,10 @@ void KestrovaMain::selectSearchMethod(store::SearchMethod method) {
 
 void KestrovaMain::exitCommand() {
     options_->unload();
-    // Nothing typed is lost: a pending edit or addition is stored before the program ends.
-    state_->writeAllPending();
+    // Nothing typed is lost: a pending edit or addition is stored before the program ends, and an
+    // entry the user kept on screen after another program removed its record keeps the program open.
+    if (!state_->writeAllPending() && entry_->keepsEntryOfRemovedRecord())
+        return;
     toolkit().endProgram();
 }
 
@@ -446,7 +448,11 @@ void KestrovaMain::closeEvent(QCloseEvent* event) {
     if (!endedWithoutTheUser_) {
         options_->unload();
         print_->closeWindow();
-        state_->writeAllPending();
+        if (!state_->writeAllPending() && entry_->keepsEntryOfRemovedRecord()) {
+            // The user chose to keep on screen an entry whose record another program removed.
+            event->ignore();
+            return;
+        }
     }
     closed_ = true;
     event->accept();

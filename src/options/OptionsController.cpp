@@ -10,7 +10,7 @@ namespace options {
 OptionsController::OptionsController(ui::MainState& state) : state_(state) {}
 
 OptionsController::~OptionsController() {
-    unload();
+    unload(ui::MainState::FailureReport::Quiet);
 }
 
 KestrovaCustom* OptionsController::window() const {
@@ -59,8 +59,11 @@ void OptionsController::showOptions() {
 }
 
 void OptionsController::okCommand() {
+    // Confirmed settings reach the file at once, so no way the program ends can lose them. Settings the
+    // file refused stay as typed, with this window open for OK to be tried again.
+    const bool written = writeSettings();
     QMainWindow* main = state_.window();
-    if (main) {
+    if (main && written) {
         main->show();
         main->raise();
         main->activateWindow();
@@ -68,24 +71,31 @@ void OptionsController::okCommand() {
     applyToMainWindow(state_);
     if (main)
         main->update();
-    if (window_)
+    if (window_ && written)
         window_->hide();
-    // Confirmed settings reach the file at once, so no way the program ends can lose them.
-    writeSettings();
 }
 
-void OptionsController::writeSettings() {
-    if (state_.databaseUsable())
-        store::writeSettings(*state_.connection(), state_.settings());
+bool OptionsController::databaseUsable() const {
+    return state_.databaseUsable();
 }
 
-void OptionsController::unload() {
+bool OptionsController::writeSettings(ui::MainState::FailureReport report) {
+    // A file let go was reported when it was; there is nothing to write into and nothing more to say.
+    if (!databaseUsable())
+        return true;
+    const store::SettingsWrite write = store::writeSettings(*state_.connection(), state_.settings());
+    if (!write && report == ui::MainState::FailureReport::Tell)
+        state_.reportWriteFailure(write.problem);
+    return write.written();
+}
+
+void OptionsController::unload(ui::MainState::FailureReport report) {
     delete window_.data();
     window_ = nullptr;
     for (const QPointer<KestrovaCustom>& closed : std::as_const(closing_))
         delete closed.data();
     closing_.clear();
-    writeSettings();
+    writeSettings(report);
 }
 
 } // namespace options

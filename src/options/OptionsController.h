@@ -26,20 +26,25 @@ public:
     void applyAtStartUp();
     // The Options command: shows the window (not modal), then sets the deletion box from the setting.
     void showOptions();
-    // OK: brings the main window to the front, applies captions, boxes and method, hides this window and
-    // writes the settings.
+    // OK: writes the settings, applies captions, boxes and method, brings the main window to the front
+    // and hides this window; when the file refuses the settings, the user is told and this window stays.
     void okCommand();
-    // Unloads the window and writes the settings to the Config record.
-    void unload();
+    // Unloads the window and writes the settings to the Config record; a write the file refuses is
+    // reported unless report is Quiet (the program is ending).
+    void unload(ui::MainState::FailureReport report = ui::MainState::FailureReport::Tell);
 
-    // Writes the settings to the Config record now.
-    void writeSettings();
+    // Writes the settings to the Config record now. A refusal is reported as a record Save's is, and
+    // the settings stay as they are for the next try. Nothing is written, or said, once the file was
+    // let go. False when the file refused them.
+    bool writeSettings(ui::MainState::FailureReport report = ui::MainState::FailureReport::Tell);
 
     bool isLoaded() const;
     KestrovaCustom* window() const;
 
 private:
     void create();
+    // Whether the file may still be written: false once it was let go (a failed whole-file check).
+    bool databaseUsable() const;
 
     ui::MainState& state_;
     QPointer<KestrovaCustom> window_;

@@ -431,6 +431,7 @@ void RecordSource::detach() {
     connection_.reset();
     readerDue_ = false;
     heldChange_.reset();
+    clearWriteProblem();
     mode_ = Mode::Browse;
     place_ = Place::BeforeFirst;
     rowids_.reset();
@@ -442,14 +443,85 @@ void RecordSource::detach() {
 
 // ---- Writing ----
 
+void RecordSource::clearWriteProblem() {
+    writeProblem_.clear();
+    writeOutcome_ = WriteOutcome::Written;
+}
+
 bool RecordSource::failWrite(std::string problem) {
     writeProblem_ = std::move(problem);
+    writeOutcome_ = WriteOutcome::Refused;
     if (writeFailureListener_)
         writeFailureListener_(writeProblem_);
     return false;
 }
 
-void RecordSource::writeChangedFields(std::int64_t rowid, const std::vector<std::string>& values,
+bool RecordSource::addGoneRecordAsNew() {
+    const std::string problem = "The entry being changed was removed from the organizer database file \"" +
+                                connection_->path().string() + "\" by another program.";
+    const GoneRecordChoice choice = goneRecordHandler_ ? goneRecordHandler_() : GoneRecordChoice::KeepPending;
+    // The question lets the program's events run: the file may have been let go meanwhile.
+    if (choice == GoneRecordChoice::AddAsNew && connection_)
+        return true;
+    writeProblem_ = problem;
+    writeOutcome_ = WriteOutcome::RecordGone;
+    return false;
+}
+
+bool RecordSource::recordGone() {
+    return addGoneRecordAsNew() && appendBufferAsNewRecord();
+}
+
+bool RecordSource::recordExists(std::int64_t rowid) {
+    try {
+        SQLite::Statement query(connection_->db(), "SELECT 1 FROM " +
+                                                       quoteIdentifier(connection_->table(table_)) +
+                                                       " WHERE rowid=?");
+        query.bind(1, static_cast<int64_t>(rowid));
+        return query.executeStep();
+    } catch (const SQLite::Exception&) {
+        // Unknown: the write itself will tell.
+        return true;
+    }
+}
+
+std::int64_t RecordSource::insertRecord(SQLite::Database& db, const std::vector<std::string>& values) {
+    const auto& columns = connection_->columns(table_);
+    std::string sql = "INSERT INTO " + quoteIdentifier(connection_->table(table_)) + " (";
+    std::string marks;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        sql += (i ? "," : "") + quoteIdentifier(columns[i]);
+        marks += i ? ",?" : "?";
+    }
+    sql += ") VALUES (" + marks + ")";
+    SQLite::Statement insert(db, sql);
+    for (size_t i = 0; i < values.size(); ++i)
+        insert.bind(static_cast<int>(i + 1), values[i]);
+    insert.exec();
+    return db.getLastInsertRowid();
+}
+
+bool RecordSource::appendBufferAsNewRecord() {
+    if (!connection_->admitWrite())
+        return failWrite(connection_->refusedWriteProblem());
+    std::int64_t added = 0;
+    std::string problem =
+        writeInTransaction(*connection_, [&](SQLite::Database& db) { added = insertRecord(db, values_); });
+    if (!problem.empty())
+        return failWrite(std::move(problem));
+    // The removed record leaves the positions before the new one comes, which may take its rowid.
+    noteRemoved(rowid_);
+    noteInserted(added);
+    rowid_ = added;
+    knownIndex_.reset();
+    changed_.assign(values_.size(), false);
+    dirty_ = false;
+    mode_ = Mode::Browse;
+    notify();
+    return true;
+}
+
+bool RecordSource::writeChangedFields(std::int64_t rowid, const std::vector<std::string>& values,
                                       const std::vector<bool>& changed) {
     std::string sql = "UPDATE " + quoteIdentifier(connection_->table(table_)) + " SET ";
     const auto& columns = connection_->columns(table_);
@@ -461,7 +533,7 @@ void RecordSource::writeChangedFields(std::int64_t rowid, const std::vector<std:
         first = false;
     }
     if (first)
-        return;
+        return true;
     sql += " WHERE rowid=?";
     SQLite::Statement statement(connection_->db(), sql);
     int parameter = 1;
@@ -469,13 +541,13 @@ void RecordSource::writeChangedFields(std::int64_t rowid, const std::vector<std:
         if (changed[i])
             statement.bind(parameter++, values[i]);
     statement.bind(parameter, static_cast<int64_t>(rowid));
-    statement.exec();
+    return statement.exec() > 0;
 }
 
 bool RecordSource::writePending() {
     if (!connection_)
         return false;
-    writeProblem_.clear();
+    clearWriteProblem();
     if (mode_ == Mode::Adding) {
         std::optional<std::int64_t> added;
         // An addition nobody typed into is dropped rather than stored as an empty record; a change
@@ -483,29 +555,28 @@ bool RecordSource::writePending() {
         if (dirty_ || heldChange_) {
             if (!connection_->admitWrite())
                 return failWrite(connection_->refusedWriteProblem());
+            // A held change whose record is gone is asked about as an edit is: added before the new
+            // record, or both kept pending.
+            const bool heldGone = heldChange_ && !recordExists(heldChange_->rowid);
+            if (heldGone && (!addGoneRecordAsNew() || mode_ != Mode::Adding || !heldChange_))
+                return false;
+            std::optional<std::int64_t> heldAdded;
             // The held change and the new record go in together or not at all.
             std::string problem = writeInTransaction(*connection_, [&](SQLite::Database& db) {
-                if (heldChange_)
+                if (heldGone)
+                    heldAdded = insertRecord(db, heldChange_->values);
+                else if (heldChange_)
                     writeChangedFields(heldChange_->rowid, heldChange_->values, heldChange_->changed);
-                if (!dirty_)
-                    return;
-                const auto& columns = connection_->columns(table_);
-                std::string sql = "INSERT INTO " + quoteIdentifier(connection_->table(table_)) + " (";
-                std::string marks;
-                for (size_t i = 0; i < columns.size(); ++i) {
-                    sql += (i ? "," : "") + quoteIdentifier(columns[i]);
-                    marks += i ? ",?" : "?";
-                }
-                sql += ") VALUES (" + marks + ")";
-                SQLite::Statement insert(db, sql);
-                for (size_t i = 0; i < values_.size(); ++i)
-                    insert.bind(static_cast<int>(i + 1), values_[i]);
-                insert.exec();
-                added = db.getLastInsertRowid();
+                if (dirty_)
+                    added = insertRecord(db, values_);
             });
             if (!problem.empty()) {
                 added.reset();
                 return failWrite(std::move(problem));
+            }
+            if (heldAdded) {
+                noteRemoved(heldChange_->rowid);
+                noteInserted(*heldAdded);
             }
             heldChange_.reset();
             if (added)
@@ -526,11 +597,14 @@ bool RecordSource::writePending() {
     if (dirty_ && hasCurrentRecord()) {
         if (!connection_->admitWrite())
             return failWrite(connection_->refusedWriteProblem());
+        bool found = true;
         try {
-            writeChangedFields(rowid_, values_, changed_);
+            found = writeChangedFields(rowid_, values_, changed_);
         } catch (const SQLite::Exception& failure) {
             return failWrite(store::writeProblem(*connection_, failure));
         }
+        if (!found)
+            return recordGone();
     }
     changed_.assign(values_.size(), false);
     dirty_ = false;
@@ -733,7 +807,7 @@ bool RecordSource::addNew() {
         // A change made while browsing (a Paste) stays pending through the addition: Cancel drops it,
         // and whatever writes the new record writes it too.
         heldChange_ = HeldChange{rowid_, values_, changed_};
-        writeProblem_.clear();
+        clearWriteProblem();
     } else if (!writePending()) {
         return false;
     }
@@ -781,7 +855,7 @@ bool RecordSource::update() {
 bool RecordSource::deleteCurrent() {
     if (!connection_ || mode_ == Mode::Adding || !hasCurrentRecord())
         return false;
-    writeProblem_.clear();
+    clearWriteProblem();
     if (!connection_->admitWrite())
         return failWrite(connection_->refusedWriteProblem());
     try {
@@ -807,6 +881,8 @@ bool RecordSource::refresh() {
     mode_ = Mode::Browse;
     heldChange_.reset();
     clearBuffer();
+    // What was pending is dropped, and with it what its last write met.
+    clearWriteProblem();
     // Only rows added or removed by someone else make the positions stale; the source's own changes
     // are in them already. The record texts are read again by the move to the first record.
     try {
@@ -855,7 +931,7 @@ bool RecordSource::storeFieldNow(std::string_view name, const std::string& value
         return setField(name, value);
     if (!hasCurrentRecord())
         return false;
-    writeProblem_.clear();
+    clearWriteProblem();
     if (!connection_->admitWrite())
         return failWrite(connection_->refusedWriteProblem());
     try {

@@ -112,6 +112,18 @@ public:
         writeFailureListener_ = std::move(listener);
     }
 
+    // What became of the last write of a pending change. RecordGone: the record being changed was
+    // removed meanwhile (by another program on the same file) and the change stays pending, its texts
+    // in the buffer; writeProblem() then says so.
+    enum class WriteOutcome { Written, Refused, RecordGone };
+    WriteOutcome writeOutcome() const { return writeOutcome_; }
+    // Asked when a pending change finds its record gone. AddAsNew appends the buffer's texts as a new
+    // record at the end, which becomes current, and the write that asked goes on; KeepPending leaves
+    // the change pending and that write fails. Without a handler the change is kept.
+    enum class GoneRecordChoice { AddAsNew, KeepPending };
+    using GoneRecordHandler = std::function<GoneRecordChoice()>;
+    void setGoneRecordHandler(GoneRecordHandler handler) { goneRecordHandler_ = std::move(handler); }
+
     Mode mode() const { return mode_; }
     bool hasCurrentRecord() const;
     bool isDirty() const { return dirty_; }
@@ -160,11 +172,22 @@ private:
     void standBefore();
     void standAfter();
     bool writePending();
-    // Writes the changed fields of a record; throws SQLite::Exception.
-    void writeChangedFields(std::int64_t rowid, const std::vector<std::string>& values,
+    // Writes the changed fields of a record; false when no such record is in the table (nothing to
+    // write counts as written). Throws SQLite::Exception.
+    bool writeChangedFields(std::int64_t rowid, const std::vector<std::string>& values,
                             const std::vector<bool>& changed);
+    void clearWriteProblem();
     // Records why a write failed and tells the listener; returns false for the caller to return.
     bool failWrite(std::string problem);
+    // The pending change's record is gone: asks the handler and adds the texts as a new record or
+    // keeps them pending. Returns whether the change is in the file.
+    bool recordGone();
+    // Asks the handler; false (the reason in writeProblem()) when the texts are to stay pending.
+    bool addGoneRecordAsNew();
+    bool recordExists(std::int64_t rowid);
+    bool appendBufferAsNewRecord();
+    // Appends a record of the given texts at the end of the table; its rowid. Throws SQLite::Exception.
+    std::int64_t insertRecord(SQLite::Database& db, const std::vector<std::string>& values);
     void clearBuffer();
     void notify();
     bool find(std::string_view criterion, std::int64_t afterRowid);
@@ -186,6 +209,8 @@ private:
     std::shared_ptr<Connection> connection_;
     std::string writeProblem_;
     WriteFailureListener writeFailureListener_;
+    WriteOutcome writeOutcome_ = WriteOutcome::Written;
+    GoneRecordHandler goneRecordHandler_;
     Table table_;
     // "SELECT rowid, <every field as the file spells it> FROM <table>", the start of every seek.
     std::string selectColumns_;

@@ -1,7 +1,8 @@
 #include "store/Settings.h"
 
+#include "store/WriteFailure.h"
+
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 #include <vector>
 
 namespace store {
@@ -84,61 +85,84 @@ void Settings::setConfirmRemoval(bool ask) {
     deleteConfirm = ask ? "yes" : "no";
 }
 
+namespace {
+
+// The first Config record, none when the table holds no record; throws SQLite::Exception.
+std::optional<Settings> readFirstRecord(Connection& connection) {
+    const auto& columns = connection.columns(Table::Config);
+    std::string sql = "SELECT rowid";
+    for (const std::string& column : columns)
+        sql += ", " + quoteIdentifier(column);
+    sql += " FROM " + quoteIdentifier(connection.table(Table::Config)) + " ORDER BY rowid LIMIT 1";
+    SQLite::Statement query(connection.db(), sql);
+    if (!query.executeStep())
+        return std::nullopt;
+    Settings settings;
+    const auto fields = fieldsOf(settings);
+    for (std::size_t i = 0; i < fields.size() && i < columns.size(); ++i)
+        *fields[i] = query.getColumn(static_cast<int>(i + 1)).getString();
+    return settings;
+}
+
+} // namespace
+
 std::optional<Settings> readSettings(Connection& connection) {
     try {
-        const auto& columns = connection.columns(Table::Config);
-        std::string sql = "SELECT rowid";
-        for (const std::string& column : columns)
-            sql += ", " + quoteIdentifier(column);
-        sql += " FROM " + quoteIdentifier(connection.table(Table::Config)) + " ORDER BY rowid LIMIT 1";
-        SQLite::Statement query(connection.db(), sql);
-        if (!query.executeStep())
-            return std::nullopt;
-        Settings settings;
-        const auto fields = fieldsOf(settings);
-        for (std::size_t i = 0; i < fields.size() && i < columns.size(); ++i)
-            *fields[i] = query.getColumn(static_cast<int>(i + 1)).getString();
-        return settings;
+        return readFirstRecord(connection);
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-bool writeSettings(Connection& connection, const Settings& settings) {
+SettingsWrite writeSettings(Connection& connection, const Settings& settings) {
+    std::optional<Settings> stored;
     try {
-        const auto stored = readSettings(connection);
-        if (!stored)
-            return false;
-        Settings wanted = settings;
-        Settings before = *stored;
-        const auto wantedFields = fieldsOf(wanted);
-        const auto storedFields = fieldsOf(before);
-        const auto& columns = connection.columns(Table::Config);
-        std::string assignments;
-        std::vector<const std::string*> values;
-        for (std::size_t i = 0; i < wantedFields.size() && i < columns.size(); ++i) {
-            if (*wantedFields[i] == *storedFields[i])
-                continue;
-            assignments += (assignments.empty() ? "" : ", ") + quoteIdentifier(columns[i]) + " = ?";
-            values.push_back(wantedFields[i]);
-        }
-        if (values.empty())
-            return true;
-        if (!connection.admitWrite())
-            return false;
-        const std::string table = quoteIdentifier(connection.table(Table::Config));
-        SQLite::Transaction transaction(connection.db());
-        SQLite::Statement update(connection.db(), "UPDATE " + table + " SET " + assignments +
-                                                      " WHERE rowid = (SELECT min(rowid) FROM " + table +
-                                                      ")");
-        for (std::size_t i = 0; i < values.size(); ++i)
-            update.bind(static_cast<int>(i + 1), *values[i]);
-        update.exec();
-        transaction.commit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        stored = readFirstRecord(connection);
+    } catch (const SQLite::Exception& failure) {
+        return {writeProblem(connection, failure)};
     }
+    Settings wanted = settings;
+    Settings before = stored.value_or(Settings{});
+    const auto wantedFields = fieldsOf(wanted);
+    const auto storedFields = fieldsOf(before);
+    const auto& columns = connection.columns(Table::Config);
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < wantedFields.size() && i < columns.size(); ++i)
+        if (*wantedFields[i] != *storedFields[i])
+            changed.push_back(i);
+    if (changed.empty())
+        return {};
+    if (!connection.admitWrite())
+        return {connection.refusedWriteProblem()};
+    const std::string table = quoteIdentifier(connection.table(Table::Config));
+    std::string problem = writeInTransaction(connection, [&](SQLite::Database& db) {
+        if (!stored) {
+            // Every field, so the new record holds exactly what the window shows.
+            std::string names;
+            std::string marks;
+            for (std::size_t i = 0; i < wantedFields.size() && i < columns.size(); ++i) {
+                names += (i ? ", " : "") + quoteIdentifier(columns[i]);
+                marks += i ? ", ?" : "?";
+            }
+            SQLite::Statement insert(db, "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")");
+            for (std::size_t i = 0; i < wantedFields.size() && i < columns.size(); ++i)
+                insert.bind(static_cast<int>(i + 1), *wantedFields[i]);
+            insert.exec();
+            return;
+        }
+        std::string assignments;
+        for (std::size_t i : changed)
+            assignments += (assignments.empty() ? "" : ", ") + quoteIdentifier(columns[i]) + " = ?";
+        SQLite::Statement update(db, "UPDATE " + table + " SET " + assignments +
+                                         " WHERE rowid = (SELECT min(rowid) FROM " + table + ")");
+        int parameter = 1;
+        for (std::size_t i : changed)
+            update.bind(parameter++, *wantedFields[i]);
+        update.exec();
+    });
+    if (problem.empty() && !stored)
+        connection.noteRowsAddedOrRemoved(Table::Config);
+    return {std::move(problem)};
 }
 
 } // namespace store

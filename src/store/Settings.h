@@ -53,8 +53,17 @@ std::string trimBlanks(std::string_view text);
 // The Config record's settings; none when the table holds no record or cannot be read.
 std::optional<Settings> readSettings(Connection& connection);
 
-// Writes the fields whose text differs from the stored record, in one transaction. False when the
-// record cannot be read or written (a table with no record gets none).
-bool writeSettings(Connection& connection, const Settings& settings);
+// What became of a settings write: no problem when the settings are in the file (or nothing needed
+// writing), else the reason, as a sentence for the user that names the file.
+struct SettingsWrite {
+    std::string problem;
+    bool written() const { return problem.empty(); }
+    explicit operator bool() const { return written(); }
+};
+
+// Writes the fields whose text differs from the stored record, in one transaction. A table with no
+// record (only files of other programs are so) reads as one whose texts are all empty, and gets one
+// when any setting is not empty.
+SettingsWrite writeSettings(Connection& connection, const Settings& settings);
 
 } // namespace store

@@ -35,6 +35,7 @@ MainState::MainState(std::shared_ptr<store::Connection> connection, std::filesys
         created = std::make_unique<store::RecordSource>(connection_, moduleInfo(module).table);
         // Every failed write, whatever command caused it, reaches the user with the file and the reason.
         created->setWriteFailureListener([this](const std::string& problem) { reportWriteFailure(problem); });
+        created->setGoneRecordHandler([this] { return askAboutRemovedRecord(); });
         // Told on the worker's thread: the panel is brought up to date on this one.
         created->setPositionsListener([this, module] {
             QMetaObject::invokeMethod(
@@ -73,6 +74,18 @@ void MainState::tellNoLongerInUse(const QString& nothingWas) const {
     msgBox(QStringLiteral("The organizer database file \"%1\" is no longer in use, so nothing was %2.")
                .arg(qtPath(databaseFile()), nothingWas),
            OkOnly, kErrorTitle);
+}
+
+store::RecordSource::GoneRecordChoice MainState::askAboutRemovedRecord() const {
+    using Choice = store::RecordSource::GoneRecordChoice;
+    // With nobody left to answer (the session or the program ends), what was typed is kept as a new entry.
+    if (!tellWriteFailures_)
+        return Choice::AddAsNew;
+    const int answer =
+        msgBox(QStringLiteral("This entry was removed by another program while you changed it. "
+                              "Add what you typed as a new entry?"),
+               YesNo, kConfirmationTitle);
+    return answer == ResultYes ? Choice::AddAsNew : Choice::KeepPending;
 }
 
 void MainState::startWholeFileCheck() {

@@ -175,6 +175,7 @@ private:
 
     // A box for the user, or a line on the standard error once nobody reads boxes.
     void tell(const std::string& problem) const;
+    store::RecordSource::GoneRecordChoice askAboutRemovedRecord() const;
     void wholeFileCheckFailed(const std::string& problem);
     void tellWholeFileCheckIfFailed();
 

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -57,6 +59,24 @@ protected:
         testing_support::menuAction(state(), "exit")->trigger();
         EXPECT_EQ(toolkit->ends, before + 1);
     }
+
+    // Makes the organizer file without starting the program, so a test can change the file first;
+    // restart() starts it.
+    void makeOrganizer() {
+        window.reset();
+        organizer.reset();
+        organizer = std::make_unique<testing_support::TempOrganizer>(organizerWith(settingsWith({})));
+    }
+    // Opens the Options window by its command, types the first caption and ticks the Journal/Diary box.
+    void changeSettings(const QString& caption) {
+        testing_support::menuAction(state(), "options")->trigger();
+        ASSERT_TRUE(optionsWindow() && optionsWindow()->isVisible());
+        auto* custom1 = optionsControl<QLineEdit>("Custom1");
+        custom1->clear();
+        QTest::keyClicks(custom1, caption);
+        optionsControl<QAbstractButton>("check33")->click();
+    }
+    void clickOk() { QTest::mouseClick(optionsControl<QPushButton>("Command1"), Qt::LeftButton); }
 
     ui::MainState& state() { return window->state(); }
     options::OptionsController& options() { return window->optionsController(); }

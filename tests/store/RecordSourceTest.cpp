@@ -239,6 +239,121 @@ TEST_F(RecordSourceTest, EmptyTableHasNoCurrentRecord) {
     EXPECT_EQ(data.recordCount(), 1);
 }
 
+// Another organizer on the same file, over a connection of its own, removes the second planner record.
+void removeSecondAppointmentElsewhere(const std::filesystem::path& file) {
+    RecordSource theirs(store::Connection::open(file), Table::Planner);
+    ASSERT_TRUE(theirs.setAbsolutePosition(1));
+    ASSERT_TRUE(theirs.deleteCurrent());
+}
+
+// Answers the question about a removed record with choice, counting the questions.
+RecordSource::GoneRecordHandler answering(RecordSource::GoneRecordChoice choice, int& asked) {
+    return [choice, &asked] {
+        ++asked;
+        return choice;
+    };
+}
+
+// Two organizers on one file: the other removes the record this one is changing. The change is never
+// dropped without a word: the handler is asked, and either the texts become a new record at the end
+// or they stay pending with the reason, until a Refresh drops them.
+TEST_F(RecordSourceTest, AChangeWhoseRecordAnotherConnectionRemovedIsAddedOrKept) {
+    using Choice = RecordSource::GoneRecordChoice;
+    for (const Choice choice : {Choice::AddAsNew, Choice::KeepPending}) {
+        const bool add = choice == Choice::AddAsNew;
+        SCOPED_TRACE(add ? "add as new" : "keep pending");
+        open({.planner = {{{"Event", "Dentist"}},
+                          {{"Date", "1/3/96"}, {"Event", "Lunch"}, {"Notes", "old"}},
+                          {{"Event", "Tea"}}}});
+        int asked = 0;
+        {
+            RecordSource mine(connection, Table::Planner);
+            mine.setGoneRecordHandler(answering(choice, asked));
+            ASSERT_TRUE(mine.setAbsolutePosition(1));
+            ASSERT_TRUE(mine.edit());
+            mine.setField("Event", "Lunch moved");
+            mine.setField("Notes", "typed");
+            removeSecondAppointmentElsewhere(organizer->databasePath());
+
+            const bool written = mine.update();
+            EXPECT_EQ(asked, 1);
+            const auto planner = organizer->table(Table::Planner);
+            if (add) {
+                EXPECT_TRUE(written);
+                EXPECT_EQ(column(planner, "Event"),
+                          (std::vector<std::string>{"Dentist", "Tea", "Lunch moved"}));
+                EXPECT_EQ(planner.back().at("Notes"), "typed");
+                EXPECT_EQ(planner.back().at("Date"), "1/3/96");
+                EXPECT_EQ(mine.mode(), RecordSource::Mode::Browse);
+                EXPECT_EQ(mine.writeOutcome(), RecordSource::WriteOutcome::Written);
+                EXPECT_EQ(mine.field("Event"), "Lunch moved");
+                EXPECT_EQ(mine.recordCount(), 3);
+                EXPECT_EQ(mine.absolutePosition(), 2);
+                EXPECT_TRUE(mine.moveFirst());
+                EXPECT_TRUE(mine.moveLast());
+                EXPECT_EQ(mine.field("Event"), "Lunch moved");
+            } else {
+                EXPECT_FALSE(written);
+                EXPECT_EQ(column(planner, "Event"), (std::vector<std::string>{"Dentist", "Tea"}));
+                EXPECT_EQ(mine.writeOutcome(), RecordSource::WriteOutcome::RecordGone);
+                EXPECT_NE(mine.writeProblem().find(organizer->databasePath().string()), std::string::npos)
+                    << mine.writeProblem();
+                EXPECT_EQ(mine.mode(), RecordSource::Mode::Editing);
+                EXPECT_EQ(mine.field("Event"), "Lunch moved");
+                EXPECT_EQ(mine.field("Notes"), "typed");
+                // A move off the record meets the same and stays.
+                EXPECT_FALSE(mine.moveNext());
+                EXPECT_EQ(asked, 2);
+                EXPECT_EQ(mine.field("Event"), "Lunch moved");
+                EXPECT_TRUE(mine.refresh());
+                EXPECT_EQ(mine.writeOutcome(), RecordSource::WriteOutcome::Written);
+                EXPECT_EQ(mine.recordCount(), 2);
+            }
+        }
+        // Nothing was left pending for the sources' closing to write or ask about.
+        EXPECT_EQ(asked, add ? 1 : 2);
+    }
+}
+
+// A change made while browsing (a Paste) and held through an addition meets the same when its record
+// is gone: asked about once, added before the new record, or kept pending with the addition.
+TEST_F(RecordSourceTest, AHeldChangeWhoseRecordAnotherConnectionRemovedIsAddedOrKept) {
+    using Choice = RecordSource::GoneRecordChoice;
+    for (const Choice choice : {Choice::AddAsNew, Choice::KeepPending}) {
+        const bool add = choice == Choice::AddAsNew;
+        SCOPED_TRACE(add ? "add as new" : "keep pending");
+        open({.planner = {
+                  {{"Event", "Dentist"}}, {{"Event", "Lunch"}, {"Notes", "old"}}, {{"Event", "Tea"}}}});
+        int asked = 0;
+        RecordSource mine(connection, Table::Planner);
+        mine.setGoneRecordHandler(answering(choice, asked));
+        ASSERT_TRUE(mine.setAbsolutePosition(1));
+        ASSERT_TRUE(mine.setField("Event", "Pasted Lunch"));
+        ASSERT_TRUE(mine.addNew());
+        mine.setField("Event", "New one");
+        removeSecondAppointmentElsewhere(organizer->databasePath());
+
+        const bool written = mine.update();
+        EXPECT_EQ(asked, 1);
+        const auto planner = organizer->table(Table::Planner);
+        if (add) {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(column(planner, "Event"),
+                      (std::vector<std::string>{"Dentist", "Tea", "Pasted Lunch", "New one"}));
+            EXPECT_EQ(planner[2].at("Notes"), "old");
+            EXPECT_EQ(mine.recordCount(), 4);
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(column(planner, "Event"), (std::vector<std::string>{"Dentist", "Tea"}));
+            EXPECT_EQ(mine.writeOutcome(), RecordSource::WriteOutcome::RecordGone);
+            EXPECT_EQ(mine.mode(), RecordSource::Mode::Adding);
+            EXPECT_EQ(mine.field("Event"), "New one");
+            EXPECT_TRUE(mine.refresh());
+            EXPECT_EQ(mine.recordCount(), 2);
+        }
+    }
+}
+
 // The table's rowids in order, read back with SQLite.
 std::vector<std::int64_t> rowidsIn(const std::filesystem::path& file, Table table) {
     SQLite::Database db(file.string(), SQLite::OPEN_READONLY);

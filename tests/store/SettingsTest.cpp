@@ -123,16 +123,53 @@ TEST_F(SettingsTest, WritingChangesOnlyWhatChangedAndKeepsOtherTextsAsStored) {
     EXPECT_EQ(bytes(), before);
 }
 
-TEST_F(SettingsTest, AConfigTableWithoutARecordReadsAsNoneAndIsNotWritten) {
+// Only files of other programs have no settings record: it reads as none, and the first settings
+// written go into a new record of exactly those texts, which later writes change in place.
+TEST_F(SettingsTest, AConfigTableWithoutARecordGetsOneWhenSettingsAreWritten) {
     auto connection = create({});
     connection->db().exec("DELETE FROM Config");
     const std::string before = bytes();
     EXPECT_FALSE(store::readSettings(*connection).has_value());
-    store::Settings settings;
-    settings.setStartupModule(Table::Phone);
-    EXPECT_FALSE(store::writeSettings(*connection, settings));
+
+    // Settings all empty, as such a file reads: nothing to store, and the file is left alone.
+    EXPECT_TRUE(store::writeSettings(*connection, store::Settings{}));
     EXPECT_EQ(bytes(), before);
-    EXPECT_TRUE(store::readTable(file(), Table::Config).empty());
+
+    store::Settings settings;
+    settings.setStartupModule(Table::Planner);
+    settings.captions[3] = "Weather";
+    const store::SettingsWrite write = store::writeSettings(*connection, settings);
+    EXPECT_TRUE(write.written()) << write.problem;
+    const auto records = store::readTable(file(), Table::Config);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at("phone"), "false");
+    EXPECT_EQ(records[0].at("calendar"), "true");
+    EXPECT_EQ(records[0].at("journal"), "false");
+    EXPECT_EQ(records[0].at("CustomJour"), "Weather");
+    EXPECT_EQ(records[0].at("search"), "");
+    EXPECT_EQ(store::readSettings(*connection), settings);
+
+    settings.captions[3] = "Sky";
+    ASSERT_TRUE(store::writeSettings(*connection, settings));
+    ASSERT_EQ(store::readTable(file(), Table::Config).size(), 1u);
+    EXPECT_EQ(stored().at("CustomJour"), "Sky");
+}
+
+// A write the file refuses says why, naming the file; nothing of it is stored.
+TEST_F(SettingsTest, ARefusedWriteGivesTheReason) {
+    auto connection = create({});
+    store::Settings settings = store::readSettings(*connection).value();
+    settings.captions[0] = "Pet";
+    const std::string before = bytes();
+    // Another connection holds the file: the write cannot have it.
+    auto other = store::Connection::open(file());
+    other->db().exec("BEGIN EXCLUSIVE");
+    const store::SettingsWrite write = store::writeSettings(*connection, settings);
+    other->db().exec("ROLLBACK");
+    EXPECT_FALSE(write.written());
+    EXPECT_NE(write.problem.find(file().string()), std::string::npos) << write.problem;
+    EXPECT_NE(write.problem.find("locked"), std::string::npos) << write.problem;
+    EXPECT_EQ(bytes(), before);
 }
 
 } // namespace
