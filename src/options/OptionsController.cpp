@@ -76,7 +76,8 @@ void OptionsController::okCommand() {
 }
 
 bool OptionsController::databaseUsable() const {
-    return state_.databaseUsable();
+    // A failed check closes the gate before the window hears of it: that file is as good as let go.
+    return state_.databaseUsable() && state_.connection()->writeGate() != store::Connection::WriteGate::Closed;
 }
 
 bool OptionsController::writeSettings(ui::MainState::FailureReport report) {

@@ -50,11 +50,24 @@ RecordNavigator::~RecordNavigator() {
     source_.removeListener(listenerId_);
 }
 
+bool RecordNavigator::writeChangeAndStay() {
+    // A change whose record another program removed may become a new entry at the end: the move then
+    // stops there, on what was typed, instead of carrying on from it.
+    const std::optional<std::int64_t> before = source_.currentRowid();
+    if (!source_.close())
+        return true;
+    return source_.currentRowid() != before;
+}
+
 void RecordNavigator::first() {
+    if (writeChangeAndStay())
+        return;
     source_.moveFirst();
 }
 
 void RecordNavigator::previous() {
+    if (writeChangeAndStay())
+        return;
     // One seek each way, so a move never waits for the positions of a big table.
     if (source_.hasRecordBeforeCurrent())
         source_.movePrevious();
@@ -63,6 +76,8 @@ void RecordNavigator::previous() {
 }
 
 void RecordNavigator::next() {
+    if (writeChangeAndStay())
+        return;
     if (source_.hasCurrentRecord() && source_.hasRecordAfterCurrent())
         source_.moveNext();
     else
@@ -70,6 +85,8 @@ void RecordNavigator::next() {
 }
 
 void RecordNavigator::last() {
+    if (writeChangeAndStay())
+        return;
     source_.moveLast();
 }
 

@@ -22,6 +22,10 @@ public:
     void last();
 
 private:
+    // Writes a pending change first; true when the move must not go on (the write failed, or the change
+    // became a new entry, which the source now shows).
+    bool writeChangeAndStay();
+
     store::RecordSource& source_;
     int listenerId_ = 0;
 };

@@ -246,6 +246,9 @@ TEST_F(RemovedRecordTest, AMoveOffAPastedChangeAsksTheSame) {
     expectAskedOnce();
     EXPECT_EQ(firstTexts(kCalendar), (std::vector<std::string>{"Dentist", "Tea", "Pasted Lunch"}));
     EXPECT_EQ(organizer->table(Table::Planner).back().at("Notes"), "old");
+    // The move stops on the entry just added, so what was pasted stays in view.
+    EXPECT_EQ(event->text(), "Pasted Lunch");
+    EXPECT_EQ(state().source(Module::Calendar).absolutePosition(), 2);
 }
 
 } // namespace
