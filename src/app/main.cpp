@@ -1,5 +1,6 @@
 #include "mainwindow/EndSignals.h"
 #include "mainwindow/StartUp.h"
+#include "ui/Log.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -11,9 +12,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Kestrova 95"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     mainwindow::useOrganizerLook();
+    ui::logStoreFailures();
     // The working folder is read once; everything that needs it is handed it from here.
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
+        qCWarning(kestrovaLog) << "The working folder cannot be read:" << error.message().c_str();
     // SIGTERM, SIGHUP and SIGINT write what the user did before the program ends.
     mainwindow::CleanEnd::install();
     mainwindow::KestrovaMain* window = mainwindow::startOrganizer(folder).release();

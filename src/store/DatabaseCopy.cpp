@@ -1,6 +1,7 @@
 #include "store/DatabaseCopy.h"
 
 #include "store/ConnectionGuard.h"
+#include "store/Log.h"
 #include "store/TemporaryCopies.h"
 #include "store/WriteFailure.h"
 
@@ -41,9 +42,11 @@ public:
             error_ = errno;
     }
     ~PrivateFolder() {
-        std::error_code ignored;
+        std::error_code error;
         if (!path_.empty())
-            fs::remove_all(path_, ignored);
+            fs::remove_all(path_, error);
+        if (error)
+            logFailure("The copy's working folder " + path_.string() + " stays: " + error.message());
     }
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;

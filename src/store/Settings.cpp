@@ -1,5 +1,7 @@
 #include "store/Settings.h"
 
+#include "store/Log.h"
+
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <vector>
@@ -100,6 +102,7 @@ std::optional<Settings> readSettings(Connection& connection) {
             *fields[i] = query.getColumn(static_cast<int>(i + 1)).getString();
         return settings;
     } catch (const std::exception&) {
+        logCaughtFailure("The settings cannot be read");
         return std::nullopt;
     }
 }
@@ -137,6 +140,7 @@ bool writeSettings(Connection& connection, const Settings& settings) {
         transaction.commit();
         return true;
     } catch (const std::exception&) {
+        logCaughtFailure("The settings cannot be written");
         return false;
     }
 }
