@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/LockKeys.h"
 #include "ui/MainState.h"
 
 #include <QLabel>
@@ -117,6 +118,8 @@ private:
     // Label15, Label17, Label18, Label21: the custom captions, in the order of the settings.
     std::array<QLabel*, 4> captionLabels_ = {};
     QLabel* panels_[6] = {};
+    LockKeys eventLockKeys_;
+    bool lockPanelsUpdateQueued_ = false;
     bool closed_ = false;
 };
 
