@@ -19,6 +19,8 @@ cmake --build "$asan_dir" --target kestrova_threaded_tests
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir "$asan_dir" -L threads --output-on-failure -j "$(nproc)"
 
-# The fuzzers are built and run briefly so that they keep building and running; tests/fuzz/run.sh with
-# more seconds is the real search.
-tests/fuzz/run.sh "${KESTROVA_FUZZ_SECONDS:-5}"
+# The fuzzers are built and run briefly from their seeds so that they keep building and running;
+# tests/fuzz/run.sh with more seconds is the real search.
+fuzz_corpus=$(mktemp -d)
+trap 'rm -rf "$fuzz_corpus"' EXIT
+KESTROVA_FUZZ_CORPUS="$fuzz_corpus/corpus" tests/fuzz/run.sh "${KESTROVA_FUZZ_SECONDS:-5}"

@@ -14,7 +14,8 @@ cmake --build "$out" --target kestrova_fuzz_targets
 failed=()
 for target in "$out"/fuzz/*_fuzz; do
     name=$(basename "$target")
-    corpus="$out/corpus-$name"
+    # The inputs found are kept for the next run, in KESTROVA_FUZZ_CORPUS (a folder per target) if set.
+    corpus="${KESTROVA_FUZZ_CORPUS:-$out/corpus}-$name"
     mkdir -p "$corpus"
     echo "== $name for ${seconds}s"
     # The shipped report files seed the report parser, the sample files the vCard and CSV readers; their
