@@ -10,13 +10,12 @@ scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${KESTROVA_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
 
-# Any finding of the sanitizers ends its test with a failure. Qt's offscreen platform leaves memory it
-# never frees at exit, so leaks are not looked for.
+# Any finding of the sanitizers, a leak included, ends its test with a failure.
 asan_dir=${KESTROVA_ASAN_BUILD_DIR:-build-asan}
 cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_SANITIZE=ON \
     -DKESTROVA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$asan_dir" --target kestrova_threaded_tests
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir "$asan_dir" -L threads --output-on-failure -j "$(nproc)"
 
 # The fuzzers are built and run briefly from their seeds so that they keep building and running;
