@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the organizer, its build, tests and benchmarks need. Safe to run again.
+# Installs every Debian package the organizer, its build, tests, fuzzers and benchmarks need. Safe to run
+# again.
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
@@ -8,7 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation libfontconfig-dev xvfb xauth
     poppler-utils
-    libical-dev
+    libical-dev libxcb1-dev
+    clang libclang-rt-14-dev
 )
 missing=()
 for package in "${packages[@]}"; do

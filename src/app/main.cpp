@@ -2,6 +2,7 @@
 #include "mainwindow/SingleInstance.h"
 #include "mainwindow/StartUp.h"
 #include "store/Database.h"
+#include "ui/Log.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -13,9 +14,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Kestrova 95"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
     mainwindow::useOrganizerLook();
+    ui::logStoreFailures();
     // The working folder is read once; everything that needs it is handed it from here.
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error)
+        qCWarning(kestrovaLog) << "The working folder cannot be read:" << error.message().c_str();
     // One organizer per database file: a second start brings the first one's window forward instead.
     const auto claim = mainwindow::SingleInstance::claim(store::resolveDatabasePath(folder));
     if (!claim)

@@ -5,6 +5,7 @@
 #include "store/TemporaryCopies.h"
 #include "store/WholeFileWrite.h"
 #include "ui/LocalPath.h"
+#include "ui/Log.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,18 +60,22 @@ bool isWriteProtected(const fs::path& path) {
 
 // SQLite's files beside a database file.
 void removeSideFiles(const fs::path& database) {
-    std::error_code ignored;
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        fs::remove(fs::path(database.string() + suffix), ignored);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const fs::path side(database.string() + suffix);
+        if (std::error_code error; !fs::remove(side, error) && error)
+            qCWarning(kestrovaLog) << "A file beside the database stays:" << side.c_str()
+                                   << error.message().c_str();
+    }
 }
 
 // Makes the rename of an entry in the folder last through a power cut.
 void syncFolder(const fs::path& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    ::fsync(descriptor);
-    ::close(descriptor);
+    if (descriptor < 0 || ::fsync(descriptor) != 0)
+        qCWarning(kestrovaLog) << "The folder" << folder.c_str()
+                               << "cannot be synced:" << std::strerror(errno);
+    if (descriptor >= 0)
+        ::close(descriptor);
 }
 
 // Fills the open temporary copy; returns a sentence for the user when it cannot.
@@ -145,6 +150,8 @@ QString replace(const Replacement& job) {
                                             fs::perms::owner_read | fs::perms::owner_write;
     if (!error)
         fs::permissions(copyPath, perms, error);
+    if (error)
+        qCWarning(kestrovaLog) << "The copy keeps its own permissions:" << error.message().c_str();
 
     if (job.check) {
         const QString refusal = job.check(copy.fileName());

@@ -25,7 +25,6 @@ struct VCardProperty {
 
     // Whether a TYPE value is given, without regard to letter case ("home", "HOME").
     bool hasType(std::string_view type) const;
-    bool hasTypes() const;
     // The first value of a parameter; none when it is not given.
     std::optional<std::string> parameter(std::string_view name) const;
 };

@@ -213,13 +213,6 @@ bool VCardProperty::hasType(std::string_view type) const {
     return false;
 }
 
-bool VCardProperty::hasTypes() const {
-    for (const VCardParameter& parameter : parameters)
-        if (parameter.name == "TYPE" && !parameter.values.empty())
-            return true;
-    return false;
-}
-
 std::optional<std::string> VCardProperty::parameter(std::string_view name) const {
     for (const VCardParameter& parameter : parameters)
         if (store::equalsIgnoringCase(parameter.name, name) && !parameter.values.empty())

@@ -6,6 +6,7 @@
 #include "exchange/ExchangeCommands.h"
 #include "mainwindow/KestrovaAbout.h"
 #include "mainwindow/KeyPreview.h"
+#include "mainwindow/LockKeys.h"
 #include "mainwindow/TabChange.h"
 #include "options/OptionsController.h"
 #include "printing/PrintCommand.h"
@@ -374,9 +375,18 @@ void KestrovaMain::updateClock() {
 }
 
 void KestrovaMain::updateLockPanels(quint32 nativeModifiers) {
-    // X11 key state: Lock is Caps Lock, Mod2 is Num Lock.
-    panels_[1]->setEnabled(nativeModifiers & 0x02);
-    panels_[2]->setEnabled(nativeModifiers & 0x10);
+    // A key event's state is from before its key, one key late when a lock is turned off: once the event
+    // is handled the panels show the window system's state after it, or the event's where it cannot say.
+    eventLockKeys_ = lockKeysOfX11State(nativeModifiers);
+    if (lockPanelsUpdateQueued_)
+        return;
+    lockPanelsUpdateQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        lockPanelsUpdateQueued_ = false;
+        const LockKeys keys = currentLockKeys().value_or(eventLockKeys_);
+        panels_[1]->setEnabled(keys.caps);
+        panels_[2]->setEnabled(keys.num);
+    });
 }
 
 bool KestrovaMain::eventFilter(QObject* watched, QEvent* event) {

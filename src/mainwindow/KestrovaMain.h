@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/LockKeys.h"
 #include "ui/MainState.h"
 
 #include <QLabel>
@@ -125,6 +126,8 @@ private:
     std::array<QLabel*, 4> captionLabels_ = {};
     QLabel* panels_[6] = {};
     QTimer* clock_ = nullptr;
+    LockKeys eventLockKeys_;
+    bool lockPanelsUpdateQueued_ = false;
     bool closed_ = false;
     // Everything was written (or said not to be) for an end without the user: nothing is written again.
     bool endedWithoutTheUser_ = false;

@@ -1,6 +1,7 @@
 #include "store/DatabaseCopy.h"
 
 #include "store/ConnectionGuard.h"
+#include "store/Log.h"
 #include "store/TemporaryCopies.h"
 #include "store/WriteFailure.h"
 
@@ -46,9 +47,11 @@ public:
             markInUse(inUse_);
     }
     ~PrivateFolder() {
-        std::error_code ignored;
+        std::error_code error;
         if (!path_.empty())
-            fs::remove_all(path_, ignored);
+            fs::remove_all(path_, error);
+        if (error)
+            logFailure("The copy's working folder " + path_.string() + " stays: " + error.message());
         if (inUse_ >= 0)
             ::close(inUse_);
     }

@@ -1,5 +1,6 @@
 #include "store/RecordSource.h"
 
+#include "store/Log.h"
 #include "store/RowidReader.h"
 #include "store/WriteFailure.h"
 
@@ -52,6 +53,7 @@ RecordSource::RecordSource(std::shared_ptr<Connection> connection, Table table)
     try {
         readPositionsAnew();
     } catch (const std::exception&) {
+        logCaughtFailure(std::string(tableName(table_)) + ": positions unread, the book is shown empty");
         connection_.reset();
         return;
     }
@@ -130,6 +132,7 @@ RecordSource::Found RecordSource::seek(Seek kind, std::int64_t rowid) {
         for (size_t i = 0; i < values_.size(); ++i)
             values_[i] = query.getColumn(static_cast<int>(i + 1)).getString();
     } catch (const SQLite::Exception&) {
+        logCaughtFailure(std::string(tableName(table_)) + ": a record cannot be read");
         return Found::Failed;
     }
     place_ = Place::OnRecord;
@@ -270,6 +273,7 @@ std::optional<std::vector<std::int64_t>> RecordSource::readRowidsHere() const {
         while (query.executeStep())
             rowids.push_back(query.getColumn(0).getInt64());
     } catch (const SQLite::Exception&) {
+        logCaughtFailure(std::string(tableName(table_)) + ": positions unread here, left to the worker");
         return std::nullopt;
     }
     return rowids;
@@ -402,6 +406,7 @@ bool RecordSource::hasRecordAfterCurrent() const {
         query.bind(2, static_cast<int64_t>(*lastRowid_));
         return query.executeStep();
     } catch (const SQLite::Exception&) {
+        logCaughtFailure(std::string(tableName(table_)) + ": whether a record follows cannot be read");
         return false;
     }
 }
@@ -416,6 +421,7 @@ bool RecordSource::hasRecordBeforeCurrent() const {
         query.bind(1, static_cast<int64_t>(rowid_));
         return query.executeStep();
     } catch (const SQLite::Exception&) {
+        logCaughtFailure(std::string(tableName(table_)) + ": whether a record comes before cannot be read");
         return false;
     }
 }
@@ -771,6 +777,7 @@ bool RecordSource::find(std::string_view criterion, std::int64_t afterRowid) {
             return false;
         found = query.getColumn(0).getInt64();
     } catch (const SQLite::Exception&) {
+        logCaughtFailure(std::string(tableName(table_)) + ": a find cannot be run");
         return false;
     }
     if (seek(Seek::Exactly, found) != Found::Row)
@@ -889,6 +896,7 @@ bool RecordSource::refresh() {
         if (rowsChangedByOthers())
             readPositionsAnew();
     } catch (const std::exception&) {
+        logCaughtFailure(std::string(tableName(table_)) + ": positions cannot be read again");
         return false;
     }
     switch (seek(Seek::First)) {

@@ -1,5 +1,7 @@
 #include "store/Scan.h"
 
+#include "store/Log.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace store {
@@ -38,6 +40,7 @@ bool forEachRecord(Connection& connection, Table table, const std::vector<std::s
         }
         return true;
     } catch (const std::exception&) {
+        logCaughtFailure("The records cannot be read");
         return false;
     }
 }

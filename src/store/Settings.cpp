@@ -1,5 +1,6 @@
 #include "store/Settings.h"
 
+#include "store/Log.h"
 #include "store/WriteFailure.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -110,6 +111,7 @@ std::optional<Settings> readSettings(Connection& connection) {
     try {
         return readFirstRecord(connection);
     } catch (const std::exception&) {
+        logCaughtFailure("The settings cannot be read");
         return std::nullopt;
     }
 }
@@ -119,7 +121,9 @@ SettingsWrite writeSettings(Connection& connection, const Settings& settings) {
     try {
         stored = readFirstRecord(connection);
     } catch (const SQLite::Exception& failure) {
-        return {writeProblem(connection, failure)};
+        const std::string problem = writeProblem(connection, failure);
+        logFailure("The settings cannot be written: " + problem);
+        return {problem};
     }
     Settings wanted = settings;
     Settings before = stored.value_or(Settings{});
@@ -162,6 +166,8 @@ SettingsWrite writeSettings(Connection& connection, const Settings& settings) {
     });
     if (problem.empty() && !stored)
         connection.noteRowsAddedOrRemoved(Table::Config);
+    if (!problem.empty())
+        logFailure("The settings cannot be written: " + problem);
     return {std::move(problem)};
 }
 

@@ -1,5 +1,7 @@
 #include "store/SlicedScan.h"
 
+#include "store/Log.h"
+
 #include <SQLiteCpp/Statement.h>
 #include <cstdint>
 #include <limits>
@@ -78,6 +80,7 @@ std::optional<std::int64_t> middleRowid(ReadOnlyConnection& connection, Table ta
         const std::int64_t high = connection.db().execAndGet("SELECT max(rowid)" + from).getInt64();
         return low + (high - low) / 2;
     } catch (const SQLite::Exception&) {
+        logCaughtFailure("The middle of a table cannot be found; it is read in one piece");
         return std::nullopt;
     }
 }

@@ -1,5 +1,7 @@
 #include "store/TemporaryCopies.h"
 
+#include "store/Log.h"
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -132,6 +134,8 @@ int removeStaleCopies(const fs::path& folder, std::chrono::seconds minimumAge) {
             continue;
         if (fs::remove_all(entry->path(), error) > 0 && !error)
             ++removed;
+        else if (error)
+            logFailure("A stale copy " + entry->path().string() + " stays: " + error.message());
     }
     return removed;
 }

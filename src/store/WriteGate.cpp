@@ -1,6 +1,7 @@
 // The write gate of a connection whose whole-file check was deferred.
 #include "store/Database.h"
 #include "store/IntegrityCheck.h"
+#include "store/Log.h"
 #include "store/WriteFailure.h"
 
 #include <sqlite3.h>
@@ -24,6 +25,7 @@ bool Connection::openForWriting() {
         // Set only now: leaving another journal mode writes to the file.
         db().exec("PRAGMA journal_mode=DELETE");
     } catch (const SQLite::Exception&) {
+        logCaughtFailure("The file cannot be opened for writing");
         sqlite3_exec(db().getHandle(), "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
         return false;
     }

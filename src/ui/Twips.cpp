@@ -24,10 +24,6 @@ int twipsToPixels(int twips, const QWidget* reference) {
     return qRound(twips * logicalDpi(reference) / 1440.0);
 }
 
-int pixelsToTwips(int pixels, const QWidget* reference) {
-    return qRound(pixels * 1440.0 / logicalDpi(reference));
-}
-
 QRect twipsRect(int left, int top, int width, int height, const QWidget* reference) {
     return QRect(twipsToPixels(left, reference), twipsToPixels(top, reference),
                  twipsToPixels(width, reference), twipsToPixels(height, reference));

@@ -10,7 +10,6 @@ namespace ui {
 
 // Window places and sizes are kept in twips, 1440 to the inch, and converted with the screen's logical DPI.
 int twipsToPixels(int twips, const QWidget* reference = nullptr);
-int pixelsToTwips(int pixels, const QWidget* reference = nullptr);
 QRect twipsRect(int left, int top, int width, int height, const QWidget* reference = nullptr);
 
 // Places on a tab page are given from the tab control's corner, tab strip included; this is the

@@ -1,10 +1,27 @@
 #include "exchange/DateText.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
 using exchange::DayOfYear;
+
+// A case named after the text it reads, in the letters and digits a test name may hold: "9:30 AM" is
+// 9_30_AM, the empty text Empty.
+template <typename Case> std::string nameOfText(const testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.text)) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name.empty() ? "Empty" : name;
+}
 
 struct DateCase {
     const char* text;
@@ -31,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"  march 3  ", DayOfYear{0, 3, 3}}, DateCase{"February 29", DayOfYear{0, 2, 29}},
         DateCase{"February 29, 2027", std::nullopt}, DateCase{"2027-02-30", std::nullopt},
         DateCase{"13/13/2027", std::nullopt}, DateCase{"next spring", std::nullopt},
-        DateCase{"Smarch 3, 2027", std::nullopt}, DateCase{"", std::nullopt}, DateCase{"12", std::nullopt}));
+        DateCase{"Smarch 3, 2027", std::nullopt}, DateCase{"", std::nullopt}, DateCase{"12", std::nullopt}),
+    nameOfText<DateCase>);
 
 struct TimeCase {
     const char* text;
@@ -63,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TimeCase{"11-1 pm", span(11, 0, 13, 0)}, TimeCase{"14:00 to 15:30", span(14, 0, 15, 30)},
                     TimeCase{"11:00 PM - 1:00 AM", span(23, 0, 1, 0)}, TimeCase{"9", std::nullopt},
                     TimeCase{"13 PM", std::nullopt}, TimeCase{"25:00", std::nullopt},
-                    TimeCase{"after lunch", std::nullopt}, TimeCase{"", std::nullopt}));
+                    TimeCase{"after lunch", std::nullopt}, TimeCase{"", std::nullopt}),
+    nameOfText<TimeCase>);
 
 TEST(DateAndTime, ReadsADateWithATimeAfterIt) {
     EXPECT_EQ(exchange::readDateAndTime("01/10/2027 9:30 PM"),

@@ -1,4 +1,5 @@
 #include "support/RecordingToolkit.h"
+#include "ui/Log.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Lines of the organizer's log show with QT_LOGGING_RULES="kestrova.*=true", as in the program.
+    ui::logStoreFailures();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
