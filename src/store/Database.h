@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,10 @@ public:
     enum class WriteGate { Open, Held, Closed };
     WriteGate writeGate() const;
     bool admitWrite();
+    // Called by admitWrite, on the connection's thread, while the deferred check is still pending and
+    // before admitWrite runs it (or waits for the thread that runs it): it may wait for the check to be
+    // decided in its own way, so a window keeps painting. None: admitWrite waits as it is.
+    void setCheckWait(std::function<void()> wait);
     // Why admitWrite() refused, as a sentence for the user that names the file: the start-up message's
     // words when the whole-file check failed.
     std::string refusedWriteProblem() const;
@@ -87,6 +92,8 @@ private:
     void deferWholeFileCheck(std::shared_ptr<CheckedFiles> remembered);
     // Turns the connection writable once the check passed; false when SQLite refuses.
     bool openForWriting();
+    // Query-only again, after a confirmation of a remembered file found it damaged.
+    void closeForWriting();
 
     std::unique_ptr<SQLite::Database> database_;
     std::filesystem::path path_;
@@ -94,6 +101,7 @@ private:
     std::array<std::vector<std::string>, 4> columns_;
     std::shared_ptr<IntegrityCheck> check_;
     bool writable_ = true;
+    std::function<void()> checkWait_;
     std::array<std::uint64_t, 4> rowsAddedOrRemoved_{};
 };
 

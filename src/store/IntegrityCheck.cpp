@@ -1,5 +1,7 @@
 #include "store/IntegrityCheck.h"
 
+#include "store/BackgroundJob.h"
+
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <chrono>
@@ -92,11 +94,13 @@ bool writeEntries(const fs::path& listFile, const std::vector<Entry>& entries) {
 // The list keeps the files checked last; an organizer is used with one file, or a few.
 constexpr std::size_t kMostEntries = 32;
 
+constexpr const char* kLockedProblem = "it is locked by another program";
+
 std::string describeCheckFailure(const SQLite::Exception& failure) {
     switch (failure.getErrorCode() & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return "it is locked by another program";
+        return kLockedProblem;
     case SQLITE_CANTOPEN:
         return "it cannot be opened";
     case SQLITE_IOERR:
@@ -211,37 +215,31 @@ std::string IntegrityCheck::problem() const {
 
 void IntegrityCheck::setListener(Listener listener) {
     std::unique_lock lock(mutex_);
-    if (state_ == State::Pending) {
-        listener_ = std::move(listener);
+    listener_ = listener;
+    if (state_ == State::Pending)
         return;
-    }
     const State decided = state_;
     lock.unlock();
     if (listener)
         listener(decided);
 }
 
-void IntegrityCheck::interrupt() {
-    std::lock_guard lock(mutex_);
-    if (!running_)
-        return;
-    interruptAsked_ = true;
-    if (runningOn_)
-        sqlite3_interrupt(runningOn_->getHandle());
+bool IntegrityCheck::waitForOtherRun(std::unique_lock<std::mutex>& lock, const std::stop_token& stop) {
+    return changed_.wait(lock, stop, [this] { return !running_; });
 }
 
-IntegrityCheck::State IntegrityCheck::run() {
+IntegrityCheck::State IntegrityCheck::run(std::stop_token stop) {
     std::unique_lock lock(mutex_);
-    while (running_)
-        changed_.wait(lock);
-    if (state_ != State::Pending)
+    // A decided check answers at once, also while a confirmation reads the file.
+    if (state_ != State::Pending || stop.stop_requested())
+        return state_;
+    if (!waitForOtherRun(lock, stop) || state_ != State::Pending)
         return state_;
     running_ = true;
-    interruptAsked_ = false;
     lock.unlock();
 
     std::string problem;
-    const State result = check(problem);
+    const State result = check(problem, stop);
 
     lock.lock();
     running_ = false;
@@ -249,7 +247,7 @@ IntegrityCheck::State IntegrityCheck::run() {
     if (result != State::Pending) {
         state_ = result;
         problem_ = problem;
-        listener = std::move(listener_);
+        listener = listener_;
     }
     changed_.notify_all();
     lock.unlock();
@@ -258,26 +256,64 @@ IntegrityCheck::State IntegrityCheck::run() {
     return result;
 }
 
-IntegrityCheck::State IntegrityCheck::check(std::string& problem) {
+bool IntegrityCheck::confirmationDue() const {
+    std::lock_guard lock(mutex_);
+    return passedFromMemory_ && !confirmed_ && state_ == State::Passed;
+}
+
+void IntegrityCheck::giveWayToWrite() {
+    std::lock_guard lock(mutex_);
+    confirmationStop_.request_stop();
+}
+
+IntegrityCheck::State IntegrityCheck::confirmRemembered(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    if (!passedFromMemory_ || confirmed_ || state_ != State::Passed || stop.stop_requested())
+        return passedFromMemory_ && !confirmed_ && state_ == State::Passed ? State::Pending : state_;
+    if (!waitForOtherRun(lock, stop))
+        return State::Pending;
+    if (confirmed_ || state_ != State::Passed)
+        return state_;
+    running_ = true;
+    confirmationStop_ = std::stop_source();
+    const std::stop_token givenWay = confirmationStop_.get_token();
+    lock.unlock();
+
+    // Either the owner's stop or a write ends the reading.
+    std::stop_source both;
+    const std::stop_callback onStop(stop, [&both] { both.request_stop(); });
+    const std::stop_callback onWrite(givenWay, [&both] { both.request_stop(); });
+    std::string problem;
+    State result = check(problem, both.get_token());
+    // A file held by a writer (this organizer's own save, or another program) is not damaged: the
+    // confirmation is simply asked again later.
+    if (result == State::Failed && problem == kLockedProblem)
+        result = State::Pending;
+
+    lock.lock();
+    running_ = false;
+    Listener listener;
+    if (result != State::Pending) {
+        confirmed_ = true;
+        if (result == State::Failed) {
+            state_ = State::Failed;
+            problem_ = problem;
+            listener = listener_;
+        }
+    }
+    changed_.notify_all();
+    lock.unlock();
+    if (listener)
+        listener(result);
+    return result;
+}
+
+IntegrityCheck::State IntegrityCheck::check(std::string& problem, std::stop_token stop) {
     try {
         SQLite::Database db(file_.string(), SQLite::OPEN_READONLY, 5000);
-        // Declared after the connection, so interrupt() loses sight of it before it closes.
-        struct Registration {
-            IntegrityCheck& check;
-            Registration(IntegrityCheck& owner, SQLite::Database& db) : check(owner) {
-                std::lock_guard lock(check.mutex_);
-                check.runningOn_ = &db;
-            }
-            ~Registration() {
-                std::lock_guard lock(check.mutex_);
-                check.runningOn_ = nullptr;
-            }
-        } registration(*this, db);
-        {
-            std::lock_guard lock(mutex_);
-            if (interruptAsked_)
-                return State::Pending;
-        }
+        const StopOnToken stopping(db.getHandle(), stop);
+        if (stop.stop_requested())
+            return State::Pending;
         // One read transaction: the stamp remembered is that of the content checked.
         db.exec("BEGIN");
         const std::optional<FileStamp> stamp = stampOf(db, file_);
@@ -292,7 +328,7 @@ IntegrityCheck::State IntegrityCheck::check(std::string& problem) {
             remembered_->remember(file_, *stamp);
         return State::Passed;
     } catch (const SQLite::Exception& failure) {
-        if ((failure.getErrorCode() & 0xff) == SQLITE_INTERRUPT)
+        if ((failure.getErrorCode() & 0xff) == SQLITE_INTERRUPT || stop.stop_requested())
             return State::Pending;
         problem = describeCheckFailure(failure);
         if (remembered_)
