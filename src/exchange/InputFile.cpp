@@ -5,6 +5,7 @@
 #include <QString>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace exchange {
 namespace {
@@ -39,7 +40,7 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian) {
 
 } // namespace
 
-InputText readInputFile(const std::filesystem::path& file) {
+InputText readInputFile(const std::filesystem::path& file, const std::stop_token& stop) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::exists(file, error))
@@ -56,7 +57,17 @@ InputText readInputFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return problem("it cannot be read (permission denied or not readable)");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // In chunks, so a cancelled import ends within a moment.
+    constexpr std::size_t kChunk = 1u << 20;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    std::vector<char> chunk(kChunk);
+    while (in && bytes.size() <= kMaxImportFileSize) {
+        if (stop.stop_requested())
+            return problem(kReadingCancelled);
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad())
         return problem("it cannot be read");
     if (bytes.size() > kMaxImportFileSize)
