@@ -44,14 +44,18 @@ void BackgroundJob::runOnWorker(const Work& work, const Ended& ended) {
         finished_ = true;
         failure_ = failure;
     }
-    ended_.notify_all();
-    if (!ended)
-        return;
-    try {
-        ended(failure);
-    } catch (...) {
-        // Handing the news on failed (no memory left for it): the owner still sees finished().
+    if (ended) {
+        try {
+            ended(failure);
+        } catch (...) {
+            // Handing the news on failed (no memory left for it): the owner still sees finished().
+        }
     }
+    {
+        std::lock_guard lock(mutex_);
+        told_ = true;
+    }
+    endedChanged_.notify_all();
 }
 
 bool BackgroundJob::finished() const {
@@ -61,7 +65,7 @@ bool BackgroundJob::finished() const {
 
 void BackgroundJob::wait() const {
     std::unique_lock lock(mutex_);
-    ended_.wait(lock, [this] { return finished_; });
+    endedChanged_.wait(lock, [this] { return told_; });
 }
 
 std::string BackgroundJob::failure() const {

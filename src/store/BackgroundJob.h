@@ -36,8 +36,9 @@ public:
     void stop() { stop_.request_stop(); }
     bool stopAsked() const { return stop_.stop_requested(); }
 
+    // Whether the work has ended (its Ended call may still be running).
     bool finished() const;
-    // Waits until the work has ended.
+    // Waits until the work has ended and its Ended call has returned.
     void wait() const;
     // What the work threw, in words; empty when it returned (or has not ended yet).
     std::string failure() const;
@@ -47,8 +48,9 @@ private:
 
     std::stop_source stop_;
     mutable std::mutex mutex_;
-    mutable std::condition_variable ended_;
+    mutable std::condition_variable endedChanged_;
     bool finished_ = false;
+    bool told_ = false;
     std::string failure_;
     // Last, so the thread starts once everything it uses is there.
     std::thread thread_;
