@@ -1,5 +1,6 @@
 #include "store/BackgroundJob.h"
 
+#include <chrono>
 #include <new>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -89,17 +90,31 @@ int stopAsked(void* token) {
     return static_cast<const std::stop_token*>(token)->stop_requested() ? 1 : 0;
 }
 
+constexpr auto kLockPause = std::chrono::milliseconds(2);
+constexpr int kLockPauses = 2500;
+
+int waitForLockUnlessStopped(void* token, int timesWaited) {
+    if (static_cast<const std::stop_token*>(token)->stop_requested() || timesWaited >= kLockPauses)
+        return 0;
+    std::this_thread::sleep_for(kLockPause);
+    return 1;
+}
+
 } // namespace
 
 StopOnToken::StopOnToken(sqlite3* connection, std::stop_token stop)
     : connection_(connection), stop_(std::move(stop)) {
-    if (connection_ && stop_.stop_possible())
+    if (connection_ && stop_.stop_possible()) {
         sqlite3_progress_handler(connection_, kStepsBetweenLooks, &stopAsked, &stop_);
+        sqlite3_busy_handler(connection_, &waitForLockUnlessStopped, &stop_);
+    }
 }
 
 StopOnToken::~StopOnToken() {
-    if (connection_ && stop_.stop_possible())
+    if (connection_ && stop_.stop_possible()) {
         sqlite3_progress_handler(connection_, 0, nullptr, nullptr);
+        sqlite3_busy_handler(connection_, nullptr, nullptr);
+    }
 }
 
 } // namespace store

@@ -62,7 +62,8 @@ void lowerThisThreadsPriority();
 
 // While it lives, SQLite work on the connection ends with SQLITE_INTERRUPT soon after the stop is asked,
 // also inside one long statement (a whole-file check, a sort): SQLite asks the token every few
-// thousand steps of its program.
+// thousand steps of its program. Waiting for a lock another connection holds ends at the stop too
+// (SQLITE_BUSY), or after about five seconds as before.
 class StopOnToken {
 public:
     StopOnToken(sqlite3* connection, std::stop_token stop);
