@@ -50,8 +50,8 @@ void ImportReading::setReaderForTests(Reader reader) {
     testReader() = std::move(reader);
 }
 
-ImportReading::ImportReading(QWidget* window, const QString& chosen, Captions captions, Read read, Ended ended,
-                             QObject* parent)
+ImportReading::ImportReading(QWidget* window, const QString& chosen, Captions captions, Read read,
+                             Ended ended, QObject* parent)
     : QObject(parent), window_(window), file_(ui::localPath(chosen)), read_(std::move(read)),
       ended_(std::move(ended)) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -72,10 +72,11 @@ ImportReading::ImportReading(QWidget* window, const QString& chosen, Captions ca
             progress_->show();
     });
 
-    Reader reader = testReader() ? testReader() : Reader([](const std::filesystem::path& file,
-                                                            const Captions& captions, const std::stop_token& stop) {
-        return readImportFile(file, captions, stop);
-    });
+    Reader reader =
+        testReader()
+            ? testReader()
+            : Reader([](const std::filesystem::path& file, const Captions& captions,
+                        const std::stop_token& stop) { return readImportFile(file, captions, stop); });
     job_ = ui::runThenCallback(
         this,
         [reader = std::move(reader), file = file_, captions = std::move(captions)](std::stop_token stop) {
@@ -122,7 +123,8 @@ void ImportReading::delivered(ui::JobResult<ReadImport> result) {
         read = std::move(*result.value);
     } else {
         read.summary.file = file_;
-        read.summary.problem = "The file \"" + file_.string() + "\" could not be read: " + result.failure + ".";
+        read.summary.problem =
+            "The file \"" + file_.string() + "\" could not be read: " + result.failure + ".";
     }
     if (read_)
         read_(std::move(read));

@@ -36,7 +36,8 @@ public:
     void cancel();
 
     // The reader the worker runs; the import's own unless a test puts one in its place.
-    using Reader = std::function<ReadImport(const std::filesystem::path&, const Captions&, const std::stop_token&)>;
+    using Reader =
+        std::function<ReadImport(const std::filesystem::path&, const Captions&, const std::stop_token&)>;
     static void setReaderForTests(Reader reader);
 
 protected:

@@ -62,9 +62,10 @@ public:
     // The write gate. Every store function asks admitWrite() before it writes: it holds the write until
     // the deferred whole-file check has decided (running the check on this thread when no other thread
     // runs it) and answers whether the file may be written. A file that failed the check is never
-    // written through this connection. Until the check passes the connection is also query-only inside
-    // SQLite, so a write that did not ask fails rather than reaching the file. Call it on the thread that
-    // uses the connection.
+    // written through this connection; nor, from then on, is a file remembered as checked whose
+    // confirmation behind the window found it damaged. Until the check passes the connection is also
+    // query-only inside SQLite, so a write that did not ask fails rather than reaching the file. Call it on
+    // the thread that uses the connection.
     enum class WriteGate { Open, Held, Closed };
     WriteGate writeGate() const;
     bool admitWrite();

@@ -14,8 +14,9 @@ namespace {
 constexpr int kSliceRows = 2048;
 
 // The rowids up to the bound, slice by slice; none when the read failed or was stopped.
-std::optional<std::vector<std::int64_t>> readRowids(const std::filesystem::path& file, const std::string& table,
-                                                    std::int64_t upTo, const std::stop_token& stop) {
+std::optional<std::vector<std::int64_t>> readRowids(const std::filesystem::path& file,
+                                                    const std::string& table, std::int64_t upTo,
+                                                    const std::stop_token& stop) {
     std::vector<std::int64_t> rowids;
     SQLite::Database db(file.string(), SQLite::OPEN_READONLY, 5000);
     const StopOnToken stopping(db.getHandle(), stop);

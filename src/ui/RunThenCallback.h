@@ -15,8 +15,7 @@
 namespace ui {
 
 // What a background job ended with: the value its work returned, or the words for what it threw.
-template <typename T>
-struct JobResult {
+template <typename T> struct JobResult {
     std::optional<T> value;
     std::string failure;
     bool succeeded() const { return value.has_value(); }
@@ -35,8 +34,7 @@ public:
     void abandon();
     // From the worker: queues call on the context's thread unless the context is gone or the result is
     // no longer wanted; call is dropped there when either happens before it runs.
-    template <typename Call>
-    void post(Call call);
+    template <typename Call> void post(Call call);
 
 private:
     explicit Delivery(QObject* context) : context_(context) {}
@@ -49,8 +47,7 @@ private:
     QMetaObject::Connection destroyedWatch_;
 };
 
-template <typename Call>
-void Delivery::post(Call call) {
+template <typename Call> void Delivery::post(Call call) {
     std::lock_guard lock(mutex_);
     if (!context_ || !wanted_)
         return;

@@ -39,7 +39,8 @@ protected:
         window.reset();
         organizer.reset();
         *toolkit = RecordingToolkit();
-        organizer = std::make_unique<TempOrganizer>(store::NewDatabase{.phone = records("FName", {"Ann", "Bob"})});
+        organizer =
+            std::make_unique<TempOrganizer>(store::NewDatabase{.phone = records("FName", {"Ann", "Bob"})});
         fillJournalWithPages(organizer->databasePath());
         // The checked-files list of this test only.
         qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((organizer->dir() / "cache").string()));
@@ -124,7 +125,8 @@ TEST_F(JobsWindowTest, ARememberedFileDamagedUnderItsStampIsFoundBehindTheWindow
     makeOrganizer();
     {
         auto remembered = std::make_shared<store::CheckedFiles>(*store::CheckedFiles::defaultLocation());
-        auto opened = store::openOrganizerDatabase(organizer->dir(), store::WholeFileCheck::Deferred, remembered);
+        auto opened =
+            store::openOrganizerDatabase(organizer->dir(), store::WholeFileCheck::Deferred, remembered);
         ASSERT_EQ(opened.connection->pendingCheck()->run(), store::IntegrityCheck::State::Passed);
     }
     const auto checkedTime = fs::last_write_time(file());

@@ -1,7 +1,8 @@
 // The background-job helper: a result reaches its context's thread, a failure on the worker becomes a
 // refused job with its words, and nothing reaches a context that is gone or a handle that let go.
-#include "store/BackgroundJob.h"
 #include "ui/RunThenCallback.h"
+
+#include "store/BackgroundJob.h"
 
 #include <QCoreApplication>
 #include <QObject>
