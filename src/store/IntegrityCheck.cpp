@@ -240,20 +240,25 @@ IntegrityCheck::State IntegrityCheck::run(std::stop_token stop) {
 
     std::string problem;
     const State result = check(problem, stop);
+    endRun(result, problem, false);
+    return result;
+}
 
-    lock.lock();
-    running_ = false;
+void IntegrityCheck::endRun(State decided, const std::string& problem, bool confirmed) {
     Listener listener;
-    if (result != State::Pending) {
-        state_ = result;
-        problem_ = problem;
-        listener = listener_;
+    {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+        confirmed_ = confirmed_ || confirmed;
+        if (decided != State::Pending) {
+            state_ = decided;
+            problem_ = problem;
+            listener = listener_;
+        }
     }
     changed_.notify_all();
-    lock.unlock();
     if (listener)
-        listener(result);
-    return result;
+        listener(decided);
 }
 
 bool IntegrityCheck::confirmationDue() const {
@@ -268,9 +273,9 @@ void IntegrityCheck::giveWayToWrite() {
 
 IntegrityCheck::State IntegrityCheck::confirmRemembered(std::stop_token stop) {
     std::unique_lock lock(mutex_);
-    if (!passedFromMemory_ || confirmed_ || state_ != State::Passed || stop.stop_requested())
-        return passedFromMemory_ && !confirmed_ && state_ == State::Passed ? State::Pending : state_;
-    if (!waitForOtherRun(lock, stop))
+    if (!passedFromMemory_ || confirmed_ || state_ != State::Passed)
+        return state_;
+    if (stop.stop_requested() || !waitForOtherRun(lock, stop))
         return State::Pending;
     if (confirmed_ || state_ != State::Passed)
         return state_;
@@ -290,21 +295,8 @@ IntegrityCheck::State IntegrityCheck::confirmRemembered(std::stop_token stop) {
     if (result == State::Failed && problem == kLockedProblem)
         result = State::Pending;
 
-    lock.lock();
-    running_ = false;
-    Listener listener;
-    if (result != State::Pending) {
-        confirmed_ = true;
-        if (result == State::Failed) {
-            state_ = State::Failed;
-            problem_ = problem;
-            listener = listener_;
-        }
-    }
-    changed_.notify_all();
-    lock.unlock();
-    if (listener)
-        listener(result);
+    // Only a failure changes what was decided; a whole file stays passed, as it was.
+    endRun(result == State::Failed ? State::Failed : State::Pending, problem, result != State::Pending);
     return result;
 }
 

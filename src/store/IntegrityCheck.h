@@ -104,6 +104,8 @@ public:
 private:
     // One reading of the whole file; Pending when stopped.
     State check(std::string& problem, std::stop_token stop);
+    // Ends a run: a decision (anything but Pending) becomes the state and the listener hears it.
+    void endRun(State decided, const std::string& problem, bool confirmed);
     // Waits while another thread reads; false when stop was asked meanwhile.
     bool waitForOtherRun(std::unique_lock<std::mutex>& lock, const std::stop_token& stop);
 
