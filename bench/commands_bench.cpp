@@ -8,6 +8,7 @@
 #include "BenchDatabase.h"
 #include "BenchWindow.h"
 #include "QuietToolkit.h"
+#include "exchange/ExchangeCommands.h"
 #include "exchange/Export.h"
 #include "mainwindow/StartUp.h"
 #include "printing/PrintCommand.h"
@@ -415,7 +416,13 @@ void MenuImport(benchmark::State& state, long records) {
     for (auto _ : state) {
         auto own = ownOrganizer(records);
         longestGap = std::max(longestGap, bench::longestTickGapMs([&] {
-                                  state.SetIterationTime(secondsOf([&] { own->trigger("import"); }));
+                                  state.SetIterationTime(secondsOf([&] {
+                                      own->trigger("import");
+                                      // The file is read on a worker; the entries are added when its
+                                      // result arrives.
+                                      while (own->window().exchangeCommands().isImporting())
+                                          QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                                  }));
                               }));
         const bool summaryShown =
             quietToolkit->prompts.size() == 1 && quietToolkit->prompts.first().startsWith("Imported");

@@ -360,6 +360,8 @@ moduleRecordsFromCalendar(store::Table table, const CalendarRead& calendar, Impo
         table == store::Table::Planner ? CalendarItem::Kind::Event : CalendarItem::Kind::Journal;
     int number = 0;
     for (const CalendarItem& item : calendar.items) {
+        if (context.stopAsked())
+            break;
         if (item.kind != kind)
             continue;
         ++number;

@@ -1,5 +1,6 @@
 #include "exchange/Csv.h"
 
+#include "exchange/InputFile.h"
 #include "exchange/Text.h"
 
 namespace exchange {
@@ -30,7 +31,7 @@ std::string atLine(int line, const std::string& what) {
 
 } // namespace
 
-CsvRead readCsv(std::string_view text) {
+CsvRead readCsv(std::string_view text, const std::stop_token& stop) {
     CsvRead result;
     const char delimiter = delimiterOf(text);
     result.table.delimiter = delimiter;
@@ -56,6 +57,11 @@ CsvRead readCsv(std::string_view text) {
         rowStarted = false;
     };
     while (i < text.size()) {
+        // Looked at once a line: a cancelled import ends within a moment.
+        if (text[i] == '\n' && stop.stop_requested()) {
+            result.problem = kReadingCancelled;
+            return result;
+        }
         const char c = text[i];
         if (c == '"' && !fieldStarted) {
             // A quoted field: up to the quote that is not doubled.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,9 @@ struct CsvRead {
 // Reads UTF-8 CSV text. Fields are separated by commas (or, when the header row holds no comma, by
 // semicolons or tabs, as some spreadsheets write them); a field in double quotes may hold separators,
 // line breaks and doubled quotes. Blank lines are skipped. A quote left open, text after a closing quote
-// and a row whose number of fields differs from the header's are problems.
-CsvRead readCsv(std::string_view text);
+// and a row whose number of fields differs from the header's are problems. A stop asked ends the reading
+// early with the problem "the reading was cancelled".
+CsvRead readCsv(std::string_view text, const std::stop_token& stop = {});
 
 // One CSV record with its CR LF: a field is quoted when it holds a comma, a quote, a line break or blanks
 // at either end, with its quotes doubled.

@@ -409,7 +409,7 @@ std::vector<std::vector<std::string>> moduleRecordsFromCsv(store::Table table, c
         table == store::Table::Phone ? columnGroups(csv.header) : std::vector<ColumnGroup>{};
 
     std::vector<std::vector<std::string>> records;
-    for (std::size_t r = 0; r < csv.rows.size(); ++r) {
+    for (std::size_t r = 0; r < csv.rows.size() && !context.stopAsked(); ++r) {
         const CsvRow& row = csv.rows[r];
         Draft draft(table);
         std::string wholeName;

@@ -4,6 +4,7 @@
 #include "exchange/Summary.h"
 
 #include <map>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,12 @@ private:
 // The shared state of one import: the user's captions and the summary the mappings add to.
 class ImportContext {
 public:
-    ImportContext(Captions captions, ImportSummary& summary)
-        : captions_(std::move(captions)), summary_(summary) {}
+    ImportContext(Captions captions, ImportSummary& summary, std::stop_token stop = {})
+        : captions_(std::move(captions)), summary_(summary), stop_(std::move(stop)) {}
 
     const Captions& captions() const { return captions_; }
+    // Whether the import was cancelled: the mappings then end early and their result is not used.
+    bool stopAsked() const { return stop_.stop_requested(); }
     ImportSummary& summary() { return summary_; }
 
     // Keeps a text that has no field of its own as a line "label: text" of the draft's notes field.
@@ -50,6 +53,7 @@ public:
 private:
     Captions captions_;
     ImportSummary& summary_;
+    std::stop_token stop_;
 };
 
 // A draft fitted to its fields: a text longer than its field keeps what fits there and its whole text

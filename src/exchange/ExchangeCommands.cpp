@@ -4,6 +4,7 @@
 #include "exchange/ExportChooser.h"
 #include "exchange/FileNames.h"
 #include "exchange/Import.h"
+#include "exchange/ImportReading.h"
 #include "store/Settings.h"
 #include "ui/LocalPath.h"
 #include "ui/MainState.h"
@@ -11,15 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QEventLoop>
-#include <QFileInfo>
-#include <QProgressDialog>
-#include <QTimer>
-#include <climits>
 #include <memory>
-#include <mutex>
 
 namespace exchange {
 namespace {
@@ -32,27 +25,6 @@ public:
     OverrideCursor(const OverrideCursor&) = delete;
     OverrideCursor& operator=(const OverrideCursor&) = delete;
 };
-
-// Notes that the window it watches was closed.
-class CloseWatch : public QObject {
-public:
-    explicit CloseWatch(QObject* window) {
-        if (window)
-            window->installEventFilter(this);
-    }
-    bool closed() const { return closed_; }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close)
-            closed_ = true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool closed_ = false;
-};
-
-// How long a reading runs before its progress window shows.
-constexpr qint64 kProgressAfterMs = 200;
 
 QString filterOf(Format format) {
     switch (format) {
@@ -77,6 +49,14 @@ QStringList importFilters() {
 } // namespace
 
 ExchangeCommands::ExchangeCommands(ui::MainState& state) : state_(state) {}
+
+ExchangeCommands::~ExchangeCommands() {
+    delete reading_.data();
+}
+
+bool ExchangeCommands::isImporting() const {
+    return !reading_.isNull();
+}
 
 bool ExchangeCommands::readyFor(const QString& action) {
     if (!state_.databaseUsable()) {
@@ -123,63 +103,35 @@ void ExchangeCommands::runImport() {
                                                           state_.folderPath(), importFilters());
     if (chosen.isEmpty() || !stillUsable(QStringLiteral("imported")) || !writePendingChanges())
         return;
-    std::optional<ReadImport> read =
-        readBesideTheWindow(chosen, captionsOf(store::readSettings(*state_.connection())));
-    if (!read)
+    readBesideTheWindow(chosen, captionsOf(store::readSettings(*state_.connection())));
+}
+
+void ExchangeCommands::readBesideTheWindow(const QString& chosen, Captions captions) {
+    // One import at a time: the progress window keeps the menu out of reach meanwhile.
+    delete reading_.data();
+    reading_ = new ImportReading(
+        state_.window(), chosen, std::move(captions), [this](ReadImport read) { addRead(std::move(read)); },
+        [this] {
+            if (reading_)
+                reading_->deleteLater();
+            reading_ = nullptr;
+        },
+        &state_);
+}
+
+void ExchangeCommands::addRead(ReadImport read) {
+    // The file may have been let go of while it was read (its whole-file check failed): that was told.
+    if (!(state_.connection() && state_.connection()->writeGate() != store::Connection::WriteGate::Closed))
         return;
     ImportSummary summary;
     {
         const OverrideCursor waiting(Qt::WaitCursor);
-        summary = addReadImport(*state_.connection(), std::move(*read));
+        summary = addReadImport(*state_.connection(), std::move(read));
         if (summary.succeeded())
             showImported(summary);
     }
     ui::msgBox(QString::fromStdString(summaryText(summary)).trimmed(), ui::OkOnly,
                summary.succeeded() ? ui::kConfirmationTitle : ui::kErrorTitle);
-}
-
-std::optional<ReadImport> ExchangeCommands::readBesideTheWindow(const QString& chosen, Captions captions) {
-    struct Reading {
-        std::mutex mutex;
-        std::optional<ReadImport> result;
-    };
-    if (reader_.joinable())
-        reader_.join();
-    auto reading = std::make_shared<Reading>();
-    reader_ = std::jthread([reading, file = ui::localPath(chosen), captions = std::move(captions)] {
-        ReadImport read = readImportFile(file, captions);
-        const std::lock_guard lock(reading->mutex);
-        reading->result = std::move(read);
-    });
-    const auto finished = [&reading] {
-        const std::lock_guard lock(reading->mutex);
-        return reading->result.has_value();
-    };
-
-    const OverrideCursor busy(Qt::BusyCursor);
-    QProgressDialog progress(QStringLiteral("Reading \"%1\"...").arg(QFileInfo(chosen).fileName()),
-                             QStringLiteral("Cancel"), 0, 0, state_.window());
-    progress.setObjectName(QStringLiteral("ImportProgress"));
-    progress.setWindowTitle(QStringLiteral("Import Entries"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(INT_MAX); // shown below, not by its own timer
-    // The window closing while the file is read (the program is ending) cancels the import too.
-    const CloseWatch window(state_.window());
-    QElapsedTimer clock;
-    clock.start();
-    while (!finished() && !progress.wasCanceled() && !window.closed()) {
-        if (!progress.isVisible() && clock.elapsed() >= kProgressAfterMs)
-            progress.show();
-        // Until the progress window shows and takes the input, what the user types or clicks waits, so
-        // nothing changes in the window the import is about to add to.
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec(progress.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    }
-    if (progress.wasCanceled() || window.closed() || !finished())
-        return std::nullopt; // cancelled: the reading ends unseen and nothing is added
-    reader_.join();
-    return std::move(reading->result);
 }
 
 void ExchangeCommands::showImported(const ImportSummary& summary) {

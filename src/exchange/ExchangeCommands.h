@@ -2,9 +2,8 @@
 
 #include "exchange/Import.h"
 
+#include <QPointer>
 #include <QString>
-#include <optional>
-#include <thread>
 
 namespace ui {
 class MainState;
@@ -12,11 +11,15 @@ class MainState;
 
 namespace exchange {
 
+class ImportReading;
+
 // The main window's File, Import... and File, Export... commands, over the window's own database
 // connection and record sources.
 class ExchangeCommands {
 public:
     explicit ExchangeCommands(ui::MainState& state);
+    // Stops a reading still running; its result is dropped.
+    ~ExchangeCommands();
     ExchangeCommands(const ExchangeCommands&) = delete;
     ExchangeCommands& operator=(const ExchangeCommands&) = delete;
 
@@ -24,9 +27,12 @@ public:
     // received entries shows the first of them, the record count follows, and a summary says what was
     // added, skipped or shortened; a file that cannot be imported is named with its fault and nothing is
     // written. Refused while an entry is being changed or added, so nothing typed is lost. The file is
-    // read on a worker while the window keeps painting; a reading that takes more than a moment shows a
+    // read on a worker while the window keeps painting (ImportReading) and the entries are added once
+    // it has been read, after runImport returned; a reading that takes more than a moment shows a
     // progress window whose Cancel ends the import with nothing added.
     void runImport();
+    // Whether a file chosen for import is still being read.
+    bool isImporting() const;
 
     // Asks which module to write in which format, then where, and writes the file; the summary or the
     // fault is shown. Refused while an entry is being changed or added, so the file never misses it.
@@ -42,13 +48,13 @@ private:
     // Writes every change pending while browsing; on a failure says why and answers false.
     bool writePendingChanges();
     void showImported(const ImportSummary& summary);
-    // Reads the chosen file on a worker; none when the user cancelled.
-    std::optional<ReadImport> readBesideTheWindow(const QString& chosen, Captions captions);
+    // Reads the chosen file on a worker; addRead follows on this thread unless the user cancelled.
+    void readBesideTheWindow(const QString& chosen, Captions captions);
+    // Adds what was read, when the database can still be written, and says what happened.
+    void addRead(ReadImport read);
 
     ui::MainState& state_;
-    // The worker of the last reading. A cancelled one goes on to its end, unseen; the next reading and
-    // the window's end wait for it.
-    std::jthread reader_;
+    QPointer<ImportReading> reading_;
 };
 
 } // namespace exchange

@@ -39,8 +39,9 @@ ImportSummary importFile(store::Connection& connection, const std::filesystem::p
     return addReadImport(connection, readImportFile(file, captionsOf(store::readSettings(connection))));
 }
 
-ReadImport readImportFile(const std::filesystem::path& file, const Captions& captions) {
-    InputText input = readInputFile(file);
+ReadImport readImportFile(const std::filesystem::path& file, const Captions& captions,
+                          const std::stop_token& stop) {
+    InputText input = readInputFile(file, stop);
     if (!input.problem.empty())
         return {refused(file, std::nullopt, input.problem), {}};
     const Format format = formatOfText(input.text);
@@ -51,12 +52,12 @@ ReadImport readImportFile(const std::filesystem::path& file, const Captions& cap
     summary.format = format;
     if (!input.notice.empty())
         summary.notices.push_back(input.notice);
-    ImportContext context(captions, summary);
+    ImportContext context(captions, summary, stop);
 
     std::vector<store::NewRecords>& batches = result.batches;
     switch (format) {
     case Format::VCard: {
-        const VCardRead read = readVCards(input.text);
+        const VCardRead read = readVCards(input.text, stop);
         if (!read.problem.empty())
             return {refused(file, format, read.problem), {}};
         if (read.cards.empty())
@@ -81,7 +82,7 @@ ReadImport readImportFile(const std::filesystem::path& file, const Captions& cap
             input.text = fromWindows1252(input.text);
             summary.notices.push_back("The file is not UTF-8; it was read as Windows-1252 text.");
         }
-        const CsvRead read = readCsv(input.text);
+        const CsvRead read = readCsv(input.text, stop);
         if (!read.problem.empty())
             return {refused(file, format, read.problem), {}};
         const CsvModuleChoice module = moduleOfCsvHeader(read.table.header, context.captions());
@@ -92,6 +93,9 @@ ReadImport readImportFile(const std::filesystem::path& file, const Captions& cap
     }
     }
 
+    // A mapping cut short by the stop gives only some of the entries: none is kept.
+    if (stop.stop_requested())
+        return {refused(file, format, kReadingCancelled), {}};
     std::size_t total = 0;
     for (const store::NewRecords& records : batches)
         total += records.records.size();

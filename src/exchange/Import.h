@@ -6,6 +6,7 @@
 #include "store/Database.h"
 
 #include <filesystem>
+#include <stop_token>
 #include <vector>
 
 namespace exchange {
@@ -26,8 +27,11 @@ struct ReadImport {
 };
 
 // importFile in two halves, so the reading, which needs no database and takes the time, can run on a
-// thread of its own: the custom fields' captions come from the organizer's settings.
-ReadImport readImportFile(const std::filesystem::path& file, const Captions& captions);
+// thread of its own: the custom fields' captions come from the organizer's settings. The reading looks
+// at the stop token as it reads and maps (per chunk, line and entry): a stop ends it within a moment,
+// refused with the problem "the reading was cancelled".
+ReadImport readImportFile(const std::filesystem::path& file, const Captions& captions,
+                          const std::stop_token& stop = {});
 // Adds what was read, all or nothing; a refused reading is answered with its own summary.
 ImportSummary addReadImport(store::Connection& connection, ReadImport read);
 

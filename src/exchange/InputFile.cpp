@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace exchange {
 namespace {
@@ -42,7 +45,7 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian) {
 
 } // namespace
 
-InputText readInputFile(const std::filesystem::path& file) {
+InputText readInputFile(const std::filesystem::path& file, const std::stop_token& stop) {
     // The system's own reason when the file cannot be looked at or read: a loop of links, a name that
     // runs through a file, a refused permission.
     const auto cannotRead = [](int systemErrno) {
@@ -71,6 +74,9 @@ InputText readInputFile(const std::filesystem::path& file) {
     std::string bytes;
     char buffer[64 * 1024];
     for (;;) {
+        // A cancelled import ends within a moment.
+        if (stop.stop_requested())
+            return problem(kReadingCancelled);
         const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 
 namespace exchange {
@@ -19,6 +20,10 @@ struct InputText {
 // Reads a file to import: it must exist, be a regular file that can be read, hold no more than 64 MiB
 // and something besides blanks, and be text (no NUL bytes or other control characters that text does
 // not hold). A UTF-16 file with its byte order mark is read as such.
-InputText readInputFile(const std::filesystem::path& file);
+// A stop asked ends the reading early with the problem "the reading was cancelled".
+InputText readInputFile(const std::filesystem::path& file, const std::stop_token& stop = {});
+
+// The problem of a reading ended by a stop; its result is not used.
+inline constexpr const char* kReadingCancelled = "the reading was cancelled";
 
 } // namespace exchange

@@ -378,7 +378,7 @@ std::vector<std::vector<std::string>> phoneRecordsFromVCards(const std::vector<V
                                                              ImportContext& context) {
     const std::vector<PhoneSlot> customFields = phoneSlots(context.captions());
     std::vector<std::vector<std::string>> records;
-    for (std::size_t c = 0; c < cards.size(); ++c) {
+    for (std::size_t c = 0; c < cards.size() && !context.stopAsked(); ++c) {
         if (isGroupCard(cards[c])) {
             context.skip("contact group", "the organizer keeps people, not groups");
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,9 @@ struct VCardRead {
 // Reads the cards of a vCard file as address books and phones write them: versions 2.1, 3.0 and 4.0,
 // lines folded with a blank or a tab, quoted-printable values with soft line breaks and their character
 // sets (UTF-8, or Windows-1252 when a value is not UTF-8 and names no set), inline data in any encoding.
-// A line that is not a property, a card left open and text outside the cards are problems.
-VCardRead readVCards(std::string_view text);
+// A line that is not a property, a card left open and text outside the cards are problems. A stop asked
+// ends the reading early with the problem "the reading was cancelled".
+VCardRead readVCards(std::string_view text, const std::stop_token& stop = {});
 
 // A text value without its backslash escapes: "\n" is a line break, "\," "\;" "\\" the character.
 std::string unescapeVCardText(std::string_view value);

@@ -1,3 +1,4 @@
+#include "exchange/InputFile.h"
 #include "exchange/Text.h"
 #include "exchange/VCard.h"
 #include "store/Schema.h"
@@ -222,13 +223,17 @@ std::optional<std::string> VCardProperty::parameter(std::string_view name) const
 
 namespace {
 
-VCardRead readCards(std::string_view text) {
+VCardRead readCards(std::string_view text, const std::stop_token& stop) {
     VCardRead result;
     const std::vector<PhysicalLine> lines = physicalLines(text);
     std::optional<VCard> card;
     int nested = 0;
     std::size_t i = 0;
     while (i < lines.size()) {
+        if (stop.stop_requested()) {
+            result.problem = kReadingCancelled;
+            return result;
+        }
         const int number = lines[i].number;
         std::string logical(lines[i].text);
         ++i;
@@ -328,8 +333,8 @@ VCardRead readCards(std::string_view text) {
 
 } // namespace
 
-VCardRead readVCards(std::string_view text) {
-    VCardRead result = readCards(text);
+VCardRead readVCards(std::string_view text, const std::stop_token& stop) {
+    VCardRead result = readCards(text, stop);
     // A file with a fault gives no cards at all, so nothing of it is taken by mistake.
     if (!result.problem.empty())
         result.cards.clear();

@@ -74,6 +74,7 @@ public:
     options::OptionsController& optionsController() { return *options_; }
     printing::PrintCommand& printCommand() { return *print_; }
     search::SearchTab& searchTab() { return *search_; }
+    exchange::ExchangeCommands& exchangeCommands() { return *exchange_; }
 
     // The deferred whole-file check (MainState): started once the window shows; settled for tests.
     void startWholeFileCheck() { state_->startWholeFileCheck(); }

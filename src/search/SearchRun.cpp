@@ -60,17 +60,25 @@ SearchRun::SearchRun(store::FileLayout layout, std::vector<ModuleSearch> searche
     partOutcomes_.resize(parts_.size());
     workers_.reserve(parts_.size());
     for (std::size_t part = 0; part < parts_.size(); ++part)
-        workers_.emplace_back([this, part](std::stop_token stop) { work(stop, part); });
+        workers_.push_back(std::make_unique<store::BackgroundJob>(
+            [this, part](std::stop_token stop) {
+                finishPart(part, searchModule(layout_, searches_[parts_[part].search], stop, recordsRead_,
+                                              parts_[part].range));
+            },
+            [this, part](const std::string& failure) {
+                // A half that failed (no memory left) found nothing; the module still ends.
+                if (!failure.empty())
+                    finishPart(part, ModuleOutcome{});
+            }));
 }
 
 SearchRun::~SearchRun() {
     stop();
 }
 
-void SearchRun::work(std::stop_token stop, std::size_t part) {
+void SearchRun::finishPart(std::size_t part, ModuleOutcome outcome) {
     const std::size_t index = parts_[part].search;
     const ModuleSearch& search = searches_[index];
-    ModuleOutcome outcome = searchModule(layout_, search, stop, recordsRead_, parts_[part].range);
     std::vector<ModuleOutcome> halves;
     {
         std::lock_guard lock(mutex_);
@@ -118,11 +126,10 @@ ModuleOutcome SearchRun::take(std::size_t index) {
 }
 
 void SearchRun::stop() {
-    for (std::jthread& worker : workers_)
-        worker.request_stop();
-    for (std::jthread& worker : workers_)
-        if (worker.joinable())
-            worker.join();
+    for (const auto& worker : workers_)
+        worker->stop();
+    for (const auto& worker : workers_)
+        worker->wait();
 }
 
 } // namespace search

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "search/SearchEngine.h"
+#include "store/BackgroundJob.h"
 #include "store/ReadOnlyConnection.h"
 #include "store/SlicedScan.h"
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
-#include <thread>
 #include <vector>
 
 namespace search {
@@ -66,7 +67,8 @@ private:
         store::RowidRange range;
     };
 
-    void work(std::stop_token stop, std::size_t part);
+    // Stores a half's outcome; the last half of a module puts the module's outcome together.
+    void finishPart(std::size_t part, ModuleOutcome outcome);
 
     const store::FileLayout layout_;
     const std::vector<ModuleSearch> searches_;
@@ -77,7 +79,7 @@ private:
     std::vector<std::optional<ModuleOutcome>> outcomes_;
     std::atomic<long> recordsRead_{0};
     // Last, so the workers are stopped and joined before anything they use goes.
-    std::vector<std::jthread> workers_;
+    std::vector<std::unique_ptr<store::BackgroundJob>> workers_;
 };
 
 } // namespace search

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -61,12 +62,17 @@ public:
     // The write gate. Every store function asks admitWrite() before it writes: it holds the write until
     // the deferred whole-file check has decided (running the check on this thread when no other thread
     // runs it) and answers whether the file may be written. A file that failed the check is never
-    // written through this connection. Until the check passes the connection is also query-only inside
-    // SQLite, so a write that did not ask fails rather than reaching the file. Call it on the thread that
-    // uses the connection.
+    // written through this connection; nor, from then on, is a file remembered as checked whose
+    // confirmation behind the window found it damaged. Until the check passes the connection is also
+    // query-only inside SQLite, so a write that did not ask fails rather than reaching the file. Call it on
+    // the thread that uses the connection.
     enum class WriteGate { Open, Held, Closed };
     WriteGate writeGate() const;
     bool admitWrite();
+    // Called by admitWrite, on the connection's thread, while the deferred check is still pending and
+    // before admitWrite runs it (or waits for the thread that runs it): it may wait for the check to be
+    // decided in its own way, so a window keeps painting. None: admitWrite waits as it is.
+    void setCheckWait(std::function<void()> wait);
     // Why admitWrite() refused, as a sentence for the user that names the file: the start-up message's
     // words when the whole-file check failed.
     std::string refusedWriteProblem() const;
@@ -87,6 +93,8 @@ private:
     void deferWholeFileCheck(std::shared_ptr<CheckedFiles> remembered);
     // Turns the connection writable once the check passed; false when SQLite refuses.
     bool openForWriting();
+    // Query-only again, after a confirmation of a remembered file found it damaged.
+    void closeForWriting();
 
     std::unique_ptr<SQLite::Database> database_;
     std::filesystem::path path_;
@@ -94,6 +102,7 @@ private:
     std::array<std::vector<std::string>, 4> columns_;
     std::shared_ptr<IntegrityCheck> check_;
     bool writable_ = true;
+    std::function<void()> checkWait_;
     std::array<std::uint64_t, 4> rowsAddedOrRemoved_{};
 };
 

@@ -1,5 +1,6 @@
 #include "store/IntegrityCheck.h"
 
+#include "store/BackgroundJob.h"
 #include "store/UserCache.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -85,11 +86,13 @@ bool writeEntries(const fs::path& listFile, const std::vector<Entry>& entries) {
     return replaceSmallFile(listFile, out.str());
 }
 
+constexpr const char* kLockedProblem = "it is locked by another program";
+
 std::string describeCheckFailure(const SQLite::Exception& failure) {
     switch (failure.getErrorCode() & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return "it is locked by another program";
+        return kLockedProblem;
     case SQLITE_CANTOPEN:
         return "it cannot be opened";
     case SQLITE_IOERR:
@@ -200,73 +203,97 @@ std::string IntegrityCheck::problem() const {
 
 void IntegrityCheck::setListener(Listener listener) {
     std::unique_lock lock(mutex_);
-    if (state_ == State::Pending) {
-        listener_ = std::move(listener);
+    listener_ = listener;
+    if (state_ == State::Pending)
         return;
-    }
     const State decided = state_;
     lock.unlock();
     if (listener)
         listener(decided);
 }
 
-void IntegrityCheck::interrupt() {
-    std::lock_guard lock(mutex_);
-    if (!running_)
-        return;
-    interruptAsked_ = true;
-    if (runningOn_)
-        sqlite3_interrupt(runningOn_->getHandle());
+bool IntegrityCheck::waitForOtherRun(std::unique_lock<std::mutex>& lock, const std::stop_token& stop) {
+    return changed_.wait(lock, stop, [this] { return !running_; });
 }
 
-IntegrityCheck::State IntegrityCheck::run() {
+IntegrityCheck::State IntegrityCheck::run(std::stop_token stop) {
     std::unique_lock lock(mutex_);
-    while (running_)
-        changed_.wait(lock);
-    if (state_ != State::Pending)
+    // A decided check answers at once, also while a confirmation reads the file.
+    if (state_ != State::Pending || stop.stop_requested())
+        return state_;
+    if (!waitForOtherRun(lock, stop) || state_ != State::Pending)
         return state_;
     running_ = true;
-    interruptAsked_ = false;
     lock.unlock();
 
     std::string problem;
-    const State result = check(problem);
-
-    lock.lock();
-    running_ = false;
-    Listener listener;
-    if (result != State::Pending) {
-        state_ = result;
-        problem_ = problem;
-        listener = std::move(listener_);
-    }
-    changed_.notify_all();
-    lock.unlock();
-    if (listener)
-        listener(result);
+    const State result = check(problem, stop);
+    endRun(result, problem, false);
     return result;
 }
 
-IntegrityCheck::State IntegrityCheck::check(std::string& problem) {
+void IntegrityCheck::endRun(State decided, const std::string& problem, bool confirmed) {
+    Listener listener;
+    {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+        confirmed_ = confirmed_ || confirmed;
+        if (decided != State::Pending) {
+            state_ = decided;
+            problem_ = problem;
+            listener = listener_;
+        }
+    }
+    changed_.notify_all();
+    if (listener)
+        listener(decided);
+}
+
+bool IntegrityCheck::confirmationDue() const {
+    std::lock_guard lock(mutex_);
+    return passedFromMemory_ && !confirmed_ && state_ == State::Passed;
+}
+
+void IntegrityCheck::giveWayToWrite() {
+    std::lock_guard lock(mutex_);
+    confirmationStop_.request_stop();
+}
+
+IntegrityCheck::State IntegrityCheck::confirmRemembered(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    if (!passedFromMemory_ || confirmed_ || state_ != State::Passed)
+        return state_;
+    if (stop.stop_requested() || !waitForOtherRun(lock, stop))
+        return State::Pending;
+    if (confirmed_ || state_ != State::Passed)
+        return state_;
+    running_ = true;
+    confirmationStop_ = std::stop_source();
+    const std::stop_token givenWay = confirmationStop_.get_token();
+    lock.unlock();
+
+    // Either the owner's stop or a write ends the reading.
+    std::stop_source both;
+    const std::stop_callback onStop(stop, [&both] { both.request_stop(); });
+    const std::stop_callback onWrite(givenWay, [&both] { both.request_stop(); });
+    std::string problem;
+    State result = check(problem, both.get_token());
+    // A file held by a writer (this organizer's own save, or another program) is not damaged: the
+    // confirmation is simply asked again later.
+    if (result == State::Failed && problem == kLockedProblem)
+        result = State::Pending;
+
+    // Only a failure changes what was decided; a whole file stays passed, as it was.
+    endRun(result == State::Failed ? State::Failed : State::Pending, problem, result != State::Pending);
+    return result;
+}
+
+IntegrityCheck::State IntegrityCheck::check(std::string& problem, std::stop_token stop) {
     try {
         SQLite::Database db(file_.string(), SQLite::OPEN_READONLY, 5000);
-        // Declared after the connection, so interrupt() loses sight of it before it closes.
-        struct Registration {
-            IntegrityCheck& check;
-            Registration(IntegrityCheck& owner, SQLite::Database& db) : check(owner) {
-                std::lock_guard lock(check.mutex_);
-                check.runningOn_ = &db;
-            }
-            ~Registration() {
-                std::lock_guard lock(check.mutex_);
-                check.runningOn_ = nullptr;
-            }
-        } registration(*this, db);
-        {
-            std::lock_guard lock(mutex_);
-            if (interruptAsked_)
-                return State::Pending;
-        }
+        const StopOnToken stopping(db.getHandle(), stop);
+        if (stop.stop_requested())
+            return State::Pending;
         // One read transaction: the stamp remembered is that of the content checked.
         db.exec("BEGIN");
         const std::optional<FileStamp> stamp = stampOf(db, file_);
@@ -281,7 +308,7 @@ IntegrityCheck::State IntegrityCheck::check(std::string& problem) {
             remembered_->remember(file_, *stamp);
         return State::Passed;
     } catch (const SQLite::Exception& failure) {
-        if ((failure.getErrorCode() & 0xff) == SQLITE_INTERRUPT)
+        if ((failure.getErrorCode() & 0xff) == SQLITE_INTERRUPT || stop.stop_requested())
             return State::Pending;
         problem = describeCheckFailure(failure);
         if (remembered_)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 namespace store {
@@ -59,7 +60,9 @@ std::string wholeFileProblem(SQLite::Database& db);
 // The whole-file check of one database file, run on its own read-only connection so that any thread may
 // run it while the window's thread goes on with the file's main connection. It runs at most once to a
 // decision; a passing result is remembered in the checked-files list, and a file remembered there with
-// the stamp it has when the check is made is not checked again.
+// the stamp it has when the check is made passes at once, so writes are admitted at once. Such a file is
+// still read whole once, later, behind the window (confirmRemembered): damage that kept the stamp is
+// found then, and the check turns Failed.
 class IntegrityCheck {
 public:
     enum class State { Pending, Passed, Failed };
@@ -71,9 +74,21 @@ public:
     IntegrityCheck& operator=(const IntegrityCheck&) = delete;
 
     // Runs the check here unless it is decided; while another thread runs it, waits for that run.
-    // Returns the state afterwards: Pending only when this run (or the one waited for, with no other
-    // thread taking it up) was interrupted.
-    State run();
+    // Returns the state afterwards: Pending only when stop was asked (before the run started, while it
+    // waited or while it read: it then returns within milliseconds), or when the run waited for was
+    // stopped. A later run with a token not stopped starts anew.
+    State run(std::stop_token stop = {});
+
+    // For a check passed from memory: reads the whole file once, as run() would have. A damaged file
+    // turns the check Failed and the listener hears it; a whole one stays Passed. A write meanwhile
+    // makes it give way (giveWayToWrite) and it answers Pending, to be asked again later; so does a
+    // stop. Answers the state at once for any other check.
+    State confirmRemembered(std::stop_token stop = {});
+    // Whether confirmRemembered still has the file to read.
+    bool confirmationDue() const;
+    // Called before a write on the file's main connection: a confirmation reading the file stops, so
+    // the write never waits for its read lock.
+    void giveWayToWrite();
 
     State state() const;
     // True when the check passed because the file was remembered, without reading it.
@@ -81,29 +96,29 @@ public:
     // The problem when it failed, in the words of the start-up message ("it is damaged").
     std::string problem() const;
 
-    // Stops a run in progress as soon as SQLite can; the check stays pending and a later run starts anew.
-    void interrupt();
-
-    // Called once, when the check is decided, on the thread that decided it; at once, on this thread,
-    // when it already is. Replaces an earlier listener.
+    // Called each time the check is decided (Passed or Failed, and Failed after a confirmation), on the
+    // thread that decided it; at once, on this thread, when it already is. Replaces an earlier listener.
     using Listener = std::function<void(State)>;
     void setListener(Listener listener);
 
 private:
-    // One reading of the whole file; Pending when interrupted.
-    State check(std::string& problem);
-    void decide(State state, std::string problem);
+    // One reading of the whole file; Pending when stopped.
+    State check(std::string& problem, std::stop_token stop);
+    // Ends a run: a decision (anything but Pending) becomes the state and the listener hears it.
+    void endRun(State decided, const std::string& problem, bool confirmed);
+    // Waits while another thread reads; false when stop was asked meanwhile.
+    bool waitForOtherRun(std::unique_lock<std::mutex>& lock, const std::stop_token& stop);
 
     const std::filesystem::path file_;
     const std::shared_ptr<CheckedFiles> remembered_;
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;
     State state_ = State::Pending;
     bool passedFromMemory_ = false;
+    bool confirmed_ = false;
     bool running_ = false;
-    bool interruptAsked_ = false;
-    // The read-only connection of the run in progress, so interrupt() can reach it.
-    SQLite::Database* runningOn_ = nullptr;
+    // Stops the confirmation in progress when a write comes.
+    std::stop_source confirmationStop_;
     std::string problem_;
     Listener listener_;
 };

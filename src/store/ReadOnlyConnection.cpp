@@ -21,6 +21,13 @@ int waitForLock(void* connection, int timesWaited) {
     return 1;
 }
 
+// SQLite's program steps between two looks at stopAsked: well under a millisecond of work.
+constexpr int kStepsBetweenLooks = 1000;
+
+int stopIfAsked(void* connection) {
+    return static_cast<const ReadOnlyConnection*>(connection)->stopAsked() ? 1 : 0;
+}
+
 } // namespace
 
 FileLayout FileLayout::of(const Connection& connection) {
@@ -51,6 +58,9 @@ ReadOnlyConnection::ReadOnlyConnection(FileLayout layout, StopAsked stopAsked)
         guardConnection(*database_);
         database_->exec("PRAGMA query_only=1");
         sqlite3_busy_handler(database_->getHandle(), &waitForLock, this);
+        // A long statement (a sort, a read of a big table) ends soon after the stop, not at its end.
+        if (stopAsked_)
+            sqlite3_progress_handler(database_->getHandle(), kStepsBetweenLooks, &stopIfAsked, this);
     } catch (const SQLite::Exception& failure) {
         throw DatabaseError(problemSentence(layout_.file, failure.what()));
     }
@@ -58,12 +68,18 @@ ReadOnlyConnection::ReadOnlyConnection(FileLayout layout, StopAsked stopAsked)
 
 ReadOnlyConnection::~ReadOnlyConnection() {
     // The handler points at this object; the connection closes after it is gone.
-    if (database_)
+    if (database_) {
         sqlite3_busy_handler(database_->getHandle(), nullptr, nullptr);
+        sqlite3_progress_handler(database_->getHandle(), 0, nullptr, nullptr);
+    }
+}
+
+bool ReadOnlyConnection::stopAsked() const {
+    return stopAsked_ && stopAsked_();
 }
 
 bool ReadOnlyConnection::keepWaiting(int timesWaited) const {
-    if (stopAsked_ && stopAsked_())
+    if (stopAsked())
         return false;
     return timesWaited < kLockPauses;
 }

@@ -37,8 +37,9 @@ struct FileLayout {
 // (guardConnection) and query-only, so no statement sent through it can change the file.
 class ReadOnlyConnection {
 public:
-    // Called while SQLite waits for a lock another connection holds (a save being committed): true
-    // gives up waiting at once. Any thread may make it true; it is asked on the reading thread.
+    // Called while SQLite waits for a lock another connection holds (a save being committed), and every
+    // few thousand steps of a statement: true gives up waiting at once and ends the statement with
+    // SQLITE_INTERRUPT. Any thread may make it true; it is asked on the reading thread.
     using StopAsked = std::function<bool()>;
 
     // Throws DatabaseError naming the file and the problem when it cannot be opened for reading.
@@ -53,6 +54,7 @@ public:
     // Whether waiting for a lock should go on: false once stopAsked says so or after the patience a
     // save is given elsewhere (a few seconds).
     bool keepWaiting(int timesWaited) const;
+    bool stopAsked() const;
 
 private:
     FileLayout layout_;

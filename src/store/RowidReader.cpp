@@ -13,95 +13,77 @@ namespace {
 // Rowids per slice: a few milliseconds of reading even where each row fills a page of its own.
 constexpr int kSliceRows = 2048;
 
+// The rowids up to the bound, slice by slice; none when the read failed or was stopped.
+std::optional<std::vector<std::int64_t>> readRowids(const std::filesystem::path& file,
+                                                    const std::string& table, std::int64_t upTo,
+                                                    const std::stop_token& stop) {
+    std::vector<std::int64_t> rowids;
+    SQLite::Database db(file.string(), SQLite::OPEN_READONLY, 5000);
+    const StopOnToken stopping(db.getHandle(), stop);
+    const std::string from = " FROM " + quoteIdentifier(table);
+    const std::string limit = " ORDER BY rowid LIMIT " + std::to_string(kSliceRows);
+    SQLite::Statement firstSlice(db, "SELECT rowid" + from + " WHERE rowid <= ?2" + limit);
+    SQLite::Statement nextSlice(db, "SELECT rowid" + from + " WHERE rowid > ?1 AND rowid <= ?2" + limit);
+    SQLite::Statement* slice = &firstSlice;
+    for (;;) {
+        if (stop.stop_requested())
+            return std::nullopt;
+        if (slice == &nextSlice)
+            slice->bind(1, static_cast<int64_t>(rowids.back()));
+        slice->bind(2, static_cast<int64_t>(upTo));
+        int rows = 0;
+        while (slice->executeStep()) {
+            rowids.push_back(slice->getColumn(0).getInt64());
+            ++rows;
+        }
+        slice->reset();
+        if (rows < kSliceRows)
+            return rowids;
+        slice = &nextSlice;
+    }
+}
+
 } // namespace
 
 RowidReader::RowidReader(std::filesystem::path file, std::string table, std::optional<std::int64_t> upTo,
                          std::function<void()> done) {
-    thread_ = std::thread(&RowidReader::read, this, std::move(file), std::move(table), upTo, std::move(done));
-}
-
-RowidReader::~RowidReader() {
-    {
-        std::lock_guard lock(mutex_);
-        stopAsked_ = true;
-        if (readingOn_)
-            sqlite3_interrupt(readingOn_);
-    }
-    thread_.join();
+    job_ = std::make_unique<BackgroundJob>(
+        [this, file = std::move(file), table = std::move(table), upTo](std::stop_token stop) {
+            std::optional<std::vector<std::int64_t>> rowids(std::in_place);
+            try {
+                if (upTo)
+                    rowids = readRowids(file, table, *upTo, stop);
+            } catch (const SQLite::Exception&) {
+                // The file could not be read (or the read was stopped inside a slice).
+                rowids.reset();
+            }
+            std::lock_guard lock(mutex_);
+            result_ = std::move(rowids);
+            stopped_ = stop.stop_requested();
+        },
+        [this, done = std::move(done)](const std::string&) {
+            bool stopped = false;
+            {
+                std::lock_guard lock(mutex_);
+                stopped = stopped_;
+            }
+            // Nobody waits for a read that was stopped: its owner is going away.
+            if (done && !stopped)
+                done();
+        });
 }
 
 bool RowidReader::finished() const {
-    std::lock_guard lock(mutex_);
-    return finished_;
+    return job_->finished();
 }
 
 std::optional<std::vector<std::int64_t>> RowidReader::take() {
-    std::unique_lock lock(mutex_);
-    finishedChanged_.wait(lock, [this] { return finished_; });
+    job_->wait();
+    std::lock_guard lock(mutex_);
+    // A read that threw (the file unreadable, no memory) leaves the positions to the asker.
+    if (!job_->failure().empty() || stopped_)
+        return std::nullopt;
     return std::move(result_);
-}
-
-void RowidReader::read(std::filesystem::path file, std::string table, std::optional<std::int64_t> upTo,
-                       std::function<void()> done) {
-    std::optional<std::vector<std::int64_t>> rowids(std::in_place);
-    bool stopped = false;
-    if (upTo) {
-        try {
-            SQLite::Database db(file.string(), SQLite::OPEN_READONLY, 5000);
-            // Declared after the connection, so the destructor loses sight of it before it closes.
-            struct Registration {
-                RowidReader& reader;
-                Registration(RowidReader& owner, sqlite3* handle) : reader(owner) {
-                    std::lock_guard lock(reader.mutex_);
-                    reader.readingOn_ = handle;
-                }
-                ~Registration() {
-                    std::lock_guard lock(reader.mutex_);
-                    reader.readingOn_ = nullptr;
-                }
-            } registration(*this, db.getHandle());
-            const std::string from = " FROM " + quoteIdentifier(table);
-            const std::string limit = " ORDER BY rowid LIMIT " + std::to_string(kSliceRows);
-            SQLite::Statement firstSlice(db, "SELECT rowid" + from + " WHERE rowid <= ?2" + limit);
-            SQLite::Statement nextSlice(db,
-                                        "SELECT rowid" + from + " WHERE rowid > ?1 AND rowid <= ?2" + limit);
-            SQLite::Statement* slice = &firstSlice;
-            for (;;) {
-                {
-                    std::lock_guard lock(mutex_);
-                    stopped = stopAsked_;
-                }
-                if (stopped)
-                    break;
-                if (slice == &nextSlice)
-                    slice->bind(1, static_cast<int64_t>(rowids->back()));
-                slice->bind(2, static_cast<int64_t>(*upTo));
-                int rows = 0;
-                while (slice->executeStep()) {
-                    rowids->push_back(slice->getColumn(0).getInt64());
-                    ++rows;
-                }
-                slice->reset();
-                if (rows < kSliceRows)
-                    break;
-                slice = &nextSlice;
-            }
-        } catch (const std::exception&) {
-            rowids.reset();
-        }
-    }
-    if (stopped)
-        rowids.reset();
-    {
-        std::lock_guard lock(mutex_);
-        stopped = stopped || stopAsked_;
-        result_ = std::move(rowids);
-        finished_ = true;
-    }
-    finishedChanged_.notify_all();
-    // Nobody waits for a read that was stopped: its owner is going away.
-    if (done && !stopped)
-        done();
 }
 
 } // namespace store

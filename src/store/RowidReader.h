@@ -1,16 +1,16 @@
 #pragma once
 
-#include <condition_variable>
+#include "store/BackgroundJob.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
-
-struct sqlite3;
 
 namespace store {
 
@@ -27,7 +27,7 @@ public:
     RowidReader(std::filesystem::path file, std::string table, std::optional<std::int64_t> upTo,
                 std::function<void()> done);
     // Stops the read as soon as SQLite can and waits for the thread.
-    ~RowidReader();
+    ~RowidReader() = default;
     RowidReader(const RowidReader&) = delete;
     RowidReader& operator=(const RowidReader&) = delete;
 
@@ -36,16 +36,11 @@ public:
     std::optional<std::vector<std::int64_t>> take();
 
 private:
-    void read(std::filesystem::path file, std::string table, std::optional<std::int64_t> upTo,
-              std::function<void()> done);
-
-    mutable std::mutex mutex_;
-    std::condition_variable finishedChanged_;
-    bool finished_ = false;
-    bool stopAsked_ = false;
-    sqlite3* readingOn_ = nullptr;
+    std::mutex mutex_;
     std::optional<std::vector<std::int64_t>> result_;
-    std::thread thread_;
+    bool stopped_ = false;
+    // Last, so it is stopped and waited for before the result goes.
+    std::unique_ptr<BackgroundJob> job_;
 };
 
 } // namespace store

@@ -34,7 +34,7 @@ bool Connection::openForWriting() {
 }
 
 Connection::WriteGate Connection::writeGate() const {
-    if (writable_ || !check_)
+    if (!check_)
         return WriteGate::Open;
     switch (check_->state()) {
     case IntegrityCheck::State::Passed:
@@ -48,11 +48,33 @@ Connection::WriteGate Connection::writeGate() const {
 }
 
 bool Connection::admitWrite() {
-    if (writable_)
+    if (!check_)
+        return writable_;
+    if (writable_) {
+        // A file remembered as checked was written at once; its confirmation behind the window may
+        // since have found it damaged.
+        if (check_->state() == IntegrityCheck::State::Failed) {
+            closeForWriting();
+            return false;
+        }
+        check_->giveWayToWrite();
         return true;
-    if (!check_ || check_->run() != IntegrityCheck::State::Passed)
+    }
+    // The window's thread waits for a check running behind it in its own way, painting meanwhile.
+    if (checkWait_ && check_->state() == IntegrityCheck::State::Pending)
+        checkWait_();
+    if (check_->run() != IntegrityCheck::State::Passed)
         return false;
     return openForWriting();
+}
+
+void Connection::setCheckWait(std::function<void()> wait) {
+    checkWait_ = std::move(wait);
+}
+
+void Connection::closeForWriting() {
+    sqlite3_exec(db().getHandle(), "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
+    writable_ = false;
 }
 
 std::string Connection::refusedWriteProblem() const {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
@@ -47,10 +48,25 @@ MainState::MainState(std::shared_ptr<store::Connection> connection, std::filesys
                 Qt::QueuedConnection);
         });
     }
-    if (connection_ && connection_->pendingCheck())
+    if (connection_ && connection_->pendingCheck()) {
         wholeFileCheck_ = std::make_unique<WholeFileCheckRunner>(
             connection_->pendingCheck(), this,
             [this](const std::string& problem) { wholeFileCheckFailed(problem); });
+        // A save while the check reads the file waits with the window painting, not frozen.
+        connection_->setCheckWait([state = QPointer<MainState>(this)] {
+            if (state)
+                state->waitForCheckBeforeWriting();
+        });
+    }
+}
+
+void MainState::waitForCheckBeforeWriting() {
+    QStatusBar* line = window_ ? window_->statusBar() : nullptr;
+    if (line)
+        line->showMessage(QStringLiteral("Checking the organizer file before saving..."));
+    wholeFileCheck_->waitForDecision();
+    if (line)
+        line->clearMessage();
 }
 
 void MainState::reportWriteFailure(const std::string& problem) const {
@@ -88,9 +104,9 @@ store::RecordSource::GoneRecordChoice MainState::askAboutRemovedRecord() const {
     return answer == ResultYes ? Choice::AddAsNew : Choice::KeepPending;
 }
 
-void MainState::startWholeFileCheck() {
+void MainState::startWholeFileCheck(std::chrono::milliseconds confirmAfter) {
     if (wholeFileCheck_)
-        wholeFileCheck_->start();
+        wholeFileCheck_->start(confirmAfter);
 }
 
 void MainState::settleWholeFileCheck() {
@@ -117,6 +133,8 @@ void MainState::tellWholeFileCheckIfFailed() {
 }
 
 MainState::~MainState() {
+    if (connection_)
+        connection_->setCheckWait({});
     wholeFileCheck_.reset();
 }
 

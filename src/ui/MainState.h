@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTabWidget>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -156,7 +157,8 @@ public:
 
     // The deferred whole-file check of the open file: started on a worker thread once the window shows.
     // A file it finds damaged is reported in the start-up message's words and let go of (dropDatabase).
-    void startWholeFileCheck();
+    // A file remembered as checked is read whole too, after confirmAfter and at low priority.
+    void startWholeFileCheck(std::chrono::milliseconds confirmAfter = WholeFileCheckRunner::kConfirmAfter);
     // Waits for that check to decide and reports a failure at once; for tests and benchmarks.
     void settleWholeFileCheck();
 
@@ -178,6 +180,8 @@ private:
     store::RecordSource::GoneRecordChoice askAboutRemovedRecord() const;
     void wholeFileCheckFailed(const std::string& problem);
     void tellWholeFileCheckIfFailed();
+    // A write came while the check still reads the file: waits for it, saying so on the status line.
+    void waitForCheckBeforeWriting();
 
     std::shared_ptr<store::Connection> connection_;
     std::filesystem::path folder_;

@@ -1,5 +1,6 @@
 // Opening without the whole-file check: writes wait for the check, a damaged file is never written, and
 // a check that passed is remembered only for the file exactly as it was.
+#include "store/BackgroundJob.h"
 #include "store/IntegrityCheck.h"
 #include "store/RecordSource.h"
 #include "store/Settings.h"
@@ -149,20 +150,84 @@ TEST_F(DeferredCheckTest, TheRememberedCheckCountsOnlyWhenSizeTimeAndChangeCount
     }
 }
 
-TEST_F(DeferredCheckTest, AnInterruptedCheckStaysPendingAndAWriteThenRunsItAgain) {
+TEST_F(DeferredCheckTest, ARememberedFileDamagedUnderTheSameStampIsFoundByItsConfirmationAndNoLongerWritten) {
+    const fs::path file = organizer.databasePath();
+    openDeferred()->pendingCheck()->run();
+    const auto checkedTime = fs::last_write_time(file);
+    damageDeepInTheJournal(file);
+    // Bit rot, or a copy that kept the time: size, time and change counter are as they were checked.
+    fs::last_write_time(file, checkedTime);
+
     auto connection = openDeferred();
     auto check = connection->pendingCheck();
-    std::atomic<bool> started = false;
-    IntegrityCheck::State workerResult = IntegrityCheck::State::Passed;
-    std::thread worker([&] {
-        started = true;
-        workerResult = check->run();
-    });
-    while (!started)
-        std::this_thread::yield();
-    check->interrupt();
-    worker.join();
-    // Either the interruption came in time or the check had already finished; both leave a sound state.
+    ASSERT_TRUE(check->passedFromMemory());
+    EXPECT_TRUE(check->confirmationDue());
+    // Start-up stays instant: writes are admitted before the file has been read again.
+    EXPECT_TRUE(connection->admitWrite());
+    std::vector<IntegrityCheck::State> heard;
+    check->setListener([&](IntegrityCheck::State state) { heard.push_back(state); });
+
+    EXPECT_EQ(check->confirmRemembered(), IntegrityCheck::State::Failed);
+    EXPECT_FALSE(check->confirmationDue());
+    EXPECT_EQ(heard.back(), IntegrityCheck::State::Failed);
+    EXPECT_EQ(connection->writeGate(), store::Connection::WriteGate::Closed);
+    const std::string damaged = fileBytes(file);
+    {
+        RecordSource phone(connection, Table::Phone);
+        phone.setField("FName", "Ann");
+        EXPECT_FALSE(phone.update());
+    }
+    EXPECT_THROW(connection->db().exec("DELETE FROM Phone"), SQLite::Exception);
+    connection.reset();
+    EXPECT_EQ(fileBytes(file), damaged);
+    EXPECT_FALSE(openDeferred()->pendingCheck()->passedFromMemory());
+}
+
+TEST_F(DeferredCheckTest, AConfirmationGivesWayToASaveAndIsAskedAgainLater) {
+    openDeferred()->pendingCheck()->run();
+    auto connection = openDeferred();
+    auto check = connection->pendingCheck();
+    ASSERT_TRUE(check->passedFromMemory());
+    {
+        store::BackgroundJob job([&](std::stop_token stop) {
+            // Reads until the save below made it give way, or to its end.
+            while (!stop.stop_requested() && check->confirmationDue())
+                check->confirmRemembered(stop);
+        });
+        RecordSource phone(connection, Table::Phone);
+        phone.setField("FName", "Ann");
+        EXPECT_TRUE(phone.update());
+        job.wait();
+    }
+    EXPECT_FALSE(check->confirmationDue());
+    EXPECT_EQ(check->state(), IntegrityCheck::State::Passed);
+    EXPECT_EQ(organizer.table(Table::Phone).back().at("FName"), "Ann");
+}
+
+TEST_F(DeferredCheckTest, AStopAskedBeforeTheRunStartsEndsItAtOnceAndAWriteStillRunsTheCheck) {
+    auto connection = openDeferred();
+    auto check = connection->pendingCheck();
+    std::stop_source stopped;
+    stopped.request_stop();
+    // The stop came before the worker reached the check: nothing is read, nothing decided.
+    EXPECT_EQ(check->run(stopped.get_token()), IntegrityCheck::State::Pending);
+    EXPECT_EQ(connection->writeGate(), store::Connection::WriteGate::Held);
+    RecordSource phone(connection, Table::Phone);
+    phone.setField("FName", "Ann");
+    EXPECT_TRUE(phone.update());
+    EXPECT_EQ(check->state(), IntegrityCheck::State::Passed);
+    EXPECT_EQ(organizer.table(Table::Phone).back().at("FName"), "Ann");
+}
+
+TEST_F(DeferredCheckTest, AStopAskedWhileTheCheckReadsLeavesItPendingAndAWriteThenRunsItAgain) {
+    auto connection = openDeferred();
+    auto check = connection->pendingCheck();
+    std::atomic<IntegrityCheck::State> workerResult = IntegrityCheck::State::Passed;
+    {
+        store::BackgroundJob job([&](std::stop_token stop) { workerResult = check->run(stop); });
+        // Ending the job asks it to stop and waits for it, wherever it was.
+    }
+    // Either the stop came in time or the check had already finished; both leave a sound state.
     if (workerResult == IntegrityCheck::State::Pending)
         EXPECT_EQ(connection->writeGate(), store::Connection::WriteGate::Held);
     RecordSource phone(connection, Table::Phone);

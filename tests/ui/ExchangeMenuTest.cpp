@@ -1,3 +1,4 @@
+#include "exchange/ExchangeCommands.h"
 #include "exchange/Import.h"
 #include "mainwindow/StartUp.h"
 #include "store/Database.h"
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -64,6 +66,11 @@ protected:
     }
     ui::MainState& state() { return window->state(); }
     void run(const QString& action) { menuAction(state(), action)->trigger(); }
+    // File, Import...: the file is read on a worker and its entries added once it has been read.
+    void runImport() {
+        run("import");
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->exchangeCommands().isImporting(); }, 60000));
+    }
     // A file beside the database, outside the organizer's own names.
     std::filesystem::path fileHere(const std::string& name, const std::string& bytes) {
         const std::filesystem::path file = organizer->dir() / name;
@@ -155,7 +162,7 @@ TEST_F(ExchangeMenuTest, ImportAddsTheEntriesAndTheWindowShowsThem) {
         start();
         state().setCurrentTab(c.tab);
         toolkit->fileAnswers = {qpath(fileHere(c.name, c.bytes))};
-        run("import");
+        runImport();
 
         ASSERT_EQ(toolkit->fileRequests.size(), 1u);
         EXPECT_EQ(toolkit->fileRequests[0].intent, RecordingToolkit::FileIntent::Open);
@@ -175,7 +182,7 @@ TEST_F(ExchangeMenuTest, ImportAddsTheEntriesAndTheWindowShowsThem) {
 TEST_F(ExchangeMenuTest, TheNavigatorReachesEveryImportedEntry) {
     start();
     toolkit->fileAnswers = {qpath(fileHere("cards.vcf", kTwoCards))};
-    run("import");
+    runImport();
     auto* navigator = find<ui::RecordNavigator>("Data1");
     auto* firstName = find<QLineEdit>("Text1");
     EXPECT_EQ(firstName->text(), "Dora");
@@ -209,7 +216,7 @@ TEST_F(ExchangeMenuTest, ABrokenFileIsReportedAndTheDatabaseStaysTheSame) {
             file = fileHere(c.name, c.bytes);
         const std::string before = fileBytes(organizer->databasePath());
         toolkit->fileAnswers = {qpath(file)};
-        run("import");
+        runImport();
         ASSERT_EQ(toolkit->messages.size(), 1u);
         EXPECT_EQ(toolkit->messages[0].title, ui::kErrorTitle);
         EXPECT_TRUE(toolkit->messages[0].prompt.contains(c.fault))
@@ -284,7 +291,7 @@ TEST_F(ExchangeMenuTest, AnImportStoppedWhileTheFileIsReadAddsNothing) {
         });
         watcher.start();
         toolkit->fileAnswers = {qpath(file)};
-        run("import");
+        runImport();
         watcher.stop();
 
         EXPECT_TRUE(progressShown) << "the reading ended before its progress window showed";
@@ -295,7 +302,7 @@ TEST_F(ExchangeMenuTest, AnImportStoppedWhileTheFileIsReadAddsNothing) {
             EXPECT_EQ(fileBytes(organizer->databasePath()), before);
             EXPECT_EQ(state().recordCountPanel(), "3 Records");
             toolkit->fileAnswers = {qpath(file)};
-            run("import");
+            runImport();
             ASSERT_EQ(toolkit->messages.size(), 1u);
             EXPECT_EQ(toolkit->messages[0].title, ui::kConfirmationTitle);
             EXPECT_EQ(organizer->table(Table::Phone).size(), 3u + kCards);
@@ -347,7 +354,7 @@ TEST_F(ExchangeMenuTest, AChangePendingWhileBrowsingIsWrittenBeforeTheImport) {
     start();
     ASSERT_TRUE(state().source(Module::Phone).setFieldAndShow("LName", "Pasted"));
     toolkit->fileAnswers = {qpath(fileHere("cards.vcf", kTwoCards))};
-    run("import");
+    runImport();
     EXPECT_EQ(column(Table::Phone, "LName"), (std::vector<std::string>{"Pasted", "", "", "Zeller", "Young"}));
 }
 
