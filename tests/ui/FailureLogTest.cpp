@@ -69,7 +69,8 @@ TEST_F(FailureLogTest, ASettingsWriteTheDiskRefusesIsLoggedWithTheSystemsReason)
     EXPECT_TRUE(
         lines().front().startsWith(QStringLiteral("kestrova.failures: The settings cannot be written: ")))
         << lines().front().toStdString();
-    EXPECT_TRUE(lines().front().contains(QStringLiteral("full"))) << lines().front().toStdString();
+    EXPECT_TRUE(lines().front().contains(QStringLiteral("no space left on device")))
+        << lines().front().toStdString();
 }
 
 } // namespace
