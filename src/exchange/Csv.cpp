@@ -131,13 +131,16 @@ CsvRead readCsv(std::string_view text, const std::stop_token& stop) {
     result.table.header = std::move(records.front().fields);
     for (std::string& name : result.table.header)
         name = trim(name);
+    const std::size_t width = result.table.header.size();
     for (std::size_t r = 1; r < records.size(); ++r) {
-        if (records[r].fields.size() != result.table.header.size()) {
-            result.problem =
-                atLine(records[r].line, "the row has " + std::to_string(records[r].fields.size()) +
-                                            " fields but the header row has " +
-                                            std::to_string(result.table.header.size()));
-            return result;
+        std::vector<std::string>& fields = records[r].fields;
+        if (fields.size() != width) {
+            // Address book exports write a trailing empty field on every row; others end rows early.
+            ++result.table.raggedRows;
+            for (std::size_t f = width; f < fields.size(); ++f)
+                if (!isBlank(fields[f]))
+                    ++result.table.fieldsPastHeader;
+            fields.resize(width);
         }
         result.table.rows.push_back(std::move(records[r]));
     }

@@ -29,6 +29,42 @@ std::string skippedList(const std::vector<SkippedItems>& skipped) {
     return text;
 }
 
+// Spreadsheets and calendar programs on Windows write their own code page; that is what a text that is not
+// UTF-8 most likely is.
+void readAsUtf8(std::string& text, ImportSummary& summary) {
+    if (isValidUtf8(text))
+        return;
+    text = fromWindows1252(text);
+    summary.notices.push_back("The file is not UTF-8; it was read as Windows-1252 text.");
+}
+
+// Whatever a reader gave, the database gets UTF-8 only: a field that is not is mended and the summary says
+// so.
+void mendInvalidUtf8(std::vector<store::NewRecords>& batches, ImportSummary& summary) {
+    std::size_t mended = 0;
+    for (store::NewRecords& records : batches)
+        for (std::vector<std::string>& record : records.records)
+            for (std::string& text : record)
+                if (!isValidUtf8(text)) {
+                    text = repairedUtf8(text);
+                    ++mended;
+                }
+    if (mended > 0)
+        summary.notices.push_back(std::to_string(mended) + (mended == 1 ? " field" : " fields") +
+                                  " held bytes that are not characters; each was replaced by \"\uFFFD\".");
+}
+
+std::string raggedRowsNotice(const CsvTable& table) {
+    std::string notice = std::to_string(table.raggedRows) +
+                         (table.raggedRows == 1 ? " row had" : " rows had") +
+                         " more or fewer fields than the header; what they had was read.";
+    if (table.fieldsPastHeader > 0)
+        notice += " " + std::to_string(table.fieldsPastHeader) +
+                  (table.fieldsPastHeader == 1 ? " field" : " fields") +
+                  " past the header's last column held text that was not imported.";
+    return notice;
+}
+
 store::NewRecords batch(store::Table table, std::vector<std::vector<std::string>> records) {
     return {table, moduleFieldNames(table), std::move(records)};
 }
@@ -53,6 +89,9 @@ ReadImport readImportFile(const std::filesystem::path& file, const Captions& cap
     if (!input.notice.empty())
         summary.notices.push_back(input.notice);
     ImportContext context(captions, summary, stop);
+    // One kind of line end for every reader: a fold after CR CR LF or a lone CR still continues its line.
+    if (input.text.find('\r') != std::string::npos)
+        input.text = unixLineBreaks(input.text);
 
     std::vector<store::NewRecords>& batches = result.batches;
     switch (format) {
@@ -66,6 +105,7 @@ ReadImport readImportFile(const std::filesystem::path& file, const Captions& cap
         break;
     }
     case Format::ICalendar: {
+        readAsUtf8(input.text, summary);
         const CalendarRead read = readCalendar(input.text);
         if (!read.problem.empty())
             return {refused(file, format, read.problem), {}};
@@ -77,14 +117,12 @@ ReadImport readImportFile(const std::filesystem::path& file, const Captions& cap
         break;
     }
     case Format::Csv: {
-        if (!isValidUtf8(input.text)) {
-            // Spreadsheets on Windows write their own code page; that is what such a file most likely is.
-            input.text = fromWindows1252(input.text);
-            summary.notices.push_back("The file is not UTF-8; it was read as Windows-1252 text.");
-        }
+        readAsUtf8(input.text, summary);
         const CsvRead read = readCsv(input.text, stop);
         if (!read.problem.empty())
             return {refused(file, format, read.problem), {}};
+        if (read.table.raggedRows > 0)
+            summary.notices.push_back(raggedRowsNotice(read.table));
         const CsvModuleChoice module = moduleOfCsvHeader(read.table.header, context.captions());
         if (!module.problem.empty())
             return {refused(file, std::nullopt, module.problem), {}};
@@ -96,6 +134,7 @@ ReadImport readImportFile(const std::filesystem::path& file, const Captions& cap
     // A mapping cut short by the stop gives only some of the entries: none is kept.
     if (stop.stop_requested())
         return {refused(file, format, kReadingCancelled), {}};
+    mendInvalidUtf8(batches, summary);
     std::size_t total = 0;
     for (const store::NewRecords& records : batches)
         total += records.records.size();

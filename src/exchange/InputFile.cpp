@@ -3,6 +3,7 @@
 #include "exchange/Text.h"
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -41,6 +42,30 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian) {
         text += QChar(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
     }
     return text.toStdString();
+}
+
+// Which UTF-16 a file without a byte order mark is written in, judged by its zero bytes: in text that is
+// mostly ASCII, the high byte of nearly every unit is zero and the low byte hardly ever.
+enum class Utf16Guess { None, LittleEndian, BigEndian };
+
+Utf16Guess utf16WithoutMark(std::string_view bytes) {
+    constexpr std::size_t kLooked = 512;
+    const std::size_t units = std::min(bytes.size(), kLooked) / 2;
+    if (units < 4)
+        return Utf16Guess::None;
+    std::size_t zeroFirst = 0;
+    std::size_t zeroSecond = 0;
+    for (std::size_t u = 0; u < units; ++u) {
+        zeroFirst += bytes[2 * u] == '\0';
+        zeroSecond += bytes[2 * u + 1] == '\0';
+    }
+    const auto most = [units](std::size_t count) { return count * 10 >= units * 7; };
+    const auto few = [units](std::size_t count) { return count * 10 <= units; };
+    if (most(zeroSecond) && few(zeroFirst))
+        return Utf16Guess::LittleEndian;
+    if (most(zeroFirst) && few(zeroSecond))
+        return Utf16Guess::BigEndian;
+    return Utf16Guess::None;
 }
 
 } // namespace
@@ -93,6 +118,9 @@ InputText readInputFile(const std::filesystem::path& file, const std::stop_token
     if (bytes.size() >= 2 && (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0)) {
         const bool bigEndian = bytes[0] == '\xFE';
         input.text = fromUtf16(std::string_view(bytes).substr(2), bigEndian);
+        input.notice = "The file was read as UTF-16 text.";
+    } else if (const Utf16Guess guess = utf16WithoutMark(bytes); guess != Utf16Guess::None) {
+        input.text = fromUtf16(bytes, guess == Utf16Guess::BigEndian);
         input.notice = "The file was read as UTF-16 text.";
     } else {
         if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)

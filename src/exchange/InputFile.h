@@ -12,14 +12,14 @@ inline constexpr std::uintmax_t kMaxImportFileSize = 64ull * 1024 * 1024;
 
 // The text of a file to import, or what is wrong with it.
 struct InputText {
-    std::string text; // UTF-8 when it began with a UTF-16 byte order mark, else the file's bytes; no BOM
+    std::string text; // UTF-8 when it was UTF-16 (with or without a byte order mark), else the file's bytes
     std::string problem;
     std::string notice; // something the summary should say about how it was read
 };
 
 // Reads a file to import: it must exist, be a regular file that can be read, hold no more than 64 MiB
 // and something besides blanks, and be text (no NUL bytes or other control characters that text does
-// not hold). A UTF-16 file with its byte order mark is read as such.
+// not hold). A UTF-16 file is read as such: by its byte order mark, or without one by its zero bytes.
 // A stop asked ends the reading early with the problem "the reading was cancelled".
 InputText readInputFile(const std::filesystem::path& file, const std::stop_token& stop = {});
 

@@ -35,8 +35,11 @@ std::string unixLineBreaks(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             result += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+            std::size_t end = i;
+            while (end + 1 < text.size() && text[end + 1] == '\r')
+                ++end;
+            if (end + 1 < text.size() && text[end + 1] == '\n')
+                i = end + 1; // CRs that run into an LF end one line
         } else {
             result += text[i];
         }
@@ -94,6 +97,10 @@ bool isValidUtf8(std::string_view text) {
         i += more + 1;
     }
     return true;
+}
+
+std::string repairedUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString();
 }
 
 bool decodeCharset(std::string_view bytes, std::string_view charset, std::string& utf8) {

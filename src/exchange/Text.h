@@ -12,7 +12,8 @@ std::string trim(std::string_view text); // blanks and tabs off both ends
 std::string lowerAscii(std::string_view text);
 bool isBlank(std::string_view text); // empty, or blanks, tabs and line breaks only
 
-// Line breaks as "\n": CR LF and lone CR become LF.
+// Line breaks as "\n": CR LF and lone CR become LF, and so does CR CR LF (a phone's CR LF after a mail
+// program added its own CR), so that a line folded there still continues.
 std::string unixLineBreaks(std::string_view text);
 
 // A name reduced for matching: ASCII letters lowered, everything but letters and digits dropped
@@ -20,6 +21,8 @@ std::string unixLineBreaks(std::string_view text);
 std::string matchKey(std::string_view name);
 
 bool isValidUtf8(std::string_view text);
+// The text with every byte that is not part of a UTF-8 character replaced by U+FFFD.
+std::string repairedUtf8(std::string_view text);
 
 // Bytes in a named character set (as vCard 2.1 gives it) as UTF-8; false when the set is unknown.
 bool decodeCharset(std::string_view bytes, std::string_view charset, std::string& utf8);

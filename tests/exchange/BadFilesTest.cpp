@@ -88,10 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2: a quoted field is not closed (the file may be cut short)"},
         BadFile{"CsvTextAfterQuote", "First Name,Last Name\r\n\"Ann\"e,Lee\r\n",
                 "line 2: text follows the closing quote of a field"},
-        BadFile{"CsvRowTooLong", "First Name,Last Name\r\nAnn,Lee\r\nBob,Smith,extra\r\n",
-                "line 3: the row has 3 fields but the header row has 2"},
-        BadFile{"CsvRowTooShort", "First Name,Last Name\r\nAnn\r\n",
-                "line 2: the row has 1 fields but the header row has 2"},
         BadFile{"CsvColumnsOfTwoModules", "Date,Notes\r\n2027-01-09,Snow\r\n",
                 "its columns fit the Calendar/Scheduler and the Journal/Diary alike; name them as the "
                 "organizer's own "

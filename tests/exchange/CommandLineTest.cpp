@@ -71,6 +71,9 @@ struct Failure {
 
 class CommandLineFailures : public testing::TestWithParam<Failure> {};
 
+// A file no import reads: its quote is never closed.
+const std::string kMalformed = "First Name,Last Name\r\n\"Ann\r\n";
+
 std::string replaced(std::string text, const std::string& dir, const std::string& file) {
     for (const auto& [mark, value] : {std::pair{std::string("{dir}"), dir}, {std::string("{file}"), file}})
         for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
@@ -82,7 +85,7 @@ TEST_P(CommandLineFailures, ExitNonZeroAndWriteNothing) {
     TempOrganizer organizer;
     const std::string dir = organizer.dir().string();
     const std::string file = (organizer.dir() / "entries.txt").string();
-    exchange_test::writeFileBytes(file, "First Name,Last Name\r\nAnn\r\n");
+    exchange_test::writeFileBytes(file, kMalformed);
     const std::string database = exchange_test::fileBytes(organizer.databasePath());
     QStringList arguments;
     for (const std::string& argument : GetParam().arguments)
@@ -92,7 +95,7 @@ TEST_P(CommandLineFailures, ExitNonZeroAndWriteNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, replaced(GetParam().err, dir, file));
     EXPECT_EQ(exchange_test::fileBytes(organizer.databasePath()), database);
-    EXPECT_EQ(exchange_test::fileBytes(file), "First Name,Last Name\r\nAnn\r\n");
+    EXPECT_EQ(exchange_test::fileBytes(file), kMalformed);
     EXPECT_FALSE(std::filesystem::exists(organizer.dir() / "out.vcf"));
 }
 
@@ -108,9 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"MalformedFile",
                 1,
                 {"import", "{dir}", "{file}"},
-                "kestrova-io: The file \"{file}\" cannot be imported: line 2: the row has 1 fields but the "
-                "header row "
-                "has 2.\n"},
+                "kestrova-io: The file \"{file}\" cannot be imported: line 2: a quoted field is not closed "
+                "(the file may be cut short).\n"},
         Failure{"NoDatabase",
                 1,
                 {"import", "{dir}/elsewhere", "{file}"},
