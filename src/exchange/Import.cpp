@@ -38,8 +38,8 @@ void readAsUtf8(std::string& text, ImportSummary& summary) {
     summary.notices.push_back("The file is not UTF-8; it was read as Windows-1252 text.");
 }
 
-// Whatever a reader gave, the database gets UTF-8 only: a field that is not is mended and the summary says
-// so.
+// Whatever a reader gave, the database gets UTF-8 only: in a field that is not, each stray byte is
+// replaced, and the summary says how many fields were mended.
 void mendInvalidUtf8(std::vector<store::NewRecords>& batches, ImportSummary& summary) {
     std::size_t mended = 0;
     for (store::NewRecords& records : batches)
@@ -50,8 +50,9 @@ void mendInvalidUtf8(std::vector<store::NewRecords>& batches, ImportSummary& sum
                     ++mended;
                 }
     if (mended > 0)
-        summary.notices.push_back(std::to_string(mended) + (mended == 1 ? " field" : " fields") +
-                                  " held bytes that are not characters; each was replaced by \"\uFFFD\".");
+        summary.notices.push_back(
+            std::to_string(mended) + (mended == 1 ? " field" : " fields") +
+            " held bytes that are not characters; each such byte was replaced by \"\uFFFD\".");
 }
 
 std::string raggedRowsNotice(const CsvTable& table) {
@@ -134,7 +135,6 @@ ReadImport readImportFile(const std::filesystem::path& file, const Captions& cap
     // A mapping cut short by the stop gives only some of the entries: none is kept.
     if (stop.stop_requested())
         return {refused(file, format, kReadingCancelled), {}};
-    mendInvalidUtf8(batches, summary);
     std::size_t total = 0;
     for (const store::NewRecords& records : batches)
         total += records.records.size();
@@ -151,7 +151,8 @@ ImportSummary addReadImport(store::Connection& connection, ReadImport read) {
     ImportSummary summary = std::move(read.summary);
     if (!summary.succeeded())
         return summary;
-    const std::vector<store::NewRecords>& batches = read.batches;
+    std::vector<store::NewRecords>& batches = read.batches;
+    mendInvalidUtf8(batches, summary);
     // Nothing was added: only the file, its format and the problem are told.
     const auto failed = [&summary](std::string problem) {
         ImportSummary told;

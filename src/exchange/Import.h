@@ -32,7 +32,8 @@ struct ReadImport {
 // refused with the problem "the reading was cancelled".
 ReadImport readImportFile(const std::filesystem::path& file, const Captions& captions,
                           const std::stop_token& stop = {});
-// Adds what was read, all or nothing; a refused reading is answered with its own summary.
+// Adds what was read, all or nothing; a refused reading is answered with its own summary. A field that is
+// not UTF-8 is mended first (stray bytes replaced) and the summary says so.
 ImportSummary addReadImport(store::Connection& connection, ReadImport read);
 
 } // namespace exchange

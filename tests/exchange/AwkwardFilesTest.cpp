@@ -3,6 +3,7 @@
 // it was read.
 #include "ExchangeTestSupport.h"
 #include "exchange/Import.h"
+#include "exchange/ModuleFields.h"
 #include "exchange/Text.h"
 #include "support/TempOrganizer.h"
 
@@ -154,5 +155,34 @@ INSTANTIATE_TEST_SUITE_P(
             {{{"Event", "Café with Jürgen"}, {"Notes", "Straße 5, 2. Stock"}}},
             {kWindows1252}}),
     [](const testing::TestParamInfo<AwkwardFile>& info) { return std::string(info.param.name); });
+
+// No reader is known to give bytes that are not UTF-8 today; whatever one gives in future, the last step
+// before the database mends them.
+TEST(AddedEntries, HoldOnlyUtf8EvenWhenAReaderGaveOtherBytes) {
+    TempOrganizer organizer;
+    exchange::ReadImport read;
+    read.summary.file = organizer.dir() / "input.vcf";
+    read.summary.format = exchange::Format::VCard;
+    store::NewRecords batch{Table::Phone, exchange::moduleFieldNames(Table::Phone), {}};
+    std::vector<std::string> record;
+    for (const std::string& name : batch.fields)
+        record.push_back(name == "FName" ? "J\xFCrgen" : name == "LName" ? "M\xC3\xBCller" : "");
+    batch.records.push_back(record);
+    read.batches.push_back(batch);
+    exchange::ImportSummary summary;
+    {
+        auto connection = exchange_test::openHere();
+        summary = exchange::addReadImport(*connection, std::move(read));
+    }
+    ASSERT_TRUE(summary.succeeded()) << summary.problem;
+    EXPECT_EQ(summary.notices,
+              std::vector<std::string>{"1 field held bytes that are not characters; each such "
+                                       "byte was replaced by \"\uFFFD\"."});
+    const std::vector<store::Record> added =
+        exchange_test::addedRecords(organizer.databasePath(), Table::Phone);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(exchange_test::textOf(added[0], "FName"), "J\uFFFDrgen");
+    EXPECT_EQ(exchange_test::textOf(added[0], "LName"), "Müller");
+}
 
 } // namespace
