@@ -32,8 +32,7 @@ struct CsvRead {
 // semicolons or tabs, as some spreadsheets write them); a field in double quotes may hold separators,
 // line breaks and doubled quotes. Blank lines are skipped. A row with fewer fields than the header gets
 // empty ones, a row with more loses the extra ones (counted). A quote left open and text after a closing
-// quote are problems. A stop asked ends the reading
-// early with the problem "the reading was cancelled".
+// quote are problems. A stop asked ends the reading early with the problem "the reading was cancelled".
 CsvRead readCsv(std::string_view text, const std::stop_token& stop = {});
 
 // One CSV record with its CR LF: a field is quoted when it holds a comma, a quote, a line break or blanks
