@@ -121,7 +121,7 @@ void ExchangeCommands::readBesideTheWindow(const QString& chosen, Captions capti
 
 void ExchangeCommands::addRead(ReadImport read) {
     // The file may have been let go of while it was read (its whole-file check failed): that was told.
-    if (!(state_.connection() && state_.connection()->writeGate() != store::Connection::WriteGate::Closed))
+    if (!state_.databaseWritable())
         return;
     ImportSummary summary;
     {

@@ -75,14 +75,9 @@ void OptionsController::okCommand() {
         window_->hide();
 }
 
-bool OptionsController::databaseUsable() const {
-    // A failed check closes the gate before the window hears of it: that file is as good as let go.
-    return state_.databaseUsable() && state_.connection()->writeGate() != store::Connection::WriteGate::Closed;
-}
-
 bool OptionsController::writeSettings(ui::MainState::FailureReport report) {
     // A file let go was reported when it was; there is nothing to write into and nothing more to say.
-    if (!databaseUsable())
+    if (!state_.databaseWritable())
         return true;
     const store::SettingsWrite write = store::writeSettings(*state_.connection(), state_.settings());
     if (!write && report == ui::MainState::FailureReport::Tell)

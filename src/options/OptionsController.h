@@ -43,8 +43,6 @@ public:
 
 private:
     void create();
-    // Whether the file may still be written: false once it was let go (a failed whole-file check).
-    bool databaseUsable() const;
 
     ui::MainState& state_;
     QPointer<KestrovaCustom> window_;

@@ -60,6 +60,11 @@ public:
     // start-up and once the file was let go. A command asks again after every dialog it opens, since the
     // file may be let go while the dialog waits for the user.
     bool databaseUsable() const { return connection_ && !letGo_; }
+    // Whether a command may still write: usable, and its whole-file check has not failed (a failure
+    // closes the gate before the window hears of it and lets the file go).
+    bool databaseWritable() const {
+        return databaseUsable() && connection_->writeGate() != store::Connection::WriteGate::Closed;
+    }
     // The file was open and has been let go (the whole-file check found it damaged).
     bool databaseLetGo() const { return letGo_; }
     // Tells the user that a command stopped because the file was let go while it waited; nothingWas names
