@@ -405,7 +405,7 @@ void MenuImport(benchmark::State& state, long records) {
     {
         auto source = store::Connection::open(bench::databaseWithRecords(records));
         const auto exported =
-            exchange::exportModule(*source, store::Table::Phone, exchange::Format::VCard, file);
+            exchange::exportModule(*source, store::Table::Phone, formats::Format::VCard, file);
         if (!exported.succeeded()) {
             state.SkipWithError(exported.problem.c_str());
             return;

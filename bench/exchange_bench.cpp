@@ -18,13 +18,13 @@ constexpr long kRecords = 10000;
 
 struct Case {
     store::Table table;
-    exchange::Format format;
+    formats::Format format;
 };
 
 const Case kCases[] = {
-    {store::Table::Phone, exchange::Format::VCard},       {store::Table::Phone, exchange::Format::Csv},
-    {store::Table::Planner, exchange::Format::ICalendar}, {store::Table::Planner, exchange::Format::Csv},
-    {store::Table::Journal, exchange::Format::ICalendar}, {store::Table::Journal, exchange::Format::Csv}};
+    {store::Table::Phone, formats::Format::VCard},       {store::Table::Phone, formats::Format::Csv},
+    {store::Table::Planner, formats::Format::ICalendar}, {store::Table::Planner, formats::Format::Csv},
+    {store::Table::Journal, formats::Format::ICalendar}, {store::Table::Journal, formats::Format::Csv}};
 
 fs::path workFolder() {
     static const fs::path folder = [] {
@@ -47,7 +47,7 @@ std::string label(const Case& c) {
     return std::string(c.table == store::Table::Phone     ? "contacts"
                        : c.table == store::Table::Planner ? "appointments"
                                                           : "diary") +
-           " " + std::string(exchange::formatName(c.format));
+           " " + std::string(formats::formatName(c.format));
 }
 
 void Export(benchmark::State& state) {
@@ -56,7 +56,7 @@ void Export(benchmark::State& state) {
     auto connection = store::Connection::open(bench::databaseWithRecords(kRecords));
     const fs::path file = workFolder() / ("export-" + std::to_string(state.range(0)));
     for (auto _ : state) {
-        const exchange::ExportSummary summary = exchange::exportModule(*connection, c.table, c.format, file);
+        const formats::ExportSummary summary = exchange::exportModule(*connection, c.table, c.format, file);
         if (!summary.succeeded() || summary.written != static_cast<std::size_t>(kRecords)) {
             state.SkipWithError(summary.problem.empty() ? "not every record was written"
                                                         : summary.problem.c_str());
@@ -89,7 +89,7 @@ void Import(benchmark::State& state) {
         fs::copy_file(empty, target, fs::copy_options::overwrite_existing);
         auto connection = store::Connection::open(target);
         state.ResumeTiming();
-        const exchange::ImportSummary summary = exchange::importFile(*connection, file);
+        const formats::ImportSummary summary = exchange::importFile(*connection, file);
         if (!summary.succeeded() || summary.totalAdded() != static_cast<std::size_t>(kRecords)) {
             state.SkipWithError(summary.problem.empty() ? "not every record was added"
                                                         : summary.problem.c_str());

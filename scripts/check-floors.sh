@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a higher floor (or a floor-3 subsystem includes another
-# one), or when SQLite is reached outside src/store. Floors: store 1 < ui 2 < the subsystems 3 <
-# mainwindow 4 < app 5.
+# Fails when a source file includes a header of a higher floor (or a folder of floor 2 or 3 includes another
+# folder of its own floor), or when SQLite is reached outside src/store. Floors: store 1 < ui and formats 2 <
+# the subsystems 3 < mainwindow 4 < app 5.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 floor_of() {
     case "$1" in
     store) echo 1 ;;
-    ui) echo 2 ;;
+    ui | formats) echo 2 ;;
     editing | search | options | backup | printing | exchange) echo 3 ;;
     mainwindow) echo 4 ;;
     app) echo 5 ;;
@@ -26,7 +26,7 @@ while IFS= read -r file; do
         target=${included%%/*}
         theirs=$(floor_of "$target")
         [ -n "$theirs" ] || continue
-        if [ "$theirs" -gt "$own" ] || { [ "$own" -eq 3 ] && [ "$theirs" -eq 3 ] && [ "$target" != "$folder" ]; }; then
+        if [ "$theirs" -gt "$own" ] || { [ "$own" -eq "$theirs" ] && [ "$own" -ge 2 ] && [ "$own" -le 3 ] && [ "$target" != "$folder" ]; }; then
             echo "$file includes \"$included\": floor $theirs ($target) above or beside floor $own ($folder)" >&2
             status=1
         fi

@@ -26,13 +26,13 @@ public:
     OverrideCursor& operator=(const OverrideCursor&) = delete;
 };
 
-QString filterOf(Format format) {
+QString filterOf(formats::Format format) {
     switch (format) {
-    case Format::VCard:
+    case formats::Format::VCard:
         return QStringLiteral("vCard files (*.vcf *.vcard)");
-    case Format::ICalendar:
+    case formats::Format::ICalendar:
         return QStringLiteral("iCalendar files (*.ics *.ical)");
-    case Format::Csv:
+    case formats::Format::Csv:
         return QStringLiteral("CSV files (*.csv)");
     }
     return {};
@@ -43,7 +43,8 @@ const QString kAllFiles = QStringLiteral("All files (*)");
 QStringList importFilters() {
     // The content decides the format, so every file can be chosen; the first filter shows the usual ones.
     return {QStringLiteral("Address books, calendars and tables (*.vcf *.vcard *.ics *.ical *.csv *.txt)"),
-            filterOf(Format::VCard), filterOf(Format::ICalendar), filterOf(Format::Csv), kAllFiles};
+            filterOf(formats::Format::VCard), filterOf(formats::Format::ICalendar),
+            filterOf(formats::Format::Csv), kAllFiles};
 }
 
 } // namespace
@@ -103,10 +104,10 @@ void ExchangeCommands::runImport() {
                                                           state_.folderPath(), importFilters());
     if (chosen.isEmpty() || !stillUsable(QStringLiteral("imported")) || !writePendingChanges())
         return;
-    readBesideTheWindow(chosen, captionsOf(store::readSettings(*state_.connection())));
+    readBesideTheWindow(chosen, formats::captionsOf(store::readSettings(*state_.connection())));
 }
 
-void ExchangeCommands::readBesideTheWindow(const QString& chosen, Captions captions) {
+void ExchangeCommands::readBesideTheWindow(const QString& chosen, formats::Captions captions) {
     // One import at a time: the progress window keeps the menu out of reach meanwhile.
     delete reading_.data();
     reading_ = new ImportReading(
@@ -123,18 +124,18 @@ void ExchangeCommands::addRead(ReadImport read) {
     // The file may have been let go of while it was read (its whole-file check failed): that was told.
     if (!state_.databaseWritable())
         return;
-    ImportSummary summary;
+    formats::ImportSummary summary;
     {
         const OverrideCursor waiting(Qt::WaitCursor);
         summary = addReadImport(*state_.connection(), std::move(read));
         if (summary.succeeded())
             showImported(summary);
     }
-    ui::msgBox(QString::fromStdString(summaryText(summary)).trimmed(), ui::OkOnly,
+    ui::msgBox(QString::fromStdString(formats::summaryText(summary)).trimmed(), ui::OkOnly,
                summary.succeeded() ? ui::kConfirmationTitle : ui::kErrorTitle);
 }
 
-void ExchangeCommands::showImported(const ImportSummary& summary) {
+void ExchangeCommands::showImported(const formats::ImportSummary& summary) {
     for (ui::Module module : ui::kModules) {
         const store::Table table = ui::moduleInfo(module).table;
         const auto added = static_cast<long>(summary.addedTo(table));
@@ -155,19 +156,19 @@ void ExchangeCommands::runExport() {
     if (ui::toolkit().execDialog(chooser) != QDialog::Accepted || !stillUsable(QStringLiteral("exported")))
         return;
     const store::Table table = ui::moduleInfo(chooser.module()).table;
-    const Format format = chooser.format();
+    const formats::Format format = chooser.format();
     const QString proposed =
         QDir(state_.folderPath()).filePath(QString::fromStdString(proposedExportName(table, format)));
     const QString chosen = ui::toolkit().chooseFileToSave(QStringLiteral("Export Entries"), proposed,
                                                           {filterOf(format), kAllFiles});
     if (chosen.isEmpty() || !stillUsable(QStringLiteral("exported")) || !writePendingChanges())
         return;
-    ExportSummary summary;
+    formats::ExportSummary summary;
     {
         const OverrideCursor waiting(Qt::WaitCursor);
         summary = exportModule(*state_.connection(), table, format, ui::localPath(chosen));
     }
-    ui::msgBox(QString::fromStdString(summaryText(summary)).trimmed(), ui::OkOnly,
+    ui::msgBox(QString::fromStdString(formats::summaryText(summary)).trimmed(), ui::OkOnly,
                summary.succeeded() ? ui::kConfirmationTitle : ui::kErrorTitle);
 }
 

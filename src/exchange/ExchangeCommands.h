@@ -47,9 +47,9 @@ private:
     bool stillUsable(const QString& nothingWas);
     // Writes every change pending while browsing; on a failure says why and answers false.
     bool writePendingChanges();
-    void showImported(const ImportSummary& summary);
+    void showImported(const formats::ImportSummary& summary);
     // Reads the chosen file on a worker; addRead follows on this thread unless the user cancelled.
-    void readBesideTheWindow(const QString& chosen, Captions captions);
+    void readBesideTheWindow(const QString& chosen, formats::Captions captions);
     // Adds what was read, when the database can still be written, and says what happened.
     void addRead(ReadImport read);
 

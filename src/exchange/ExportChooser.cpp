@@ -1,6 +1,6 @@
 #include "exchange/ExportChooser.h"
 
-#include "exchange/Export.h"
+#include "formats/Entries.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -12,7 +12,8 @@
 namespace exchange {
 namespace {
 
-constexpr std::array<Format, 3> kFormats = {Format::VCard, Format::ICalendar, Format::Csv};
+constexpr std::array<formats::Format, 3> kFormats = {formats::Format::VCard, formats::Format::ICalendar,
+                                                     formats::Format::Csv};
 
 struct Choice {
     const char* name;
@@ -75,7 +76,7 @@ void ExportChooser::offerFormatsOf(ui::Module module) {
     QRadioButton* firstAllowed = nullptr;
     bool checkedAllowed = false;
     for (std::size_t i = 0; i < kFormats.size(); ++i) {
-        const bool allowed = canExport(table, kFormats[i]);
+        const bool allowed = formats::canExport(table, kFormats[i]);
         formats_[i]->setEnabled(allowed);
         if (allowed && !firstAllowed)
             firstAllowed = formats_[i];
@@ -92,11 +93,11 @@ ui::Module ExportChooser::module() const {
     return ui::Module::Phone;
 }
 
-Format ExportChooser::format() const {
+formats::Format ExportChooser::format() const {
     for (std::size_t i = 0; i < kFormats.size(); ++i)
         if (formats_[i]->isChecked())
             return kFormats[i];
-    return Format::Csv;
+    return formats::Format::Csv;
 }
 
 } // namespace exchange

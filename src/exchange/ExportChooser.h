@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/Format.h"
+#include "formats/Format.h"
 #include "ui/Module.h"
 
 #include <QDialog>
@@ -18,7 +18,7 @@ public:
     explicit ExportChooser(ui::Module preselected, QWidget* parent = nullptr);
 
     ui::Module module() const;
-    Format format() const;
+    formats::Format format() const;
 
 private:
     void offerFormatsOf(ui::Module module);

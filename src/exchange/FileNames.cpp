@@ -2,19 +2,19 @@
 
 namespace exchange {
 
-std::string_view fileSuffix(Format format) {
+std::string_view fileSuffix(formats::Format format) {
     switch (format) {
-    case Format::VCard:
+    case formats::Format::VCard:
         return "vcf";
-    case Format::ICalendar:
+    case formats::Format::ICalendar:
         return "ics";
-    case Format::Csv:
+    case formats::Format::Csv:
         return "csv";
     }
     return {};
 }
 
-std::string proposedExportName(store::Table table, Format format) {
+std::string proposedExportName(store::Table table, formats::Format format) {
     std::string name;
     switch (table) {
     case store::Table::Phone:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/Format.h"
+#include "formats/Format.h"
 #include "store/Schema.h"
 
 #include <string>
@@ -9,10 +9,10 @@
 namespace exchange {
 
 // The ending a file of a format usually has ("vcf", "ics", "csv").
-std::string_view fileSuffix(Format format);
+std::string_view fileSuffix(formats::Format format);
 
 // The file name an export proposes: the module's short name and the format's ending ("Phone.vcf",
 // "Calendar.ics", "Journal.csv").
-std::string proposedExportName(store::Table table, Format format);
+std::string proposedExportName(store::Table table, formats::Format format);
 
 } // namespace exchange

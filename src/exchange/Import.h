@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/ModuleFields.h"
-#include "exchange/Summary.h"
+#include "formats/ModuleFields.h"
+#include "formats/Summary.h"
 #include "store/Append.h"
 #include "store/Database.h"
 
@@ -17,12 +17,12 @@ namespace exchange {
 // names. The new records are appended at the end of their modules in one transaction, so either all are
 // added or none is. A file that cannot be read, is not text, is empty, larger than 64 MiB, of another kind
 // or malformed is refused with a problem that names the file and what is wrong, and nothing is written.
-ImportSummary importFile(store::Connection& connection, const std::filesystem::path& file);
+formats::ImportSummary importFile(store::Connection& connection, const std::filesystem::path& file);
 
 // A file read and its entries mapped to the modules' fields, nothing written yet. A file that is refused
 // has its problem in the summary and no entries.
 struct ReadImport {
-    ImportSummary summary;
+    formats::ImportSummary summary;
     std::vector<store::NewRecords> batches;
 };
 
@@ -30,10 +30,10 @@ struct ReadImport {
 // thread of its own: the custom fields' captions come from the organizer's settings. The reading looks
 // at the stop token as it reads and maps (per chunk, line and entry): a stop ends it within a moment,
 // refused with the problem "the reading was cancelled".
-ReadImport readImportFile(const std::filesystem::path& file, const Captions& captions,
+ReadImport readImportFile(const std::filesystem::path& file, const formats::Captions& captions,
                           const std::stop_token& stop = {});
 // Adds what was read, all or nothing; a refused reading is answered with its own summary. A field that is
 // not UTF-8 is mended first (stray bytes replaced) and the summary says so.
-ImportSummary addReadImport(store::Connection& connection, ReadImport read);
+formats::ImportSummary addReadImport(store::Connection& connection, ReadImport read);
 
 } // namespace exchange

@@ -50,7 +50,7 @@ void ImportReading::setReaderForTests(Reader reader) {
     testReader() = std::move(reader);
 }
 
-ImportReading::ImportReading(QWidget* window, const QString& chosen, Captions captions, Read read,
+ImportReading::ImportReading(QWidget* window, const QString& chosen, formats::Captions captions, Read read,
                              Ended ended, QObject* parent)
     : QObject(parent), window_(window), file_(ui::localPath(chosen)), read_(std::move(read)),
       ended_(std::move(ended)) {
@@ -75,7 +75,7 @@ ImportReading::ImportReading(QWidget* window, const QString& chosen, Captions ca
     Reader reader =
         testReader()
             ? testReader()
-            : Reader([](const std::filesystem::path& file, const Captions& captions,
+            : Reader([](const std::filesystem::path& file, const formats::Captions& captions,
                         const std::stop_token& stop) { return readImportFile(file, captions, stop); });
     job_ = ui::runThenCallback(
         this,

@@ -25,7 +25,7 @@ public:
     using Read = std::function<void(ReadImport read)>;
     using Ended = std::function<void()>;
 
-    ImportReading(QWidget* window, const QString& chosen, Captions captions, Read read, Ended ended,
+    ImportReading(QWidget* window, const QString& chosen, formats::Captions captions, Read read, Ended ended,
                   QObject* parent);
     // Stops the reading and waits for the worker (a moment: it looks at the stop as it reads).
     ~ImportReading() override;
@@ -36,8 +36,8 @@ public:
     void cancel();
 
     // The reader the worker runs; the import's own unless a test puts one in its place.
-    using Reader =
-        std::function<ReadImport(const std::filesystem::path&, const Captions&, const std::stop_token&)>;
+    using Reader = std::function<ReadImport(const std::filesystem::path&, const formats::Captions&,
+                                            const std::stop_token&)>;
     static void setReaderForTests(Reader reader);
 
 protected:

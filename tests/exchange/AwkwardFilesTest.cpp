@@ -3,8 +3,8 @@
 // it was read.
 #include "ExchangeTestSupport.h"
 #include "exchange/Import.h"
-#include "exchange/ModuleFields.h"
-#include "exchange/Text.h"
+#include "formats/ModuleFields.h"
+#include "formats/Text.h"
 #include "support/TempOrganizer.h"
 
 #include <QString>
@@ -34,24 +34,24 @@ TEST_P(AwkwardFiles, ImportWholeAndSayHowTheyWereRead) {
     TempOrganizer organizer;
     const std::filesystem::path file = organizer.dir() / "input.txt";
     exchange_test::writeFileBytes(file, GetParam().bytes);
-    exchange::ImportSummary summary;
+    formats::ImportSummary summary;
     {
         auto connection = exchange_test::openHere();
         summary = exchange::importFile(*connection, file);
     }
     ASSERT_TRUE(summary.succeeded()) << summary.problem;
-    EXPECT_EQ(summary.notices, GetParam().notices) << exchange::summaryText(summary);
+    EXPECT_EQ(summary.notices, GetParam().notices) << formats::summaryText(summary);
     for (const std::string& notice : GetParam().notices)
-        EXPECT_NE(exchange::summaryText(summary).find(notice), std::string::npos);
+        EXPECT_NE(formats::summaryText(summary).find(notice), std::string::npos);
 
     const std::vector<store::Record> added =
         exchange_test::addedRecords(organizer.databasePath(), GetParam().table);
-    ASSERT_EQ(added.size(), GetParam().fields.size()) << exchange::summaryText(summary);
+    ASSERT_EQ(added.size(), GetParam().fields.size()) << formats::summaryText(summary);
     for (std::size_t r = 0; r < added.size(); ++r) {
         for (const auto& [field, text] : GetParam().fields[r])
             EXPECT_EQ(exchange_test::textOf(added[r], field), text) << "entry " << r << ", " << field;
         for (const auto& [field, text] : added[r])
-            EXPECT_TRUE(exchange::isValidUtf8(text)) << "entry " << r << ", " << field << " is not UTF-8";
+            EXPECT_TRUE(formats::isValidUtf8(text)) << "entry " << r << ", " << field << " is not UTF-8";
     }
 }
 
@@ -162,14 +162,14 @@ TEST(AddedEntries, HoldOnlyUtf8EvenWhenAReaderGaveOtherBytes) {
     TempOrganizer organizer;
     exchange::ReadImport read;
     read.summary.file = organizer.dir() / "input.vcf";
-    read.summary.format = exchange::Format::VCard;
-    store::NewRecords batch{Table::Phone, exchange::moduleFieldNames(Table::Phone), {}};
+    read.summary.format = formats::Format::VCard;
+    store::NewRecords batch{Table::Phone, formats::moduleFieldNames(Table::Phone), {}};
     std::vector<std::string> record;
     for (const std::string& name : batch.fields)
         record.push_back(name == "FName" ? "J\xFCrgen" : name == "LName" ? "M\xC3\xBCller" : "");
     batch.records.push_back(record);
     read.batches.push_back(batch);
-    exchange::ImportSummary summary;
+    formats::ImportSummary summary;
     {
         auto connection = exchange_test::openHere();
         summary = exchange::addReadImport(*connection, std::move(read));

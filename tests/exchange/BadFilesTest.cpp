@@ -26,12 +26,12 @@ TEST_P(BadFiles, AreRefusedAndWriteNothing) {
     const std::string before = exchange_test::fileBytes(organizer.databasePath());
     {
         auto connection = exchange_test::openHere();
-        const exchange::ImportSummary summary = exchange::importFile(*connection, file);
+        const formats::ImportSummary summary = exchange::importFile(*connection, file);
         EXPECT_FALSE(summary.succeeded());
         EXPECT_EQ(summary.problem,
                   "The file \"" + file.string() + "\" cannot be imported: " + GetParam().fault + ".");
         EXPECT_EQ(summary.totalAdded(), 0u);
-        EXPECT_EQ(exchange::summaryText(summary), summary.problem + "\n");
+        EXPECT_EQ(formats::summaryText(summary), summary.problem + "\n");
     }
     EXPECT_EQ(exchange_test::fileBytes(organizer.databasePath()), before);
 }
@@ -101,7 +101,7 @@ protected:
         const std::string before = exchange_test::fileBytes(organizer.databasePath());
         {
             auto connection = exchange_test::openHere();
-            const exchange::ImportSummary summary = exchange::importFile(*connection, file);
+            const formats::ImportSummary summary = exchange::importFile(*connection, file);
             EXPECT_EQ(summary.problem,
                       "The file \"" + file.string() + "\" cannot be imported: " + fault + ".");
         }
@@ -144,7 +144,7 @@ TEST(ImportIntoALockedDatabase, SaysSoAndAddsNothing) {
     connection->db().setBusyTimeout(100);
     SQLite::Database other(organizer.databasePath().string(), SQLite::OPEN_READWRITE);
     other.exec("BEGIN EXCLUSIVE");
-    const exchange::ImportSummary summary = exchange::importFile(*connection, file);
+    const formats::ImportSummary summary = exchange::importFile(*connection, file);
     other.exec("ROLLBACK");
     EXPECT_EQ(summary.problem,
               "The entries of \"" + file.string() + "\" could not be added to the organizer database \"" +

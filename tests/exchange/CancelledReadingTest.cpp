@@ -1,7 +1,7 @@
 // A reading of a file to import whose stop is asked ends at once, with nothing to add, whatever the
 // format.
 #include "exchange/Import.h"
-#include "exchange/InputFile.h"
+#include "formats/InputFile.h"
 #include "support/FileBytes.h"
 #include "support/TempOrganizer.h"
 
@@ -30,7 +30,7 @@ TEST(CancelledReading, EndsWithNothingToAddInEveryFormat) {
         ASSERT_TRUE(exchange::readImportFile(file, {}).summary.succeeded());
         const exchange::ReadImport read = exchange::readImportFile(file, {}, stop.get_token());
         EXPECT_FALSE(read.summary.succeeded());
-        EXPECT_NE(read.summary.problem.find(exchange::kReadingCancelled), std::string::npos)
+        EXPECT_NE(read.summary.problem.find(formats::kReadingCancelled), std::string::npos)
             << read.summary.problem;
         EXPECT_TRUE(read.batches.empty());
     }

@@ -1,4 +1,4 @@
-#include "exchange/DateText.h"
+#include "formats/DateText.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 
 namespace {
 
-using exchange::DayOfYear;
+using formats::DayOfYear;
 
 // A case named after the text it reads, in the letters and digits a test name may hold: "9:30 AM" is
 // 9_30_AM, the empty text Empty.
@@ -31,7 +31,7 @@ struct DateCase {
 class ReadDate : public testing::TestWithParam<DateCase> {};
 
 TEST_P(ReadDate, ReadsTheFormsPeopleType) {
-    EXPECT_EQ(exchange::readDate(GetParam().text), GetParam().day) << GetParam().text;
+    EXPECT_EQ(formats::readDate(GetParam().text), GetParam().day) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,19 +53,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TimeCase {
     const char* text;
-    std::optional<exchange::TimeText> time;
+    std::optional<formats::TimeText> time;
 };
 
 class ReadTime : public testing::TestWithParam<TimeCase> {};
 
 TEST_P(ReadTime, ReadsClockTimesSpansAndTheWholeDay) {
-    EXPECT_EQ(exchange::readTime(GetParam().text), GetParam().time) << GetParam().text;
+    EXPECT_EQ(formats::readTime(GetParam().text), GetParam().time) << GetParam().text;
 }
 
-exchange::TimeText at(int hour, int minute) {
+formats::TimeText at(int hour, int minute) {
     return {false, QTime(hour, minute), std::nullopt};
 }
-exchange::TimeText span(int h1, int m1, int h2, int m2) {
+formats::TimeText span(int h1, int m1, int h2, int m2) {
     return {false, QTime(h1, m1), QTime(h2, m2)};
 }
 
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TimeCase{"12:15 a.m.", at(0, 15)}, TimeCase{"12 PM", at(12, 0)},
                     TimeCase{"9 p.m.", at(21, 0)}, TimeCase{"21:30", at(21, 30)}, TimeCase{"9.30", at(9, 30)},
                     TimeCase{"noon", at(12, 0)},
-                    TimeCase{"All day", exchange::TimeText{true, QTime(), std::nullopt}},
-                    TimeCase{"all-day", exchange::TimeText{true, QTime(), std::nullopt}},
+                    TimeCase{"All day", formats::TimeText{true, QTime(), std::nullopt}},
+                    TimeCase{"all-day", formats::TimeText{true, QTime(), std::nullopt}},
                     TimeCase{"7:00 PM - 9:00 PM", span(19, 0, 21, 0)}, TimeCase{"9-10 AM", span(9, 0, 10, 0)},
                     TimeCase{"11-1 pm", span(11, 0, 13, 0)}, TimeCase{"14:00 to 15:30", span(14, 0, 15, 30)},
                     TimeCase{"11:00 PM - 1:00 AM", span(23, 0, 1, 0)}, TimeCase{"9", std::nullopt},
@@ -85,29 +85,29 @@ INSTANTIATE_TEST_SUITE_P(
     nameOfText<TimeCase>);
 
 TEST(DateAndTime, ReadsADateWithATimeAfterIt) {
-    EXPECT_EQ(exchange::readDateAndTime("01/10/2027 9:30 PM"),
-              (exchange::DateAndTime{{2027, 1, 10}, QTime(21, 30)}));
-    EXPECT_EQ(exchange::readDateAndTime("2027-01-10T09:30"),
-              (exchange::DateAndTime{{2027, 1, 10}, QTime(9, 30)}));
-    EXPECT_EQ(exchange::readDateAndTime("January 10, 2027 at noon"),
-              (exchange::DateAndTime{{2027, 1, 10}, QTime(12, 0)}));
-    EXPECT_EQ(exchange::readDateAndTime("January 10, 2027"),
-              (exchange::DateAndTime{{2027, 1, 10}, std::nullopt}));
-    EXPECT_EQ(exchange::readDateAndTime("January 10, 2027 late"), std::nullopt);
+    EXPECT_EQ(formats::readDateAndTime("01/10/2027 9:30 PM"),
+              (formats::DateAndTime{{2027, 1, 10}, QTime(21, 30)}));
+    EXPECT_EQ(formats::readDateAndTime("2027-01-10T09:30"),
+              (formats::DateAndTime{{2027, 1, 10}, QTime(9, 30)}));
+    EXPECT_EQ(formats::readDateAndTime("January 10, 2027 at noon"),
+              (formats::DateAndTime{{2027, 1, 10}, QTime(12, 0)}));
+    EXPECT_EQ(formats::readDateAndTime("January 10, 2027"),
+              (formats::DateAndTime{{2027, 1, 10}, std::nullopt}));
+    EXPECT_EQ(formats::readDateAndTime("January 10, 2027 late"), std::nullopt);
 }
 
 TEST(WrittenDates, AreOneReadableForm) {
-    EXPECT_EQ(exchange::writeDate(DayOfYear{2027, 1, 9}), "January 9, 2027");
-    EXPECT_EQ(exchange::writeDate(DayOfYear{0, 3, 3}), "March 3");
-    EXPECT_EQ(exchange::writeTime(QTime(0, 5)), "12:05 AM");
-    EXPECT_EQ(exchange::writeTime(QTime(12, 0)), "12:00 PM");
-    EXPECT_EQ(exchange::writeTimeSpan(QTime(9, 0), QTime(17, 30)), "9:00 AM - 5:30 PM");
-    EXPECT_EQ(exchange::writeIsoDate(DayOfYear{1961, 3, 3}), "19610303");
-    EXPECT_EQ(exchange::writeIsoDate(DayOfYear{0, 2, 24}), "--0224");
-    EXPECT_EQ(exchange::readIsoDate("--0224"), (DayOfYear{0, 2, 24}));
-    EXPECT_EQ(exchange::readIsoDate("20090808T1430-0500"), (DayOfYear{2009, 8, 8}));
-    EXPECT_EQ(exchange::readIsoDate("1985-07-30"), (DayOfYear{1985, 7, 30}));
-    EXPECT_EQ(exchange::readIsoDate("July 30"), std::nullopt);
+    EXPECT_EQ(formats::writeDate(DayOfYear{2027, 1, 9}), "January 9, 2027");
+    EXPECT_EQ(formats::writeDate(DayOfYear{0, 3, 3}), "March 3");
+    EXPECT_EQ(formats::writeTime(QTime(0, 5)), "12:05 AM");
+    EXPECT_EQ(formats::writeTime(QTime(12, 0)), "12:00 PM");
+    EXPECT_EQ(formats::writeTimeSpan(QTime(9, 0), QTime(17, 30)), "9:00 AM - 5:30 PM");
+    EXPECT_EQ(formats::writeIsoDate(DayOfYear{1961, 3, 3}), "19610303");
+    EXPECT_EQ(formats::writeIsoDate(DayOfYear{0, 2, 24}), "--0224");
+    EXPECT_EQ(formats::readIsoDate("--0224"), (DayOfYear{0, 2, 24}));
+    EXPECT_EQ(formats::readIsoDate("20090808T1430-0500"), (DayOfYear{2009, 8, 8}));
+    EXPECT_EQ(formats::readIsoDate("1985-07-30"), (DayOfYear{1985, 7, 30}));
+    EXPECT_EQ(formats::readIsoDate("July 30"), std::nullopt);
 }
 
 } // namespace

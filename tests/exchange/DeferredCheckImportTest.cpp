@@ -34,7 +34,7 @@ TEST(DeferredCheckImport, AddsOnceTheCheckPassesAndNeverWritesADamagedFile) {
             store::openOrganizerDatabase(organizer.dir(), store::WholeFileCheck::Deferred,
                                          std::make_shared<store::CheckedFiles>(organizer.dir() / "checked"));
         ASSERT_NE(opened.connection, nullptr) << opened.problem;
-        const exchange::ImportSummary summary = exchange::importFile(*opened.connection, card);
+        const formats::ImportSummary summary = exchange::importFile(*opened.connection, card);
         opened.connection.reset();
 
         EXPECT_EQ(summary.succeeded(), !damaged) << summary.problem;

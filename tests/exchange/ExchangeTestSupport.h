@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/Summary.h"
+#include "formats/Summary.h"
 #include "store/Create.h"
 #include "store/Database.h"
 #include "support/FileBytes.h"

@@ -37,7 +37,7 @@ TEST_P(LongTexts, KeepWhatFitsAndSaySo) {
     const auto file = organizer.dir() / "entries";
     exchange_test::writeFileBytes(file, c.file);
     auto connection = exchange_test::openHere();
-    const exchange::ImportSummary summary = exchange::importFile(*connection, file);
+    const formats::ImportSummary summary = exchange::importFile(*connection, file);
     ASSERT_TRUE(summary.succeeded()) << summary.problem;
     const auto records = exchange_test::addedRecords(organizer.databasePath(), c.table);
     ASSERT_EQ(records.size(), 1u);

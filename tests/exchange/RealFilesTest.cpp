@@ -1,7 +1,7 @@
 // Files as the standards show them and as common programs write them give the expected records.
 #include "ExchangeTestSupport.h"
 #include "exchange/Import.h"
-#include "exchange/ModuleFields.h"
+#include "formats/ModuleFields.h"
 #include "support/TempOrganizer.h"
 
 #include <cstdlib>
@@ -37,8 +37,8 @@ struct RealFile {
 
 Record fullRecord(Table table, const Record& texts) {
     Record record;
-    for (const exchange::ModuleField& field : exchange::moduleFields(table))
-        record[std::string(field.name)] = exchange::isNotesField(field) ? " " : "";
+    for (const formats::ModuleField& field : formats::moduleFields(table))
+        record[std::string(field.name)] = formats::isNotesField(field) ? " " : "";
     for (const auto& [field, text] : texts)
         record[field] = text;
     return record;
@@ -49,7 +49,7 @@ class RealFiles : public testing::TestWithParam<RealFile> {};
 TEST_P(RealFiles, GiveTheExpectedRecords) {
     TempOrganizer organizer;
     auto connection = exchange_test::openHere();
-    const exchange::ImportSummary summary =
+    const formats::ImportSummary summary =
         exchange::importFile(*connection, exchange_test::sampleFile(GetParam().file));
     ASSERT_TRUE(summary.succeeded()) << summary.problem;
     for (Table table : store::kModuleTables) {
@@ -58,11 +58,11 @@ TEST_P(RealFiles, GiveTheExpectedRecords) {
             if (record.table == table)
                 expected.push_back(fullRecord(table, record.texts));
         EXPECT_EQ(exchange_test::addedRecords(organizer.databasePath(), table), expected)
-            << exchange::summaryText(summary);
+            << formats::summaryText(summary);
         EXPECT_EQ(summary.addedTo(table), expected.size());
     }
     std::vector<std::string> ignored;
-    for (const exchange::NamedCount& property : summary.ignoredProperties)
+    for (const formats::NamedCount& property : summary.ignoredProperties)
         ignored.push_back(property.name);
     EXPECT_EQ(ignored, GetParam().ignored);
 }

@@ -2,7 +2,7 @@
 #include "ExchangeTestSupport.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
-#include "exchange/ModuleFields.h"
+#include "formats/ModuleFields.h"
 #include "support/TempOrganizer.h"
 
 #include <QTemporaryDir>
@@ -10,10 +10,10 @@
 
 namespace {
 
-using exchange::Format;
 using exchange_test::addedRecords;
 using exchange_test::settingsWithCaptions;
 using exchange_test::textOf;
+using formats::Format;
 using store::Record;
 using store::Table;
 using testing_support::TempOrganizer;
@@ -154,9 +154,9 @@ std::vector<Record> recordsOf(Table table) {
 // The texts a record should come back with: every module field, and empty notes as the blank Save writes.
 Record expectedRecord(Table table, const Record& record) {
     Record expected;
-    for (const exchange::ModuleField& field : exchange::moduleFields(table)) {
+    for (const formats::ModuleField& field : formats::moduleFields(table)) {
         std::string text = textOf(record, std::string(field.name));
-        if (exchange::isNotesField(field) && text.empty())
+        if (formats::isNotesField(field) && text.empty())
             text = " ";
         expected[std::string(field.name)] = text;
     }
@@ -180,7 +180,7 @@ TEST_P(RoundTrip, GivesBackEveryFieldsText) {
     {
         TempOrganizer from(source);
         auto connection = exchange_test::openHere();
-        const exchange::ExportSummary written =
+        const formats::ExportSummary written =
             exchange::exportModule(*connection, c.table, c.format, exported);
         ASSERT_TRUE(written.succeeded()) << written.problem;
         EXPECT_EQ(written.written, records.size());
@@ -190,12 +190,12 @@ TEST_P(RoundTrip, GivesBackEveryFieldsText) {
     empty.settings = c.settings;
     TempOrganizer to(empty);
     auto connection = exchange_test::openHere();
-    const exchange::ImportSummary read = exchange::importFile(*connection, exported);
+    const formats::ImportSummary read = exchange::importFile(*connection, exported);
     ASSERT_TRUE(read.succeeded()) << read.problem;
-    EXPECT_EQ(read.addedTo(c.table), records.size()) << exchange::summaryText(read);
-    EXPECT_TRUE(read.shortened.empty()) << exchange::summaryText(read);
-    EXPECT_TRUE(read.keptInNotes.empty()) << exchange::summaryText(read);
-    EXPECT_TRUE(read.unknownColumns.empty()) << exchange::summaryText(read);
+    EXPECT_EQ(read.addedTo(c.table), records.size()) << formats::summaryText(read);
+    EXPECT_TRUE(read.shortened.empty()) << formats::summaryText(read);
+    EXPECT_TRUE(read.keptInNotes.empty()) << formats::summaryText(read);
+    EXPECT_TRUE(read.unknownColumns.empty()) << formats::summaryText(read);
 
     const std::vector<Record> back = addedRecords(to.databasePath(), c.table);
     ASSERT_EQ(back.size(), records.size());

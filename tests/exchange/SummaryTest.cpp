@@ -1,4 +1,4 @@
-#include "exchange/Summary.h"
+#include "formats/Summary.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@ namespace {
 using store::Table;
 
 TEST(SummaryText, SaysWhatWasAddedSkippedShortenedAndLeftOut) {
-    exchange::ImportSummary summary;
+    formats::ImportSummary summary;
     summary.file = "/home/ann/calendar.ics";
-    summary.format = exchange::Format::ICalendar;
+    summary.format = formats::Format::ICalendar;
     summary.added = {0, 5, 1};
     summary.skipped = {{"to-do", "the organizer keeps no to-do list", 2},
                        {"journal entry", "it holds nothing", 3}};
@@ -20,7 +20,7 @@ TEST(SummaryText, SaysWhatWasAddedSkippedShortenedAndLeftOut) {
     summary.ignoredProperties = {{"VALARM", 3}};
     summary.notices = {"The file was read as UTF-16 text."};
     EXPECT_EQ(
-        exchange::summaryText(summary),
+        formats::summaryText(summary),
         "Imported \"/home/ann/calendar.ics\" (iCalendar): 5 entries added to the Calendar/Scheduler and 1 to "
         "the Journal/Diary.\n"
         "Skipped: 2 to-dos, as the organizer keeps no to-do list.\n"
@@ -34,13 +34,13 @@ TEST(SummaryText, SaysWhatWasAddedSkippedShortenedAndLeftOut) {
 }
 
 TEST(SummaryText, NamesRowsWithTheirLinesAndUnknownColumns) {
-    exchange::ImportSummary summary;
+    formats::ImportSummary summary;
     summary.file = "people.csv";
-    summary.format = exchange::Format::Csv;
+    summary.format = formats::Format::Csv;
     summary.added = {1, 0, 0};
     summary.shortened = {{{Table::Phone, 1, 2, "Ann Lee"}, "First Name", "Home Notes", 0}};
     summary.unknownColumns = {"Screen Name", "Labels"};
-    EXPECT_EQ(exchange::summaryText(summary),
+    EXPECT_EQ(formats::summaryText(summary),
               "Imported \"people.csv\" (CSV): 1 entry added to the Phone/Address Book.\n"
               "Shortened: row 1 (line 2) \"Ann Lee\", First Name keeps what fits; the whole text is in Home "
               "Notes.\n"
@@ -48,24 +48,24 @@ TEST(SummaryText, NamesRowsWithTheirLinesAndUnknownColumns) {
 }
 
 TEST(SummaryText, OfAnExportSaysWhereDatesWentAsText) {
-    exchange::ExportSummary summary;
+    formats::ExportSummary summary;
     summary.file = "plans.ics";
     summary.table = Table::Planner;
-    summary.format = exchange::Format::ICalendar;
+    summary.format = formats::Format::ICalendar;
     summary.written = 12;
     summary.skippedEmpty = 1;
     summary.datesAsText = {{{Table::Planner, 7, 0, "Plant roses"}, "Date", "in spring"}};
     EXPECT_EQ(
-        exchange::summaryText(summary),
+        formats::summaryText(summary),
         "Exported the Calendar/Scheduler to \"plans.ics\" (iCalendar): 12 entries written.\n"
         "Skipped: 1 empty record.\n"
         "Kept as text, not as a date: record 7 \"Plant roses\", Date \"in spring\" (in the description).\n");
 }
 
 TEST(SummaryText, OfAFailureIsItsProblem) {
-    exchange::ExportSummary summary;
+    formats::ExportSummary summary;
     summary.problem = "The Phone/Address Book cannot be exported to \"x\": the file cannot be written.";
-    EXPECT_EQ(exchange::summaryText(summary), summary.problem + "\n");
+    EXPECT_EQ(formats::summaryText(summary), summary.problem + "\n");
 }
 
 } // namespace

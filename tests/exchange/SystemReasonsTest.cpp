@@ -79,7 +79,7 @@ TEST(ExportReason, ADeviceThatIsFullSaysSo) {
     const fs::path file = organizer.dir() / "diary.csv";
     fs::create_symlink("/dev/full", file);
     auto connection = exchange_test::openHere();
-    EXPECT_EQ(exchange::exportModule(*connection, store::Table::Journal, exchange::Format::Csv, file).problem,
+    EXPECT_EQ(exchange::exportModule(*connection, store::Table::Journal, formats::Format::Csv, file).problem,
               exportRefusal(file, "No space left on device"));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
@@ -92,7 +92,7 @@ TEST(ExportReason, AFullDiskSaysSoAndLeavesNothingThere) {
     const auto said = testing_support::onSmallDisk(disk, {.bytes = 64 * 1024, .inodes = 16}, [&] {
         auto connection = exchange_test::openHere();
         std::string problem =
-            exchange::exportModule(*connection, store::Table::Journal, exchange::Format::Csv, file).problem;
+            exchange::exportModule(*connection, store::Table::Journal, formats::Format::Csv, file).problem;
         for (const auto& entry : fs::directory_iterator(disk))
             problem += "\nleft: " + entry.path().filename().string();
         return problem;

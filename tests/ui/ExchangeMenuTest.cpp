@@ -426,7 +426,7 @@ TEST_F(ExchangeMenuTest, ExportWritesAFileThatImportsBackTheSameTexts) {
         store::createOrganizerDatabase(freshDatabase, {.phone = {}, .planner = {}, .journal = {}});
         {
             auto connection = store::Connection::open(freshDatabase);
-            const exchange::ImportSummary back = exchange::importFile(*connection, target);
+            const formats::ImportSummary back = exchange::importFile(*connection, target);
             ASSERT_TRUE(back.succeeded()) << back.problem;
         }
         std::vector<store::Record> original = organizer->table(c.table);

@@ -171,7 +171,7 @@ TEST_F(JobsWindowTest, AFailureWhileTheImportReadsIsToldAndNothingIsAdded) {
         writeFileBytes(cards, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Dora Zeller\r\nEND:VCARD\r\n");
         const std::string before = fileBytes(file());
         exchange::ImportReading::setReaderForTests(
-            [fail = c.fail](const fs::path&, const exchange::Captions&, const std::stop_token&) {
+            [fail = c.fail](const fs::path&, const formats::Captions&, const std::stop_token&) {
                 fail();
                 return exchange::ReadImport{};
             });

@@ -53,10 +53,10 @@ int main(int argc, char** argv) {
         return usage();
 
     std::optional<store::Table> module;
-    std::optional<exchange::Format> format;
+    std::optional<formats::Format> format;
     if (exporting) {
         module = moduleFromName(argv[3]);
-        format = exchange::formatFromName(argv[4]);
+        format = formats::formatFromName(argv[4]);
         if (!module) {
             std::cerr << "kestrova-io: \"" << argv[3]
                       << "\" is not a module (use phone, calendar or journal)\n";
@@ -74,20 +74,20 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     if (importing) {
-        const exchange::ImportSummary summary = exchange::importFile(*opened.connection, argv[3]);
+        const formats::ImportSummary summary = exchange::importFile(*opened.connection, argv[3]);
         if (!summary.succeeded()) {
             std::cerr << "kestrova-io: " << summary.problem << "\n";
             return kFailed;
         }
-        std::cout << exchange::summaryText(summary);
+        std::cout << formats::summaryText(summary);
         return 0;
     }
-    const exchange::ExportSummary summary =
+    const formats::ExportSummary summary =
         exchange::exportModule(*opened.connection, *module, *format, argv[5]);
     if (!summary.succeeded()) {
         std::cerr << "kestrova-io: " << summary.problem << "\n";
         return kFailed;
     }
-    std::cout << exchange::summaryText(summary);
+    std::cout << formats::summaryText(summary);
     return 0;
 }

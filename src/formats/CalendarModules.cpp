@@ -1,0 +1,378 @@
+#include "formats/CalendarModules.h"
+
+#include "formats/CustomFields.h"
+#include "formats/DateText.h"
+#include "formats/Text.h"
+
+#include <QUuid>
+
+namespace formats {
+namespace {
+
+constexpr std::string_view kDateProperty = "X-KESTROVA-DATE";
+constexpr std::string_view kTimeProperty = "X-KESTROVA-TIME";
+
+// Texts that could not be read as a date or time, as lines at the end of the description.
+std::string textLines(const std::vector<std::pair<std::string, std::string>>& lines) {
+    std::string text;
+    for (const auto& [label, value] : lines)
+        text += (text.empty() ? "" : "\n") + label + ": " + value;
+    return text;
+}
+
+std::string withLines(const std::string& notes, const std::string& lines) {
+    if (lines.empty())
+        return notes;
+    return notes.empty() ? lines : notes + "\n\n" + lines;
+}
+
+// Takes off the lines the organizer added to a description for a date or time it could not read.
+std::string withoutLines(const std::string& description, const std::string* date, const std::string* time) {
+    std::vector<std::string> candidates;
+    if (date && time)
+        candidates.push_back(textLines({{"Date", *date}, {"Time", *time}}));
+    if (date)
+        candidates.push_back(textLines({{"Date", *date}}));
+    if (time)
+        candidates.push_back(textLines({{"Time", *time}}));
+    for (const std::string& lines : candidates) {
+        if (description == lines)
+            return {};
+        const std::string tail = "\n\n" + lines;
+        if (description.size() >= tail.size() &&
+            description.compare(description.size() - tail.size(), tail.size(), tail) == 0)
+            return description.substr(0, description.size() - tail.size());
+    }
+    return description;
+}
+
+const std::string& textOf(const std::vector<std::string>& record, store::Table table,
+                          std::string_view field) {
+    return record[moduleFieldIndex(table, field)];
+}
+
+std::string notesText(const std::string& notes) {
+    return notes == " " ? std::string() : notes;
+}
+
+void exportCustom(CalendarItem& item, store::Table table, const std::string& text, const Captions& captions) {
+    if (text.empty())
+        return;
+    const store::Caption which =
+        table == store::Table::Planner ? store::Caption::Calendar : store::Caption::Journal;
+    const std::string caption = trim(captions[static_cast<int>(which)]);
+    switch (commonPropertyOfCaption(table, caption)) {
+    case CommonProperty::Categories:
+        item.categories.push_back(text);
+        return;
+    case CommonProperty::WebPage:
+        item.url = text;
+        return;
+    case CommonProperty::Summary:
+        item.summary = text;
+        return;
+    default:
+        item.extensions.push_back({std::string(kCustomProperty), caption, text});
+    }
+}
+
+std::string uidOf(const std::string& seed, store::Table table, int number) {
+    static const QUuid space = QUuid::fromString(QStringLiteral("{5b0d7a52-5f0c-4b53-9a3c-7e5d1c0a9b11}"));
+    const std::string name = seed + "/" + std::string(store::tableName(table)) + "/" + std::to_string(number);
+    return QUuid::createUuidV5(space, QByteArray::fromStdString(name))
+               .toString(QUuid::WithoutBraces)
+               .toStdString() +
+           "@kestrova";
+}
+
+CalendarItem eventOf(const std::vector<std::string>& record, const ItemRef& item, const Captions& captions,
+                     ExportSummary& summary) {
+    const store::Table table = store::Table::Planner;
+    CalendarItem event;
+    const std::string& dateText = textOf(record, table, "Date");
+    const std::string& timeText = textOf(record, table, "Time");
+    std::vector<std::pair<std::string, std::string>> unread;
+    const auto day = readDate(dateText);
+    if (day && day->hasYear()) {
+        event.startDate = day->date();
+        if (!timeText.empty()) {
+            const auto time = readTime(timeText);
+            if (!time) {
+                unread.emplace_back("Time", timeText);
+                summary.datesAsText.push_back({item, "Time", timeText});
+            } else if (!time->allDay) {
+                event.startTime = time->start;
+                if (time->end) {
+                    event.endTime = *time->end;
+                    if (*time->end < time->start)
+                        event.endDate = event.startDate->addDays(1); // past midnight
+                }
+            }
+        }
+    } else {
+        if (!dateText.empty()) {
+            unread.emplace_back("Date", dateText);
+            summary.datesAsText.push_back({item, "Date", dateText});
+        }
+        if (!timeText.empty()) {
+            unread.emplace_back("Time", timeText);
+            summary.datesAsText.push_back({item, "Time", timeText});
+        }
+    }
+    event.summary = textOf(record, table, "Event");
+    event.location = textOf(record, table, "Location");
+    if (const std::string& who = textOf(record, table, "WithWho"); !who.empty())
+        event.attendees.push_back(who);
+    const std::string description = withLines(notesText(textOf(record, table, "Notes")), textLines(unread));
+    if (!description.empty())
+        event.descriptions.push_back(description);
+    exportCustom(event, table, textOf(record, table, "Custom"), captions);
+    if (!dateText.empty())
+        event.extensions.push_back({std::string(kDateProperty), {}, dateText});
+    if (!timeText.empty())
+        event.extensions.push_back({std::string(kTimeProperty), {}, timeText});
+    return event;
+}
+
+CalendarItem journalEntryOf(const std::vector<std::string>& record, const ItemRef& item,
+                            const Captions& captions, ExportSummary& summary) {
+    const store::Table table = store::Table::Journal;
+    CalendarItem entry;
+    entry.kind = CalendarItem::Kind::Journal;
+    const std::string& dateText = textOf(record, table, "Date");
+    std::vector<std::pair<std::string, std::string>> unread;
+    const auto when = readDateAndTime(dateText);
+    if (when && when->day.hasYear()) {
+        entry.startDate = when->day.date();
+        entry.startTime = when->time;
+    } else if (!dateText.empty()) {
+        unread.emplace_back("Date", dateText);
+        summary.datesAsText.push_back({item, "Date", dateText});
+    }
+    const std::string description = withLines(notesText(textOf(record, table, "Entry")), textLines(unread));
+    if (!description.empty())
+        entry.descriptions.push_back(description);
+    exportCustom(entry, table, textOf(record, table, "Custom"), captions);
+    if (!dateText.empty())
+        entry.extensions.push_back({std::string(kDateProperty), {}, dateText});
+    return entry;
+}
+
+std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
+    std::string result;
+    for (const std::string& text : texts)
+        if (!isBlank(text))
+            result += (result.empty() ? "" : std::string(separator)) + text;
+    return result;
+}
+
+// The categories as one text: the organizer's own text when it still lists the same categories.
+std::string categoriesText(const CalendarItem& item) {
+    if (!item.categoriesText.empty()) {
+        std::vector<std::string> listed;
+        std::size_t start = 0;
+        while (start <= item.categoriesText.size()) {
+            std::size_t comma = item.categoriesText.find(',', start);
+            if (comma == std::string::npos)
+                comma = item.categoriesText.size();
+            if (const std::string part =
+                    trim(std::string_view(item.categoriesText).substr(start, comma - start));
+                !part.empty())
+                listed.push_back(part);
+            start = comma + 1;
+        }
+        if (listed == item.categories)
+            return item.categoriesText;
+    }
+    return joined(item.categories, ", ");
+}
+
+// The custom field from what its caption names, the organizer's own property with the same caption, and
+// the rest as lines of the notes.
+void importCustom(Draft& draft, const CalendarItem& item, ImportContext& context) {
+    const store::Table table = draft.table();
+    const store::Caption which =
+        table == store::Table::Planner ? store::Caption::Calendar : store::Caption::Journal;
+    const std::string caption = trim(context.captions()[static_cast<int>(which)]);
+    const CommonProperty common = commonPropertyOfCaption(table, caption);
+    const std::string_view notes = table == store::Table::Planner ? "Notes" : "Entry";
+    auto place = [&](CommonProperty property, const std::string& label, const std::string& text) {
+        if (isBlank(text))
+            return;
+        if (common == property && draft["Custom"].empty())
+            draft["Custom"] = text;
+        else
+            context.keepInNotes(draft, notes, label, text);
+    };
+    if (table == store::Table::Journal)
+        place(CommonProperty::Summary, "Title", item.summary);
+    place(CommonProperty::Categories, "Categories", categoriesText(item));
+    place(CommonProperty::WebPage, "Web page", item.url);
+    for (const CalendarItem::Extension& extension : item.extensions) {
+        if (!store::equalsIgnoringCase(extension.name, kCustomProperty))
+            continue;
+        if (store::equalsIgnoringCase(trim(extension.caption), caption) && draft["Custom"].empty())
+            draft["Custom"] = extension.value;
+        else
+            context.keepInNotes(draft, notes, extension.caption.empty() ? "Custom" : trim(extension.caption),
+                                extension.value);
+    }
+}
+
+void importExtras(Draft& draft, const CalendarItem& item, ImportContext& context) {
+    const std::string_view notes = draft.table() == store::Table::Planner ? "Notes" : "Entry";
+    if (!item.recurrence.empty())
+        context.keepInNotes(draft, notes, "Repeats", item.recurrence);
+    for (const auto& [label, text] : item.notes)
+        context.keepInNotes(draft, notes, label, text);
+    for (const std::string& name : item.ignored)
+        context.ignoreProperty(name);
+}
+
+std::vector<std::string> eventRecord(const CalendarItem& event, int number, bool ours,
+                                     ImportContext& context) {
+    Draft draft(store::Table::Planner);
+    ItemRef item{store::Table::Planner, number, 0, event.summary};
+    const CalendarItem::Extension* dateText = event.extension(kDateProperty);
+    const CalendarItem::Extension* timeText = event.extension(kTimeProperty);
+    const std::string* unreadDate = nullptr;
+    const std::string* unreadTime = nullptr;
+    std::string ends; // the last day of an event of several days
+    if (event.startDate) {
+        const DayOfYear day{event.startDate->year(), event.startDate->month(), event.startDate->day()};
+        draft["Date"] = dateText && readDate(dateText->value) == day ? dateText->value : writeDate(day);
+        if (event.startTime) {
+            // An end past midnight still reads as a span of the evening.
+            const bool sameDay = !event.endDate || (event.endTime && *event.endTime < *event.startTime &&
+                                                    *event.endDate == event.startDate->addDays(1));
+            const TimeText expected{false, *event.startTime, sameDay ? event.endTime : std::nullopt};
+            if (timeText && readTime(timeText->value) == expected)
+                draft["Time"] = timeText->value;
+            else if (expected.end)
+                draft["Time"] = writeTimeSpan(expected.start, *expected.end);
+            else
+                draft["Time"] = writeTime(expected.start);
+            if (!sameDay && event.endDate) {
+                ends = writeDate(*event.endDate);
+                if (event.endTime)
+                    ends += " " + writeTime(*event.endTime);
+            }
+        } else {
+            if (timeText) {
+                const auto time = readTime(timeText->value);
+                if (!time) {
+                    unreadTime = &timeText->value;
+                    context.dateKeptAsText(item, "Time", timeText->value);
+                }
+                draft["Time"] = !time || time->allDay ? timeText->value : std::string(kAllDay);
+            } else {
+                // The organizer writes an appointment without a time as a day; other programs mean the whole
+                // day.
+                draft["Time"] = ours ? std::string() : std::string(kAllDay);
+            }
+            if (event.endDate)
+                ends = writeDate(*event.endDate);
+        }
+    } else {
+        if (dateText) {
+            draft["Date"] = dateText->value;
+            unreadDate = &dateText->value;
+            context.dateKeptAsText(item, "Date", dateText->value);
+        }
+        if (timeText) {
+            draft["Time"] = timeText->value;
+            unreadTime = &timeText->value;
+        }
+    }
+    if (item.title.empty())
+        item.title = draft["Date"];
+    draft["Event"] = event.summary;
+    draft["Location"] = event.location;
+    draft["WithWho"] = joined(event.attendees, ", ");
+    draft["Notes"] = withoutLines(joined(event.descriptions, "\n\n"), unreadDate, unreadTime);
+    context.keepInNotes(draft, "Notes", "Ends", ends);
+    importCustom(draft, event, context);
+    importExtras(draft, event, context);
+    if (!draft.hasText()) {
+        context.skip("event", "it holds nothing the organizer keeps");
+        return {};
+    }
+    return finishDraft(draft, item, context);
+}
+
+std::vector<std::string> journalRecord(const CalendarItem& entry, int number, ImportContext& context) {
+    Draft draft(store::Table::Journal);
+    ItemRef item{store::Table::Journal, number, 0, {}};
+    const CalendarItem::Extension* dateText = entry.extension(kDateProperty);
+    const std::string* unreadDate = nullptr;
+    if (entry.startDate) {
+        const DateAndTime when{{entry.startDate->year(), entry.startDate->month(), entry.startDate->day()},
+                               entry.startTime};
+        if (dateText && readDateAndTime(dateText->value) == when)
+            draft["Date"] = dateText->value;
+        else
+            draft["Date"] =
+                writeDate(*entry.startDate) + (entry.startTime ? " " + writeTime(*entry.startTime) : "");
+    } else if (dateText) {
+        draft["Date"] = dateText->value;
+        unreadDate = &dateText->value;
+        context.dateKeptAsText(item, "Date", dateText->value);
+    }
+    item.title = !draft["Date"].empty() ? draft["Date"] : entry.summary;
+    draft["Entry"] = withoutLines(joined(entry.descriptions, "\n\n"), unreadDate, nullptr);
+    importCustom(draft, entry, context);
+    importExtras(draft, entry, context);
+    if (!draft.hasText()) {
+        context.skip("journal entry", "it holds nothing the organizer keeps");
+        return {};
+    }
+    return finishDraft(draft, item, context);
+}
+
+} // namespace
+
+std::vector<CalendarItem> moduleRecordsToCalendar(store::Table table,
+                                                  const std::vector<std::vector<std::string>>& records,
+                                                  const std::vector<int>& numbers, const std::string& uidSeed,
+                                                  const Captions& captions, ExportSummary& summary) {
+    std::vector<CalendarItem> items;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const std::vector<std::string>& record = records[r];
+        const int number = numbers[r];
+        ItemRef item{table, number, 0, {}};
+        if (table == store::Table::Planner) {
+            item.title = !textOf(record, table, "Event").empty() ? textOf(record, table, "Event")
+                                                                 : textOf(record, table, "Date");
+            items.push_back(eventOf(record, item, captions, summary));
+        } else {
+            item.title = textOf(record, table, "Date");
+            items.push_back(journalEntryOf(record, item, captions, summary));
+        }
+        items.back().uid = uidOf(uidSeed, table, number);
+    }
+    return items;
+}
+
+std::vector<std::vector<std::string>>
+moduleRecordsFromCalendar(store::Table table, const CalendarRead& calendar, ImportContext& context) {
+    std::vector<std::vector<std::string>> records;
+    const CalendarItem::Kind kind =
+        table == store::Table::Planner ? CalendarItem::Kind::Event : CalendarItem::Kind::Journal;
+    int number = 0;
+    for (const CalendarItem& item : calendar.items) {
+        if (context.stopAsked())
+            break;
+        if (item.kind != kind)
+            continue;
+        ++number;
+        std::vector<std::string> record =
+            kind == CalendarItem::Kind::Event
+                ? eventRecord(item, number, calendar.writtenByOrganizer, context)
+                : journalRecord(item, number, context);
+        if (!record.empty())
+            records.push_back(std::move(record));
+    }
+    return records;
+}
+
+} // namespace formats

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "formats/Draft.h"
+#include "formats/ModuleFields.h"
+#include "formats/Summary.h"
+#include "formats/VCard.h"
+
+#include <string>
+#include <vector>
+
+namespace formats {
+
+// The Phone/Address Book in vCard: each record one card, each card one record.
+
+// The cards of the records (texts in the order of moduleFields(Phone), numbers their places in the
+// module), in vCard 4.0. A date that cannot be read goes in as text and is counted in the summary.
+std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& records,
+                                const std::vector<int>& numbers, const Captions& captions,
+                                ExportSummary& summary);
+
+// One record per card that holds something the organizer keeps, fitted to the fields; what has no field
+// of its own goes into the notes, what the organizer does not keep is counted in the summary.
+std::vector<std::vector<std::string>> phoneRecordsFromVCards(const std::vector<VCard>& cards,
+                                                             ImportContext& context);
+
+} // namespace formats

@@ -1,0 +1,375 @@
+#include "formats/InputFile.h"
+#include "formats/Text.h"
+#include "formats/VCard.h"
+#include "store/Schema.h"
+
+namespace formats {
+namespace {
+
+struct PhysicalLine {
+    std::string_view text;
+    int number = 0;
+};
+
+std::vector<PhysicalLine> physicalLines(std::string_view text) {
+    std::vector<PhysicalLine> lines;
+    std::size_t start = 0;
+    int number = 1;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.push_back({text.substr(start, end - start), number++});
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool isFoldContinuation(std::string_view line) {
+    return !line.empty() && (line.front() == ' ' || line.front() == '\t');
+}
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+// Splits at a separator that is not inside double quotes.
+std::vector<std::string_view> splitOutsideQuotes(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (text[i] == separator && !quoted) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// RFC 6868: ^n a line break, ^' a double quote, ^^ a caret.
+std::string caretDecoded(std::string_view text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '^' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == 'n' || next == 'N') {
+                result += '\n';
+                ++i;
+                continue;
+            }
+            if (next == '\'') {
+                result += '"';
+                ++i;
+                continue;
+            }
+            if (next == '^') {
+                result += '^';
+                ++i;
+                continue;
+            }
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+std::string unquoted(std::string_view value, bool& wasQuoted) {
+    std::string trimmed = trim(value);
+    wasQuoted = trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"';
+    if (wasQuoted)
+        trimmed = trimmed.substr(1, trimmed.size() - 2);
+    return caretDecoded(trimmed);
+}
+
+bool isEncodingWord(std::string_view word) {
+    for (const char* encoding : {"7BIT", "8BIT", "QUOTED-PRINTABLE", "BASE64", "B"})
+        if (store::equalsIgnoringCase(word, encoding))
+            return true;
+    return false;
+}
+
+void addParameter(VCardProperty& property, std::string_view token) {
+    const auto equals = token.find('=');
+    if (equals == std::string_view::npos) {
+        const std::string word = trim(token);
+        if (word.empty())
+            return;
+        property.parameters.push_back({isEncodingWord(word) ? "ENCODING" : "TYPE", {word}});
+        return;
+    }
+    VCardParameter parameter{upper(trim(token.substr(0, equals))), {}};
+    for (std::string_view piece : splitOutsideQuotes(token.substr(equals + 1), ',')) {
+        bool wasQuoted = false;
+        std::string value = unquoted(piece, wasQuoted);
+        // TYPE="home,voice" lists its types inside the quotes (RFC 6350); other quoted values are whole.
+        if (wasQuoted && parameter.name == "TYPE") {
+            for (std::string_view type : splitOutsideQuotes(value, ','))
+                parameter.values.push_back(trim(type));
+        } else {
+            parameter.values.push_back(std::move(value));
+        }
+    }
+    property.parameters.push_back(std::move(parameter));
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string quotedPrintableDecoded(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '=' && i + 2 < text.size()) {
+            const int high = hexDigit(text[i + 1]);
+            const int low = hexDigit(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                bytes += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        bytes += text[i];
+    }
+    return bytes;
+}
+
+bool isBase64Line(std::string_view line) {
+    if (isBlank(line))
+        return false;
+    for (char c : line) {
+        const bool base64 = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '+' || c == '/' || c == '=' || c == ' ' || c == '\t';
+        if (!base64)
+            return false;
+    }
+    return true;
+}
+
+std::string atLine(int line, const std::string& what) {
+    return "line " + std::to_string(line) + ": " + what;
+}
+
+// The colon that ends the name and parameters: the first one outside double quotes.
+std::size_t valueColon(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string decodedValue(const VCardProperty& property, std::string_view raw) {
+    std::string bytes(raw);
+    const auto encoding = property.parameter("ENCODING");
+    if (encoding && store::equalsIgnoringCase(*encoding, "QUOTED-PRINTABLE"))
+        bytes = quotedPrintableDecoded(bytes);
+    const auto charset = property.parameter("CHARSET");
+    if (charset && !store::equalsIgnoringCase(*charset, "UTF-8")) {
+        std::string utf8;
+        if (decodeCharset(bytes, *charset, utf8))
+            return utf8;
+    }
+    if (isValidUtf8(bytes))
+        return bytes;
+    return fromWindows1252(bytes);
+}
+
+// Whether a first line is a quoted-printable property, whose soft line breaks join lines as they stand.
+bool isQuotedPrintableLine(std::string_view line) {
+    const std::size_t colon = valueColon(line);
+    if (colon == std::string_view::npos)
+        return false;
+    const std::string head = upper(line.substr(0, colon));
+    return head.find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+} // namespace
+
+bool VCardProperty::hasType(std::string_view type) const {
+    for (const VCardParameter& parameter : parameters)
+        if (parameter.name == "TYPE")
+            for (const std::string& value : parameter.values)
+                if (store::equalsIgnoringCase(value, type))
+                    return true;
+    return false;
+}
+
+std::optional<std::string> VCardProperty::parameter(std::string_view name) const {
+    for (const VCardParameter& parameter : parameters)
+        if (store::equalsIgnoringCase(parameter.name, name) && !parameter.values.empty())
+            return parameter.values.front();
+    return std::nullopt;
+}
+
+namespace {
+
+VCardRead readCards(std::string_view text, const std::stop_token& stop) {
+    VCardRead result;
+    const std::vector<PhysicalLine> lines = physicalLines(text);
+    std::optional<VCard> card;
+    int nested = 0;
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        if (stop.stop_requested()) {
+            result.problem = kReadingCancelled;
+            return result;
+        }
+        const int number = lines[i].number;
+        std::string logical(lines[i].text);
+        ++i;
+        if (isQuotedPrintableLine(logical)) {
+            // A soft line break ("=" at the end) joins the next line as it stands, blanks and all.
+            while (!logical.empty() && logical.back() == '=' && i < lines.size()) {
+                logical.pop_back();
+                logical.append(lines[i].text);
+                ++i;
+            }
+        } else {
+            while (i < lines.size() && isFoldContinuation(lines[i].text)) {
+                logical.append(lines[i].text.substr(1));
+                ++i;
+            }
+        }
+        if (isBlank(logical))
+            continue;
+        if (!card) {
+            if (store::equalsIgnoringCase(trim(logical), "BEGIN:VCARD")) {
+                card = VCard{number, {}, {}, 0};
+                continue;
+            }
+            result.problem =
+                atLine(number, "expected \"BEGIN:VCARD\" but found " + quotedPiece(trim(logical)));
+            return result;
+        }
+        const std::size_t colon = valueColon(logical);
+        if (colon == std::string::npos) {
+            if (nested > 0)
+                continue;
+            result.problem = atLine(number, quotedPiece(trim(logical)) +
+                                                " is not a property line (a name, \":\" and a value)");
+            return result;
+        }
+        const std::string_view head = std::string_view(logical).substr(0, colon);
+        const std::vector<std::string_view> tokens = splitOutsideQuotes(head, ';');
+        VCardProperty property;
+        property.line = number;
+        std::string_view name = tokens.front();
+        if (const auto dot = name.rfind('.'); dot != std::string_view::npos) {
+            property.group = trim(name.substr(0, dot));
+            name = name.substr(dot + 1);
+        }
+        property.name = upper(trim(name));
+        if (property.name.empty()) {
+            result.problem =
+                atLine(number, quotedPiece(trim(logical)) + " has no property name before \":\"");
+            return result;
+        }
+        const std::string valueText = trim(std::string_view(logical).substr(colon + 1));
+        if (property.name == "BEGIN" || property.name == "END") {
+            const bool aCard = store::equalsIgnoringCase(valueText, "VCARD");
+            if (property.name == "BEGIN" && aCard) {
+                ++nested;
+                ++card->nestedCards;
+            } else if (property.name == "END" && aCard && nested > 0) {
+                --nested;
+            } else if (property.name == "END" && aCard) {
+                result.cards.push_back(std::move(*card));
+                card.reset();
+            } else if (nested == 0) {
+                result.problem = atLine(number, quotedPiece(trim(logical)) + " does not belong in a card");
+                return result;
+            }
+            continue;
+        }
+        for (std::size_t t = 1; t < tokens.size(); ++t)
+            addParameter(property, tokens[t]);
+
+        std::string raw = std::string(std::string_view(logical).substr(colon + 1));
+        const auto encoding = property.parameter("ENCODING");
+        if (encoding &&
+            (store::equalsIgnoringCase(*encoding, "BASE64") || store::equalsIgnoringCase(*encoding, "B"))) {
+            property.binary = true;
+            // vCard 2.1 data goes on over lines of its own up to a blank line.
+            while (i < lines.size() && isBase64Line(lines[i].text))
+                ++i;
+            if (i < lines.size() && isBlank(lines[i].text))
+                ++i;
+            raw.clear();
+        }
+        if (nested > 0)
+            continue;
+        property.value = decodedValue(property, raw);
+        if (property.name == "VERSION")
+            card->version = trim(property.value);
+        card->properties.push_back(std::move(property));
+    }
+    if (card) {
+        result.problem =
+            atLine(card->line, "the card that begins here has no \"END:VCARD\" (the file may be cut short)");
+        return result;
+    }
+    return result;
+}
+
+} // namespace
+
+VCardRead readVCards(std::string_view text, const std::stop_token& stop) {
+    VCardRead result = readCards(text, stop);
+    // A file with a fault gives no cards at all, so nothing of it is taken by mistake.
+    if (!result.problem.empty())
+        result.cards.clear();
+    return result;
+}
+
+std::string unescapeVCardText(std::string_view value) {
+    std::string result;
+    result.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            result += (next == 'n' || next == 'N') ? '\n' : next;
+            continue;
+        }
+        result += value[i];
+    }
+    return unixLineBreaks(result);
+}
+
+std::vector<std::string> splitVCardValue(std::string_view value, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (value[i] == separator) {
+            parts.push_back(unescapeVCardText(value.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    parts.push_back(unescapeVCardText(value.substr(start)));
+    return parts;
+}
+
+} // namespace formats
