@@ -37,7 +37,7 @@ void sizesModulesPhrases(benchmark::internal::Benchmark* run) {
 std::vector<std::string> fieldNames(Table table, bool keyed) {
     std::vector<std::string> names;
     for (const auto& field : keyed ? search::keyedOrder(table) : search::scanOrder(table))
-        names.push_back(field.name);
+        names.push_back(field.name());
     return names;
 }
 

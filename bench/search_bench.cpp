@@ -44,7 +44,7 @@ void sizesAndModules(benchmark::internal::Benchmark* run) {
 
 std::string columnOf(const store::Connection& connection, store::Table table,
                      const search::SearchField& field) {
-    return store::quoteIdentifier(connection.columns(table)[connection.fieldIndex(table, field.name)]);
+    return store::quoteIdentifier(connection.columns(table)[connection.fieldIndex(table, field.name())]);
 }
 
 // "a, b, c" for the fields, or "trim(a, ' ') = ?1 OR trim(b, ' ') = ?1 ..." for the scan's comparison.

@@ -196,7 +196,7 @@ std::vector<std::string> fieldNames(store::Table table, Method method) {
     std::vector<std::string> names;
     for (const auto& field :
          method == Method::Containing ? search::keyedOrder(table) : search::scanOrder(table))
-        names.push_back(field.name);
+        names.push_back(field.name());
     return names;
 }
 

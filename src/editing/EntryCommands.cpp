@@ -28,9 +28,11 @@ void EntryCommands::save() {
     // Only a record being edited or added gets the blank; one already written by a tab change or
     // removed meanwhile is not touched.
     if (source.mode() != store::RecordSource::Mode::Browse) {
-        for (const std::string& notes : info.notesColumns)
+        for (const store::Field field : info.notesColumns) {
+            const std::string notes(store::fieldInfo(field).name);
             if (source.field(notes).empty())
                 source.setFieldAndShow(notes, " ");
+        }
     }
     if (module == ui::Module::Phone) {
         source.movePrevious();

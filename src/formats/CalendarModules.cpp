@@ -46,9 +46,8 @@ std::string withoutLines(const std::string& description, const std::string* date
     return description;
 }
 
-const std::string& textOf(const std::vector<std::string>& record, store::Table table,
-                          std::string_view field) {
-    return record[moduleFieldIndex(table, field)];
+const std::string& textOf(const std::vector<std::string>& record, Field field) {
+    return record[store::fieldIndex(field)];
 }
 
 std::string notesText(const std::string& notes) {
@@ -89,8 +88,8 @@ CalendarItem eventOf(const std::vector<std::string>& record, const ItemRef& item
                      ExportSummary& summary) {
     const store::Table table = store::Table::Planner;
     CalendarItem event;
-    const std::string& dateText = textOf(record, table, "Date");
-    const std::string& timeText = textOf(record, table, "Time");
+    const std::string& dateText = textOf(record, Field::PlannerDate);
+    const std::string& timeText = textOf(record, Field::Time);
     std::vector<std::pair<std::string, std::string>> unread;
     const auto day = readDate(dateText);
     if (day && day->hasYear()) {
@@ -119,14 +118,15 @@ CalendarItem eventOf(const std::vector<std::string>& record, const ItemRef& item
             summary.datesAsText.push_back({item, "Time", timeText});
         }
     }
-    event.summary = textOf(record, table, "Event");
-    event.location = textOf(record, table, "Location");
-    if (const std::string& who = textOf(record, table, "WithWho"); !who.empty())
+    event.summary = textOf(record, Field::Event);
+    event.location = textOf(record, Field::Location);
+    if (const std::string& who = textOf(record, Field::WithWho); !who.empty())
         event.attendees.push_back(who);
-    const std::string description = withLines(notesText(textOf(record, table, "Notes")), textLines(unread));
+    const std::string description =
+        withLines(notesText(textOf(record, Field::PlannerNotes)), textLines(unread));
     if (!description.empty())
         event.descriptions.push_back(description);
-    exportCustom(event, table, textOf(record, table, "Custom"), captions);
+    exportCustom(event, table, textOf(record, Field::PlannerCustom), captions);
     if (!dateText.empty())
         event.extensions.push_back({std::string(kDateProperty), {}, dateText});
     if (!timeText.empty())
@@ -139,7 +139,7 @@ CalendarItem journalEntryOf(const std::vector<std::string>& record, const ItemRe
     const store::Table table = store::Table::Journal;
     CalendarItem entry;
     entry.kind = CalendarItem::Kind::Journal;
-    const std::string& dateText = textOf(record, table, "Date");
+    const std::string& dateText = textOf(record, Field::JournalDate);
     std::vector<std::pair<std::string, std::string>> unread;
     const auto when = readDateAndTime(dateText);
     if (when && when->day.hasYear()) {
@@ -149,10 +149,10 @@ CalendarItem journalEntryOf(const std::vector<std::string>& record, const ItemRe
         unread.emplace_back("Date", dateText);
         summary.datesAsText.push_back({item, "Date", dateText});
     }
-    const std::string description = withLines(notesText(textOf(record, table, "Entry")), textLines(unread));
+    const std::string description = withLines(notesText(textOf(record, Field::Entry)), textLines(unread));
     if (!description.empty())
         entry.descriptions.push_back(description);
-    exportCustom(entry, table, textOf(record, table, "Custom"), captions);
+    exportCustom(entry, table, textOf(record, Field::JournalCustom), captions);
     if (!dateText.empty())
         entry.extensions.push_back({std::string(kDateProperty), {}, dateText});
     return entry;
@@ -195,12 +195,13 @@ void importCustom(Draft& draft, const CalendarItem& item, ImportContext& context
         table == store::Table::Planner ? store::Caption::Calendar : store::Caption::Journal;
     const std::string caption = trim(context.captions()[static_cast<int>(which)]);
     const CommonProperty common = commonPropertyOfCaption(table, caption);
-    const std::string_view notes = table == store::Table::Planner ? "Notes" : "Entry";
+    const Field notes = store::notesField(table);
+    const Field custom = store::customField(table);
     auto place = [&](CommonProperty property, const std::string& label, const std::string& text) {
         if (isBlank(text))
             return;
-        if (common == property && draft["Custom"].empty())
-            draft["Custom"] = text;
+        if (common == property && draft[custom].empty())
+            draft[custom] = text;
         else
             context.keepInNotes(draft, notes, label, text);
     };
@@ -211,8 +212,8 @@ void importCustom(Draft& draft, const CalendarItem& item, ImportContext& context
     for (const CalendarItem::Extension& extension : item.extensions) {
         if (!store::equalsIgnoringCase(extension.name, kCustomProperty))
             continue;
-        if (store::equalsIgnoringCase(trim(extension.caption), caption) && draft["Custom"].empty())
-            draft["Custom"] = extension.value;
+        if (store::equalsIgnoringCase(trim(extension.caption), caption) && draft[custom].empty())
+            draft[custom] = extension.value;
         else
             context.keepInNotes(draft, notes, extension.caption.empty() ? "Custom" : trim(extension.caption),
                                 extension.value);
@@ -220,7 +221,7 @@ void importCustom(Draft& draft, const CalendarItem& item, ImportContext& context
 }
 
 void importExtras(Draft& draft, const CalendarItem& item, ImportContext& context) {
-    const std::string_view notes = draft.table() == store::Table::Planner ? "Notes" : "Entry";
+    const Field notes = store::notesField(draft.table());
     if (!item.recurrence.empty())
         context.keepInNotes(draft, notes, "Repeats", item.recurrence);
     for (const auto& [label, text] : item.notes)
@@ -240,18 +241,19 @@ std::vector<std::string> eventRecord(const CalendarItem& event, int number, bool
     std::string ends; // the last day of an event of several days
     if (event.startDate) {
         const DayOfYear day{event.startDate->year(), event.startDate->month(), event.startDate->day()};
-        draft["Date"] = dateText && readDate(dateText->value) == day ? dateText->value : writeDate(day);
+        draft[Field::PlannerDate] =
+            dateText && readDate(dateText->value) == day ? dateText->value : writeDate(day);
         if (event.startTime) {
             // An end past midnight still reads as a span of the evening.
             const bool sameDay = !event.endDate || (event.endTime && *event.endTime < *event.startTime &&
                                                     *event.endDate == event.startDate->addDays(1));
             const TimeText expected{false, *event.startTime, sameDay ? event.endTime : std::nullopt};
             if (timeText && readTime(timeText->value) == expected)
-                draft["Time"] = timeText->value;
+                draft[Field::Time] = timeText->value;
             else if (expected.end)
-                draft["Time"] = writeTimeSpan(expected.start, *expected.end);
+                draft[Field::Time] = writeTimeSpan(expected.start, *expected.end);
             else
-                draft["Time"] = writeTime(expected.start);
+                draft[Field::Time] = writeTime(expected.start);
             if (!sameDay && event.endDate) {
                 ends = writeDate(*event.endDate);
                 if (event.endTime)
@@ -264,33 +266,33 @@ std::vector<std::string> eventRecord(const CalendarItem& event, int number, bool
                     unreadTime = &timeText->value;
                     context.dateKeptAsText(item, "Time", timeText->value);
                 }
-                draft["Time"] = !time || time->allDay ? timeText->value : std::string(kAllDay);
+                draft[Field::Time] = !time || time->allDay ? timeText->value : std::string(kAllDay);
             } else {
                 // The organizer writes an appointment without a time as a day; other programs mean the whole
                 // day.
-                draft["Time"] = ours ? std::string() : std::string(kAllDay);
+                draft[Field::Time] = ours ? std::string() : std::string(kAllDay);
             }
             if (event.endDate)
                 ends = writeDate(*event.endDate);
         }
     } else {
         if (dateText) {
-            draft["Date"] = dateText->value;
+            draft[Field::PlannerDate] = dateText->value;
             unreadDate = &dateText->value;
             context.dateKeptAsText(item, "Date", dateText->value);
         }
         if (timeText) {
-            draft["Time"] = timeText->value;
+            draft[Field::Time] = timeText->value;
             unreadTime = &timeText->value;
         }
     }
     if (item.title.empty())
-        item.title = draft["Date"];
-    draft["Event"] = event.summary;
-    draft["Location"] = event.location;
-    draft["WithWho"] = joined(event.attendees, ", ");
-    draft["Notes"] = withoutLines(joined(event.descriptions, "\n\n"), unreadDate, unreadTime);
-    context.keepInNotes(draft, "Notes", "Ends", ends);
+        item.title = draft[Field::PlannerDate];
+    draft[Field::Event] = event.summary;
+    draft[Field::Location] = event.location;
+    draft[Field::WithWho] = joined(event.attendees, ", ");
+    draft[Field::PlannerNotes] = withoutLines(joined(event.descriptions, "\n\n"), unreadDate, unreadTime);
+    context.keepInNotes(draft, Field::PlannerNotes, "Ends", ends);
     importCustom(draft, event, context);
     importExtras(draft, event, context);
     if (!draft.hasText()) {
@@ -309,17 +311,17 @@ std::vector<std::string> journalRecord(const CalendarItem& entry, int number, Im
         const DateAndTime when{{entry.startDate->year(), entry.startDate->month(), entry.startDate->day()},
                                entry.startTime};
         if (dateText && readDateAndTime(dateText->value) == when)
-            draft["Date"] = dateText->value;
+            draft[Field::JournalDate] = dateText->value;
         else
-            draft["Date"] =
+            draft[Field::JournalDate] =
                 writeDate(*entry.startDate) + (entry.startTime ? " " + writeTime(*entry.startTime) : "");
     } else if (dateText) {
-        draft["Date"] = dateText->value;
+        draft[Field::JournalDate] = dateText->value;
         unreadDate = &dateText->value;
         context.dateKeptAsText(item, "Date", dateText->value);
     }
-    item.title = !draft["Date"].empty() ? draft["Date"] : entry.summary;
-    draft["Entry"] = withoutLines(joined(entry.descriptions, "\n\n"), unreadDate, nullptr);
+    item.title = !draft[Field::JournalDate].empty() ? draft[Field::JournalDate] : entry.summary;
+    draft[Field::Entry] = withoutLines(joined(entry.descriptions, "\n\n"), unreadDate, nullptr);
     importCustom(draft, entry, context);
     importExtras(draft, entry, context);
     if (!draft.hasText()) {
@@ -341,11 +343,11 @@ std::vector<CalendarItem> moduleRecordsToCalendar(store::Table table,
         const int number = numbers[r];
         ItemRef item{table, number, 0, {}};
         if (table == store::Table::Planner) {
-            item.title = !textOf(record, table, "Event").empty() ? textOf(record, table, "Event")
-                                                                 : textOf(record, table, "Date");
+            item.title = !textOf(record, Field::Event).empty() ? textOf(record, Field::Event)
+                                                               : textOf(record, Field::PlannerDate);
             items.push_back(eventOf(record, item, captions, summary));
         } else {
-            item.title = textOf(record, table, "Date");
+            item.title = textOf(record, Field::JournalDate);
             items.push_back(journalEntryOf(record, item, captions, summary));
         }
         items.back().uid = uidOf(uidSeed, table, number);

@@ -6,6 +6,8 @@
 #include "formats/Text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <vector>
@@ -26,14 +28,19 @@ enum class Role {
     EndDate,     // the day an appointment ends, noted when it is not its day
     AllDay,      // "True" for an appointment of the whole day
     Grouped,     // part of a numbered group of columns ("Phone 1 - Label", "Phone 1 - Value")
+    DatePart,    // the year, month or day of a birthday or anniversary, in a column of its own
 };
+
+// Which part of a date a DatePart column holds.
+enum class DatePart { Year, Month, Day };
 
 struct Column {
     Role role = Role::Unknown;
-    std::string field;                              // Field, AppendField
+    store::Field field = store::Field::FName;       // Field, AppendField
     CommonProperty property = CommonProperty::None; // Common
     Place place = Place::Person;                    // Common, Phone, NotesLine
     std::string label;                              // NotesLine, and Common in the calendar and diary
+    DatePart part = DatePart::Day;                  // DatePart, with field the date it is part of
 };
 
 struct Synonym {
@@ -41,10 +48,10 @@ struct Synonym {
     Column column;
 };
 
-Column field(const char* name) {
+Column field(store::Field name) {
     return {Role::Field, name};
 }
-Column append(const char* name) {
+Column append(store::Field name) {
     return {Role::AppendField, name};
 }
 Column common(CommonProperty property, Place place = Place::Person) {
@@ -53,50 +60,59 @@ Column common(CommonProperty property, Place place = Place::Person) {
 Column notesLine(const char* label, Place place = Place::Person) {
     return {Role::NotesLine, {}, CommonProperty::None, place, label};
 }
+Column datePart(store::Field date, DatePart part) {
+    return {Role::DatePart, date, CommonProperty::None, Place::Person, {}, part};
+}
 
 const std::vector<Synonym>& phoneSynonyms() {
     using C = CommonProperty;
     static const std::vector<Synonym> synonyms = {
-        {{"firstname", "givenname", "first", "forename"}, field("FName")},
-        {{"middlename", "additionalname", "middle", "middlenames", "additionalnames"}, field("MName")},
-        {{"lastname", "familyname", "surname", "last"}, field("LName")},
-        {{"birthday", "birthdate", "dateofbirth", "bday", "dob"}, field("BDay")},
-        {{"anniversary", "weddinganniversary"}, field("Ann")},
-        {{"homeareacode"}, field("HAreacode")},
-        {{"businessareacode", "workareacode"}, field("BAreacode")},
-        {{"homephone", "phonehome", "homephonenumber", "privatephone", "hometelephone"}, field("HPhone")},
+        {{"firstname", "givenname", "first", "forename"}, field(Field::FName)},
+        {{"middlename", "additionalname", "middle", "middlenames", "additionalnames"}, field(Field::MName)},
+        {{"lastname", "familyname", "surname", "last"}, field(Field::LName)},
+        {{"birthday", "birthdate", "dateofbirth", "bday", "dob"}, field(Field::BDay)},
+        {{"anniversary", "weddinganniversary"}, field(Field::Ann)},
+        {{"birthyear"}, datePart(Field::BDay, DatePart::Year)},
+        {{"birthmonth"}, datePart(Field::BDay, DatePart::Month)},
+        {{"anniversaryyear"}, datePart(Field::Ann, DatePart::Year)},
+        {{"anniversarymonth"}, datePart(Field::Ann, DatePart::Month)},
+        {{"anniversaryday"}, datePart(Field::Ann, DatePart::Day)},
+        {{"homeareacode"}, field(Field::HAreacode)},
+        {{"businessareacode", "workareacode"}, field(Field::BAreacode)},
+        {{"homephone", "phonehome", "homephonenumber", "privatephone", "hometelephone"},
+         field(Field::HPhone)},
         {{"businessphone", "workphone", "officephone", "businessphonenumber", "workphonenumber"},
-         field("BPhone")},
+         field(Field::BPhone)},
         {{"phone", "telephone", "phonenumber", "primaryphone", "mainphone"}, {Role::Phone}},
         {{"homephone2", "otherphone", "carphone", "homephone3"}, notesLine("Other phone", Place::Home)},
         {{"businessphone2", "companymainphone", "assistantsphone", "businessphone3"},
          notesLine("Other business phone", Place::Work)},
         {{"homeaddress", "homestreet", "homestreetaddress", "homeaddressstreet", "homeaddress1",
           "homeaddressline1"},
-         field("HAddress")},
-        {{"homeaddress2", "homestreet2", "homestreet3", "homeaddressline2"}, append("HAddress")},
-        {{"homecity", "homelocality", "homeaddresscity", "homecityname"}, field("HCity")},
+         field(Field::HAddress)},
+        {{"homeaddress2", "homestreet2", "homestreet3", "homeaddressline2"}, append(Field::HAddress)},
+        {{"homecity", "homelocality", "homeaddresscity", "homecityname"}, field(Field::HCity)},
         {{"homestate", "homeregion", "homeprovince", "homestateprovince", "homeaddressstate"},
-         field("HState")},
+         field(Field::HState)},
         {{"homezip", "homezipcode", "homepostalcode", "homepostcode", "homeaddresszip",
           "homeaddresspostalcode"},
-         field("HZIP")},
+         field(Field::HZIP)},
         {{"homecountry", "homecountryregion", "homeaddresscountry"}, notesLine("Home Country", Place::Home)},
         {{"businessaddress", "businessstreet", "businessstreetaddress", "workaddress", "workstreet",
           "businessaddress1", "workaddress1", "businessaddressline1"},
-         field("BAddress")},
+         field(Field::BAddress)},
         {{"businessaddress2", "businessstreet2", "businessstreet3", "workaddress2", "workstreet2"},
-         append("BAddress")},
-        {{"businesscity", "workcity", "businessaddresscity"}, field("BCity")},
+         append(Field::BAddress)},
+        {{"businesscity", "workcity", "businessaddresscity"}, field(Field::BCity)},
         {{"businessstate", "workstate", "businessregion", "businessprovince", "businessstateprovince"},
-         field("BState")},
+         field(Field::BState)},
         {{"businesszip", "businesszipcode", "businesspostalcode", "businesspostcode", "workzip",
           "workzipcode", "workpostalcode"},
-         field("BZIP")},
+         field(Field::BZIP)},
         {{"businesscountry", "businesscountryregion", "workcountry"},
          notesLine("Business Country", Place::Work)},
-        {{"notes", "note", "comments", "comment", "homenotes"}, field("HNotes")},
-        {{"businessnotes", "worknotes"}, field("BNotes")},
+        {{"notes", "note", "comments", "comment", "homenotes"}, field(Field::HNotes)},
+        {{"businessnotes", "worknotes"}, field(Field::BNotes)},
         {{"email", "emailaddress", "primaryemail", "email1", "email1address", "emailaddress1", "mail",
           "email2address", "email2", "secondaryemail", "email3address", "email3", "otheremail"},
          common(C::Email)},
@@ -125,17 +141,17 @@ const std::vector<Synonym>& phoneSynonyms() {
 
 const std::vector<Synonym>& plannerSynonyms() {
     static const std::vector<Synonym> synonyms = {
-        {{"date", "startdate", "day", "eventdate"}, field("Date")},
-        {{"time", "starttime", "start"}, field("Time")},
+        {{"date", "startdate", "day", "eventdate"}, field(Field::PlannerDate)},
+        {{"time", "starttime", "start"}, field(Field::Time)},
         {{"endtime", "end"}, {Role::EndTime}},
         {{"enddate"}, {Role::EndDate}},
         {{"alldayevent", "allday"}, {Role::AllDay}},
-        {{"event", "subject", "title", "summary", "what"}, field("Event")},
-        {{"location", "place", "where", "venue"}, field("Location")},
+        {{"event", "subject", "title", "summary", "what"}, field(Field::Event)},
+        {{"location", "place", "where", "venue"}, field(Field::Location)},
         {{"withwho", "with", "who", "attendees", "requiredattendees", "participants", "companion", "guests"},
-         field("WithWho")},
-        {{"optionalattendees"}, append("WithWho")},
-        {{"notes", "note", "description", "details", "comments"}, field("Notes")},
+         field(Field::WithWho)},
+        {{"optionalattendees"}, append(Field::WithWho)},
+        {{"notes", "note", "description", "details", "comments"}, field(Field::PlannerNotes)},
         {{"categories", "category", "tags"},
          {Role::Common, {}, CommonProperty::Categories, Place::Person, "Categories"}},
     };
@@ -144,9 +160,9 @@ const std::vector<Synonym>& plannerSynonyms() {
 
 const std::vector<Synonym>& journalSynonyms() {
     static const std::vector<Synonym> synonyms = {
-        {{"date", "day", "entrydate", "created", "datecreated"}, field("Date")},
+        {{"date", "day", "entrydate", "created", "datecreated"}, field(Field::JournalDate)},
         {{"entry", "text", "body", "content", "contents", "notes", "note", "journal", "diary", "description"},
-         field("Entry")},
+         field(Field::Entry)},
         {{"title", "subject", "summary", "heading"},
          {Role::Common, {}, CommonProperty::Summary, Place::Person, "Title"}},
         {{"categories", "category", "tags", "tag"},
@@ -208,9 +224,9 @@ Column columnOf(store::Table table, const std::string& header, const Captions& c
     if (key.empty())
         return {};
     // The organizer's own labels and field names come first, the user's captions among them.
-    for (const ModuleField& candidate : moduleFields(table))
+    for (const FieldInfo& candidate : moduleFields(table))
         if (key == matchKey(fieldLabel(candidate, captions)) || key == matchKey(candidate.name))
-            return Column{Role::Field, std::string(candidate.name)};
+            return Column{Role::Field, candidate.field};
     for (const Synonym& synonym : synonymsOf(table))
         for (const char* listed : synonym.keys)
             if (key == listed)
@@ -221,15 +237,8 @@ Column columnOf(store::Table table, const std::string& header, const Captions& c
 }
 
 // Where a text without a field of its own goes in a module.
-std::string_view notesFieldOf(store::Table table, Place place) {
-    switch (table) {
-    case store::Table::Planner:
-        return "Notes";
-    case store::Table::Journal:
-        return "Entry";
-    default:
-        return notesOf(place);
-    }
+Field notesFieldOf(store::Table table, Place place) {
+    return table == store::Table::Phone ? notesOf(place) : store::notesField(table);
 }
 
 // One group's values in a row: the place and kind its label names, and its texts (" ::: " parts several).
@@ -292,7 +301,7 @@ void placeGroup(Draft& draft, const ColumnGroup& group, const CsvRow& row,
     } else if (group.kind == "organization") {
         placeCommonValue(draft, customFields, CommonProperty::Company, Place::Work, part("name"), context);
         placeCommonValue(draft, customFields, CommonProperty::JobTitle, Place::Work, part("title"), context);
-        context.keepInNotes(draft, "BNotes", "Department", part("department"));
+        context.keepInNotes(draft, Field::BNotes, "Department", part("department"));
     }
 }
 
@@ -304,21 +313,21 @@ bool isTrue(std::string_view text) {
 std::string rowTitle(store::Table table, const Draft& draft) {
     switch (table) {
     case store::Table::Phone:
-        return personTitle(draft["FName"], draft["MName"], draft["LName"]);
+        return personTitle(draft[Field::FName], draft[Field::MName], draft[Field::LName]);
     case store::Table::Planner:
-        return !isBlank(draft["Event"]) ? draft["Event"] : draft["Date"];
+        return !isBlank(draft[Field::Event]) ? draft[Field::Event] : draft[Field::PlannerDate];
     default:
-        return draft["Date"];
+        return draft[Field::JournalDate];
     }
 }
 
 // Puts a common property of the calendar or the diary into the custom field its caption names, else the
 // notes.
 void placeModuleCommon(Draft& draft, const Column& column, const std::string& text, ImportContext& context) {
-    const ModuleField& custom = moduleFields(draft.table())[moduleFieldIndex(draft.table(), "Custom")];
+    const FieldInfo& custom = store::fieldInfo(store::customField(draft.table()));
     const std::string caption = context.captions()[static_cast<int>(*custom.caption)];
-    if (commonPropertyOfCaption(draft.table(), caption) == column.property && draft["Custom"].empty()) {
-        draft["Custom"] = text;
+    if (commonPropertyOfCaption(draft.table(), caption) == column.property && draft[custom.field].empty()) {
+        draft[custom.field] = text;
         return;
     }
     context.keepInNotes(draft, custom.notes, column.label, text);
@@ -330,15 +339,53 @@ bool isNoDate(const std::string& text) {
     return !value.empty() && value.find_first_not_of("0/.-") == std::string::npos;
 }
 
-void placeField(Draft& draft, const std::string& fieldName, const std::string& header,
-                const std::string& text, ImportContext& context) {
-    const ModuleField& target = moduleFields(draft.table())[moduleFieldIndex(draft.table(), fieldName)];
-    if ((fieldName == "BDay" || fieldName == "Ann") && isNoDate(text))
+// The parts of a date read from a row, each with the column it came from.
+struct DateParts {
+    std::map<DatePart, std::pair<std::string, std::string>> texts; // part -> (text, header)
+
+    void add(DatePart part, std::string text, const std::string& header) {
+        texts[part] = {std::move(text), header};
+    }
+    int number(DatePart part) const {
+        const auto found = texts.find(part);
+        if (found == texts.end() || found->second.first.empty() ||
+            found->second.first.find_first_not_of("0123456789") != std::string::npos ||
+            found->second.first.size() > 4)
+            return 0;
+        return std::stoi(found->second.first);
+    }
+};
+
+// One date from its parts when they make a day (the year may be missing); otherwise each part is kept in
+// the notes as it was.
+void placeDateParts(Draft& draft, Field field, const DateParts& parts, ImportContext& context) {
+    const int year = parts.number(DatePart::Year);
+    const bool yearGiven = parts.texts.count(DatePart::Year) && !parts.texts.at(DatePart::Year).first.empty();
+    char iso[16];
+    if (year > 0)
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, parts.number(DatePart::Month),
+                      parts.number(DatePart::Day));
+    else
+        std::snprintf(iso, sizeof iso, "--%02d%02d", parts.number(DatePart::Month),
+                      parts.number(DatePart::Day));
+    const auto day = (yearGiven && year == 0) ? std::nullopt : readIsoDate(iso);
+    if (day && draft[field].empty()) {
+        draft[field] = writeDate(*day);
         return;
-    std::string& current = draft[fieldName];
+    }
+    for (const auto& [part, text] : parts.texts)
+        context.keepInNotes(draft, store::fieldInfo(field).notes, text.second, text.first);
+}
+
+void placeField(Draft& draft, Field field, const std::string& header, const std::string& text,
+                ImportContext& context) {
+    const FieldInfo& target = store::fieldInfo(field);
+    if ((field == Field::BDay || field == Field::Ann) && isNoDate(text))
+        return;
+    std::string& current = draft[field];
     if (current.empty())
         current = text;
-    else if (isNotesField(target))
+    else if (target.isNotes())
         current += "\n" + text;
     else
         context.keepInNotes(draft, target.notes, header, text);
@@ -348,15 +395,15 @@ void placeField(Draft& draft, const std::string& fieldName, const std::string& h
 
 std::string moduleRecordsToCsv(store::Table table, const std::vector<std::vector<std::string>>& records,
                                const Captions& captions) {
-    const auto& fields = moduleFields(table);
+    const auto fields = moduleFields(table);
     std::vector<std::string> header;
-    for (const ModuleField& field : fields)
+    for (const FieldInfo& field : fields)
         header.push_back(fieldLabel(field, captions));
     std::string text = csvRecord(header);
     for (const auto& record : records) {
         std::vector<std::string> row = record;
         for (std::size_t i = 0; i < fields.size(); ++i)
-            if (isNotesField(fields[i]) && row[i] == " ")
+            if (fields[i].isNotes() && row[i] == " ")
                 row[i].clear();
         text += csvRecord(row);
     }
@@ -403,6 +450,13 @@ std::vector<std::vector<std::string>> moduleRecordsFromCsv(store::Table table, c
     std::vector<Column> columns;
     for (const std::string& name : csv.header)
         columns.push_back(columnOf(table, name, context.captions()));
+    // Where a date comes in parts ("Birth Year", "Birth Month", "Birth Day"), its day column is a part too.
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].role == Role::Field && matchKey(csv.header[c]) == "birthday" &&
+            std::any_of(columns.begin(), columns.end(), [](const Column& other) {
+                return other.role == Role::DatePart && other.field == Field::BDay;
+            }))
+            columns[c] = datePart(Field::BDay, DatePart::Day);
     std::vector<bool> unknownWithText(columns.size(), false);
     const std::vector<PhoneSlot> customFields = phoneSlots(context.captions());
     const std::vector<ColumnGroup> groups =
@@ -412,6 +466,7 @@ std::vector<std::vector<std::string>> moduleRecordsFromCsv(store::Table table, c
     for (std::size_t r = 0; r < csv.rows.size() && !context.stopAsked(); ++r) {
         const CsvRow& row = csv.rows[r];
         Draft draft(table);
+        std::map<Field, DateParts> dateParts;
         std::string wholeName;
         std::string endTime;
         std::string endDate;
@@ -433,12 +488,12 @@ std::vector<std::vector<std::string>> moduleRecordsFromCsv(store::Table table, c
                 draft.append(column.field, ", ", text);
                 break;
             case Role::Phone:
-                if (draft["HAreacode"].empty() && draft["HPhone"].empty())
-                    draft["HPhone"] = text;
-                else if (draft["BAreacode"].empty() && draft["BPhone"].empty())
-                    draft["BPhone"] = text;
+                if (draft[Field::HAreacode].empty() && draft[Field::HPhone].empty())
+                    draft[Field::HPhone] = text;
+                else if (draft[Field::BAreacode].empty() && draft[Field::BPhone].empty())
+                    draft[Field::BPhone] = text;
                 else
-                    context.keepInNotes(draft, "HNotes", header, text);
+                    context.keepInNotes(draft, Field::HNotes, header, text);
                 break;
             case Role::Common:
                 if (table == store::Table::Phone)
@@ -463,24 +518,29 @@ std::vector<std::vector<std::string>> moduleRecordsFromCsv(store::Table table, c
                 break;
             case Role::Grouped:
                 break; // below, group by group
+            case Role::DatePart:
+                dateParts[column.field].add(column.part, trim(text), header);
+                break;
             }
         }
+        for (const auto& [date, parts] : dateParts)
+            placeDateParts(draft, date, parts, context);
         for (const ColumnGroup& group : groups)
             placeGroup(draft, group, row, customFields, context);
-        if (table == store::Table::Phone && !wholeName.empty() && draft["FName"].empty() &&
-            draft["MName"].empty() && draft["LName"].empty()) {
+        if (table == store::Table::Phone && !wholeName.empty() && draft[Field::FName].empty() &&
+            draft[Field::MName].empty() && draft[Field::LName].empty()) {
             const auto blank = wholeName.rfind(' ');
-            draft["FName"] = blank == std::string::npos ? wholeName : trim(wholeName.substr(0, blank));
+            draft[Field::FName] = blank == std::string::npos ? wholeName : trim(wholeName.substr(0, blank));
             if (blank != std::string::npos)
-                draft["LName"] = trim(wholeName.substr(blank + 1));
+                draft[Field::LName] = trim(wholeName.substr(blank + 1));
         }
         if (table == store::Table::Planner) {
-            if (!endTime.empty() && !draft["Time"].empty() && trim(draft["Time"]) != endTime)
-                draft["Time"] = trim(draft["Time"]) + " - " + endTime;
-            if (allDay && draft["Time"].empty())
-                draft["Time"] = std::string(kAllDay);
-            if (!endDate.empty() && endDate != trim(draft["Date"]))
-                context.keepInNotes(draft, "Notes", "Ends", endDate);
+            if (!endTime.empty() && !draft[Field::Time].empty() && trim(draft[Field::Time]) != endTime)
+                draft[Field::Time] = trim(draft[Field::Time]) + " - " + endTime;
+            if (allDay && draft[Field::Time].empty())
+                draft[Field::Time] = std::string(kAllDay);
+            if (!endDate.empty() && endDate != trim(draft[Field::PlannerDate]))
+                context.keepInNotes(draft, Field::PlannerNotes, "Ends", endDate);
         }
         const ItemRef item{table, static_cast<int>(r + 1), row.line, rowTitle(table, draft)};
         if (!draft.hasText()) {

@@ -17,13 +17,13 @@ public:
     explicit Draft(store::Table table);
 
     store::Table table() const { return table_; }
-    // The text of a module field (see moduleFields); an unknown name is a programming error.
-    std::string& operator[](std::string_view field);
-    const std::string& operator[](std::string_view field) const;
+    // The text of a field of the draft's module (a field of another module is a programming error).
+    std::string& operator[](Field field);
+    const std::string& operator[](Field field) const;
     const std::vector<std::string>& texts() const { return texts_; }
 
     // Adds text to a field, after the separator when the field holds text already.
-    void append(std::string_view field, std::string_view separator, std::string_view text);
+    void append(Field field, std::string_view separator, std::string_view text);
     bool hasText() const; // whether any field holds more than blanks
 
 private:
@@ -43,8 +43,7 @@ public:
     ImportSummary& summary() { return summary_; }
 
     // Keeps a text that has no field of its own as a line "label: text" of the draft's notes field.
-    void keepInNotes(Draft& draft, std::string_view notesField, std::string_view label,
-                     std::string_view text);
+    void keepInNotes(Draft& draft, Field notesField, std::string_view label, std::string_view text);
     // Counts a property (vCard, iCalendar) that the organizer does not keep.
     void ignoreProperty(std::string_view name);
     void dateKeptAsText(const ItemRef& item, std::string_view field, std::string_view text);

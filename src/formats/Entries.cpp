@@ -42,6 +42,38 @@ store::NewRecords batch(store::Table table, std::vector<std::vector<std::string>
     return {table, moduleFieldNames(table), std::move(records)};
 }
 
+std::string_view trimmedLine(std::string_view line) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    return line;
+}
+
+// What makes a text that begins like a calendar one the organizer does not read: events without the
+// calendar around them, or the older vCalendar 1.0. Empty for an iCalendar text.
+std::string calendarKindProblem(std::string_view text) {
+    bool calendar = false;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = trimmedLine(text.substr(start, end - start));
+        start = end + 1;
+        if (store::equalsIgnoringCase(line, "BEGIN:VCALENDAR"))
+            calendar = true;
+        else if (calendar && store::equalsIgnoringCase(line, "VERSION:1.0"))
+            return "it is a vCalendar 1.0 file, an older calendar format the organizer does not read (save "
+                   "it "
+                   "as iCalendar, version 2.0)";
+        else if (!line.empty() && (!calendar || store::equalsIgnoringCase(line.substr(0, 6), "BEGIN:")))
+            break; // the calendar's version comes before its first component
+    }
+    if (!calendar)
+        return "it is not a calendar (no BEGIN:VCALENDAR): its events are not inside a calendar";
+    return {};
+}
+
 EntriesRead refused(std::optional<Format> format, std::string why) {
     return {format, std::move(why), {}};
 }
@@ -69,6 +101,8 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
         break;
     }
     case Format::ICalendar: {
+        if (std::string problem = calendarKindProblem(text); !problem.empty())
+            return refused(format, problem);
         readAsUtf8(text, summary);
         const CalendarRead read = readCalendar(text);
         if (!read.problem.empty())
@@ -139,9 +173,9 @@ bool canExport(store::Table table, Format format) {
 }
 
 bool hasText(store::Table table, const std::vector<std::string>& record) {
-    const auto& fields = moduleFields(table);
+    const auto fields = moduleFields(table);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (record[i].empty() || (isNotesField(fields[i]) && record[i] == " "))
+        if (record[i].empty() || (fields[i].isNotes() && record[i] == " "))
             continue;
         return true;
     }

@@ -51,8 +51,11 @@ Format formatOfText(std::string_view text) {
             continue;
         if (store::equalsIgnoringCase(line, "BEGIN:VCARD"))
             return Format::VCard;
-        if (store::equalsIgnoringCase(line, "BEGIN:VCALENDAR"))
-            return Format::ICalendar;
+        // A calendar's own components without their calendar around them are a calendar cut short, which
+        // the calendar reader refuses by name, not a CSV file.
+        for (std::string_view begin : {"BEGIN:VCALENDAR", "BEGIN:VEVENT", "BEGIN:VTODO", "BEGIN:VJOURNAL"})
+            if (store::equalsIgnoringCase(line, begin))
+                return Format::ICalendar;
         return Format::Csv;
     }
     return Format::Csv;

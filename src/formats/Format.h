@@ -16,7 +16,8 @@ std::optional<Format> formatFromName(std::string_view name);
 std::string_view formatTitle(Format format);
 
 // The format a text is written in, found from its first line that is not blank: vCard and iCalendar
-// files begin with their BEGIN line; any other text is read as CSV, whose header row then decides.
+// files begin with their BEGIN line (an event, to-do or journal entry outside a calendar is taken as
+// iCalendar, so it is refused as such); any other text is read as CSV, whose header row then decides.
 Format formatOfText(std::string_view text);
 
 } // namespace formats

@@ -8,11 +8,11 @@ std::vector<PhoneSlot> phoneSlots(const Captions& captions) {
     const std::string personal = trim(captions[static_cast<int>(store::Caption::PhonePersonal)]);
     const std::string address = trim(captions[static_cast<int>(store::Caption::PhoneAddress)]);
     return {
-        {"Custom", Place::Person, commonPropertyOfCaption(store::Table::Phone, personal), personal,
+        {Field::PhoneCustom, Place::Person, commonPropertyOfCaption(store::Table::Phone, personal), personal,
          kCustomProperty},
-        {"HCustom", Place::Home, commonPropertyOfCaption(store::Table::Phone, address), address,
+        {Field::HCustom, Place::Home, commonPropertyOfCaption(store::Table::Phone, address), address,
          kHomeCustomProperty},
-        {"BCustom", Place::Work, commonPropertyOfCaption(store::Table::Phone, address), address,
+        {Field::BCustom, Place::Work, commonPropertyOfCaption(store::Table::Phone, address), address,
          kBusinessCustomProperty},
     };
 }
@@ -99,8 +99,8 @@ void placePhoneNumber(Draft& draft, Place place, const std::string& areaCode, co
     if (isBlank(areaCode) && isBlank(number))
         return;
     auto isFree = [&draft](Place at) {
-        return at == Place::Work ? draft["BAreacode"].empty() && draft["BPhone"].empty()
-                                 : draft["HAreacode"].empty() && draft["HPhone"].empty();
+        const PlaceFields& fields = fieldsOf(at);
+        return draft[fields.areaCode].empty() && draft[fields.phone].empty();
     };
     if (place == Place::Person)
         place = isFree(Place::Home) ? Place::Home : isFree(Place::Work) ? Place::Work : Place::Person;
@@ -111,8 +111,8 @@ void placePhoneNumber(Draft& draft, Place place, const std::string& areaCode, co
         context.keepInNotes(draft, notesOf(place), label, numberText(areaCode, number));
         return;
     }
-    draft[place == Place::Work ? "BAreacode" : "HAreacode"] = areaCode;
-    draft[place == Place::Work ? "BPhone" : "HPhone"] = number;
+    draft[fieldsOf(place).areaCode] = areaCode;
+    draft[fieldsOf(place).phone] = number;
 }
 
 void placeAddress(Draft& draft, Place place, const AddressParts& address, ImportContext& context) {
@@ -120,9 +120,9 @@ void placeAddress(Draft& draft, Place place, const AddressParts& address, Import
         isBlank(address.country))
         return;
     auto isFree = [&draft](Place at) {
-        const std::string prefix = at == Place::Work ? "B" : "H";
-        for (const char* field : {"Address", "City", "State", "ZIP"})
-            if (!draft[prefix + field].empty())
+        const PlaceFields& fields = fieldsOf(at);
+        for (Field field : {fields.address, fields.city, fields.state, fields.zip})
+            if (!draft[field].empty())
                 return false;
         return true;
     };
@@ -138,16 +138,24 @@ void placeAddress(Draft& draft, Place place, const AddressParts& address, Import
         context.keepInNotes(draft, notesOf(place), group + "Address", line);
         return;
     }
-    const std::string prefix = place == Place::Work ? "B" : "H";
-    draft[prefix + "Address"] = address.street;
-    draft[prefix + "City"] = address.city;
-    draft[prefix + "State"] = address.state;
-    draft[prefix + "ZIP"] = address.zip;
+    const PlaceFields& fields = fieldsOf(place);
+    draft[fields.address] = address.street;
+    draft[fields.city] = address.city;
+    draft[fields.state] = address.state;
+    draft[fields.zip] = address.zip;
     context.keepInNotes(draft, notesOf(place), group + "Country", address.country);
 }
 
-std::string_view notesOf(Place place) {
-    return place == Place::Work ? "BNotes" : "HNotes";
+const PlaceFields& fieldsOf(Place place) {
+    static const PlaceFields home{Field::HAreacode, Field::HPhone, Field::HAddress, Field::HCity,
+                                  Field::HState,    Field::HZIP,   Field::HNotes};
+    static const PlaceFields work{Field::BAreacode, Field::BPhone, Field::BAddress, Field::BCity,
+                                  Field::BState,    Field::BZIP,   Field::BNotes};
+    return place == Place::Work ? work : home;
+}
+
+Field notesOf(Place place) {
+    return fieldsOf(place).notes;
 }
 
 std::string personTitle(const std::string& first, const std::string& middle, const std::string& last) {

@@ -15,7 +15,7 @@ enum class Place { Person, Home, Work };
 
 // A custom field of the Phone/Address Book and what its caption makes of it.
 struct PhoneSlot {
-    std::string_view field; // Custom, HCustom, BCustom
+    Field field; // PhoneCustom, HCustom or BCustom
     Place place;
     CommonProperty property;    // what the caption names, None for the organizer's own property
     std::string caption;        // the user's caption, trimmed
@@ -55,8 +55,14 @@ void placeAddress(Draft& draft, Place place, const AddressParts& address, Import
 // The number as other programs show it: "(555) 201-4471", or the one part that is given.
 std::string numberText(const std::string& areaCode, const std::string& number);
 
+// The fields of a place: the business ones for work, the home ones otherwise.
+struct PlaceFields {
+    Field areaCode, phone, address, city, state, zip, notes;
+};
+const PlaceFields& fieldsOf(Place place);
+
 // The notes field of a place: business notes for work, home notes otherwise.
-std::string_view notesOf(Place place);
+Field notesOf(Place place);
 
 // A Phone/Address Book record's name for people ("Margaret Holloway"), or empty.
 std::string personTitle(const std::string& first, const std::string& middle, const std::string& last);

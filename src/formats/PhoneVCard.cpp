@@ -12,14 +12,13 @@ namespace {
 
 constexpr std::string_view kAreaCodeParameter = "X-KESTROVA-AREACODE";
 constexpr std::string_view kTextParameter = "X-KESTROVA-TEXT";
+constexpr int kNoYearPlaceholder = 1604;
 
-// A record's texts by field name.
+// A record's texts by field.
 class PhoneTexts {
 public:
     explicit PhoneTexts(const std::vector<std::string>& texts) : texts_(texts) {}
-    const std::string& operator[](std::string_view field) const {
-        return texts_[moduleFieldIndex(store::Table::Phone, field)];
-    }
+    const std::string& operator[](Field field) const { return texts_[store::fieldIndex(field)]; }
 
 private:
     const std::vector<std::string>& texts_;
@@ -143,7 +142,7 @@ Place placeOf(const VCardProperty& property) {
 
 // A date of the card for a field: the text the organizer wrote beside it when it still names the same
 // day, else the day in the readable form; a date the card gives as text stays that text.
-void readDay(Draft& draft, std::string_view field, std::string_view label, const VCardProperty& property,
+void readDay(Draft& draft, Field field, std::string_view label, const VCardProperty& property,
              const ItemRef& item, ImportContext& context) {
     if (!draft[field].empty())
         return;
@@ -161,9 +160,10 @@ void readDay(Draft& draft, std::string_view field, std::string_view label, const
             context.dateKeptAsText(item, label, text);
         return;
     }
-    // Apple writes a day without a year in the year it names in X-APPLE-OMIT-YEAR.
+    // Apple writes a day without a year in the year it names in X-APPLE-OMIT-YEAR; phones that cannot
+    // leave the year out write 1604, a year no living person or wedding has.
     if (const auto omitted = property.parameter("X-APPLE-OMIT-YEAR");
-        omitted && std::to_string(day->year) == trim(*omitted))
+        (omitted && std::to_string(day->year) == trim(*omitted)) || day->year == kNoYearPlaceholder)
         day->year = 0;
     if (const auto typed = property.parameter(kTextParameter); typed && readDate(*typed) == day) {
         draft[field] = *typed;
@@ -239,7 +239,9 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
     Draft draft(store::Table::Phone);
     ItemRef item{store::Table::Phone, number, card.line, {}};
     std::string formattedName;
+    std::string organization; // the card's first ORG
     bool named = false;
+    bool company = false; // the card is of a company, not a person
     // Preferred values (TYPE=pref, PREF=1) are placed first.
     std::vector<const VCardProperty*> properties;
     for (const VCardProperty& property : card.properties)
@@ -258,20 +260,23 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
                 continue;
             std::vector<std::string> parts = splitVCardValue(property->value, ';');
             parts.resize(std::max<std::size_t>(parts.size(), 5));
-            draft["LName"] = parts[0];
-            draft["FName"] = parts[1];
-            draft["MName"] = parts[2];
-            context.keepInNotes(draft, "HNotes", "Name prefix", parts[3]);
-            context.keepInNotes(draft, "HNotes", "Name suffix", parts[4]);
+            draft[Field::LName] = parts[0];
+            draft[Field::FName] = parts[1];
+            draft[Field::MName] = parts[2];
+            context.keepInNotes(draft, Field::HNotes, "Name prefix", parts[3]);
+            context.keepInNotes(draft, Field::HNotes, "Name suffix", parts[4]);
             named = !isBlank(parts[0]) || !isBlank(parts[1]) || !isBlank(parts[2]);
         } else if (name == "FN") {
             formattedName = trim(textOf(*property));
+        } else if (name == "KIND" || name == "X-ADDRESSBOOKSERVER-KIND" || name == "X-ABSHOWAS") {
+            const std::string kind = lowerAscii(trim(textOf(*property)));
+            company = company || kind == "org" || kind == "organization" || kind == "company";
         } else if (name == "BDAY") {
-            readDay(draft, "BDay", "Birthday", *property, item, context);
+            readDay(draft, Field::BDay, "Birthday", *property, item, context);
         } else if (name == "ANNIVERSARY" || name == "X-ANNIVERSARY" || name == "X-MS-ANNIVERSARY" ||
                    name == "X-EVOLUTION-ANNIVERSARY" ||
                    (name == "X-ABDATE" && isLabelledAnniversary(card, *property))) {
-            readDay(draft, "Ann", "Anniversary", *property, item, context);
+            readDay(draft, Field::Ann, "Anniversary", *property, item, context);
         } else if (name == "TEL") {
             readPhoneNumber(draft, *property, customFields, context);
         } else if (name == "ADR") {
@@ -294,14 +299,20 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
             for (const std::string& part : splitVCardValue(property->value, ';'))
                 if (!isBlank(part))
                     company += (company.empty() ? "" : ", ") + part;
+            if (const auto parts = splitVCardValue(property->value, ';');
+                organization.empty() && !parts.empty())
+                organization = trim(parts.front());
             placeCommonValue(draft, customFields, CommonProperty::Company, Place::Work, company, context);
         } else if (name == "TITLE") {
             placeCommonValue(draft, customFields, CommonProperty::JobTitle, Place::Work, textOf(*property),
                              context);
+        } else if (name == "ROLE") {
+            // The part a person plays at work has no field; it stays beside the business details.
+            context.keepInNotes(draft, Field::BNotes, "Role", textOf(*property));
         } else if (name == "NOTE") {
             const std::string text = textOf(*property);
             if (!isBlank(text))
-                draft.append(property->hasType("work") ? "BNotes" : "HNotes", "\n", text);
+                draft.append(property->hasType("work") ? Field::BNotes : Field::HNotes, "\n", text);
         } else if (name == kCustomProperty || name == kHomeCustomProperty ||
                    name == kBusinessCustomProperty) {
             const std::string text = textOf(*property);
@@ -321,17 +332,21 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
             context.ignoreProperty(name);
         }
     }
-    if (!named && !formattedName.empty()) {
+    // A card whose only name is its company's keeps that name whole, where a list sorts it.
+    company = company || (!formattedName.empty() && store::equalsIgnoringCase(formattedName, organization));
+    if (!named && !formattedName.empty() && company) {
+        draft[Field::LName] = formattedName;
+    } else if (!named && !formattedName.empty()) {
         // Only the whole name is given: its last word is taken as the last name.
         const auto blank = formattedName.rfind(' ');
         if (blank == std::string::npos) {
-            draft["FName"] = formattedName;
+            draft[Field::FName] = formattedName;
         } else {
-            draft["FName"] = trim(formattedName.substr(0, blank));
-            draft["LName"] = trim(formattedName.substr(blank + 1));
+            draft[Field::FName] = trim(formattedName.substr(0, blank));
+            draft[Field::LName] = trim(formattedName.substr(blank + 1));
         }
     }
-    item.title = personTitle(draft["FName"], draft["MName"], draft["LName"]);
+    item.title = personTitle(draft[Field::FName], draft[Field::MName], draft[Field::LName]);
     if (item.title.empty())
         item.title = formattedName;
     if (!draft.hasText()) {
@@ -351,24 +366,27 @@ std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& rec
     for (std::size_t r = 0; r < records.size(); ++r) {
         const PhoneTexts texts(records[r]);
         const ItemRef item{store::Table::Phone, numbers[r], 0,
-                           personTitle(texts["FName"], texts["MName"], texts["LName"])};
+                           personTitle(texts[Field::FName], texts[Field::MName], texts[Field::LName])};
         card.beginCard();
         card.property("FN", {}, escapeVCardText(item.title));
         card.property("N", {},
-                      escapeVCardText(texts["LName"], true) + ";" + escapeVCardText(texts["FName"], true) +
-                          ";" + escapeVCardText(texts["MName"], true) + ";;");
-        writeDay(card, "BDAY", "Birthday", texts["BDay"], item, summary);
-        writeDay(card, "ANNIVERSARY", "Anniversary", texts["Ann"], item, summary);
-        writePhone(card, "home", texts["HAreacode"], texts["HPhone"]);
-        writeAddress(card, "home", texts["HAddress"], texts["HCity"], texts["HState"], texts["HZIP"]);
-        writePhone(card, "work", texts["BAreacode"], texts["BPhone"]);
-        writeAddress(card, "work", texts["BAddress"], texts["BCity"], texts["BState"], texts["BZIP"]);
+                      escapeVCardText(texts[Field::LName], true) + ";" +
+                          escapeVCardText(texts[Field::FName], true) + ";" +
+                          escapeVCardText(texts[Field::MName], true) + ";;");
+        writeDay(card, "BDAY", "Birthday", texts[Field::BDay], item, summary);
+        writeDay(card, "ANNIVERSARY", "Anniversary", texts[Field::Ann], item, summary);
+        writePhone(card, "home", texts[Field::HAreacode], texts[Field::HPhone]);
+        writeAddress(card, "home", texts[Field::HAddress], texts[Field::HCity], texts[Field::HState],
+                     texts[Field::HZIP]);
+        writePhone(card, "work", texts[Field::BAreacode], texts[Field::BPhone]);
+        writeAddress(card, "work", texts[Field::BAddress], texts[Field::BCity], texts[Field::BState],
+                     texts[Field::BZIP]);
         for (const PhoneSlot& slot : customFields)
             writeCustom(card, slot, texts[slot.field]);
-        if (notesHaveText(texts["HNotes"]))
-            card.property("NOTE", {}, escapeVCardText(texts["HNotes"]));
-        if (notesHaveText(texts["BNotes"]))
-            card.property("NOTE", {{"TYPE", "work"}}, escapeVCardText(texts["BNotes"]));
+        if (notesHaveText(texts[Field::HNotes]))
+            card.property("NOTE", {}, escapeVCardText(texts[Field::HNotes]));
+        if (notesHaveText(texts[Field::BNotes]))
+            card.property("NOTE", {{"TYPE", "work"}}, escapeVCardText(texts[Field::BNotes]));
         card.endCard();
     }
     return card.text();

@@ -11,6 +11,7 @@
 #include "options/OptionsController.h"
 #include "printing/PrintCommand.h"
 #include "search/SearchTab.h"
+#include "store/Fields.h"
 #include "store/Settings.h"
 #include "ui/BoundFields.h"
 #include "ui/RecordNavigator.h"
@@ -61,21 +62,26 @@ struct PagePlacer {
         return label;
     }
 
-    QLineEdit* field(store::RecordSource& source, const QString& name, const QString& column, int maxLength,
-                     int left, int top, int width, int height = 285) const {
+    // A field's column and typing limit come from the catalogue of the modules' fields.
+    QLineEdit* field(store::RecordSource& source, const QString& name, store::Field field, int left, int top,
+                     int width, int height = 285) const {
+        const store::FieldInfo& info = store::fieldInfo(field);
         auto* edit = new QLineEdit(page);
         edit->setObjectName(name);
-        edit->setMaxLength(maxLength);
-        bindField(edit, source, column);
+        edit->setMaxLength(info.limit);
+        bindField(edit, source,
+                  QString::fromUtf8(info.name.data(), static_cast<qsizetype>(info.name.size())));
         return place(edit, left, top, width, height);
     }
 
-    MultiLineField* notes(store::RecordSource& source, const QString& name, const QString& column,
-                          int maxLength, int left, int top, int width, int height) const {
+    MultiLineField* notes(store::RecordSource& source, const QString& name, store::Field field, int left,
+                          int top, int width, int height) const {
+        const store::FieldInfo& info = store::fieldInfo(field);
         auto* edit = new MultiLineField(page);
         edit->setObjectName(name);
-        edit->setMaxLength(maxLength);
-        bindField(edit, source, column);
+        edit->setMaxLength(info.limit);
+        bindField(edit, source,
+                  QString::fromUtf8(info.name.data(), static_cast<qsizetype>(info.name.size())));
         return place(edit, left, top, width, height);
     }
 
@@ -194,20 +200,25 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
     at.heading(QStringLiteral("Personal Info:"), 1800, 405);
     struct Row {
         int top;
-        QString leftLabel, leftName, leftColumn, rightLabel, rightName, rightColumn;
+        QString leftLabel, leftName;
+        store::Field leftField;
+        QString rightLabel, rightName;
+        store::Field rightField;
     };
-    const Row personal[] = {{645, "First Name:", "Text1", "FName", "Birthday:", "Text10", "BDay"},
-                            {960, "Middle Name:", "Text2", "MName", "Anniversary:", "Text12", "Ann"}};
+    using store::Field;
+    const Row personal[] = {
+        {645, "First Name:", "Text1", Field::FName, "Birthday:", "Text10", Field::BDay},
+        {960, "Middle Name:", "Text2", Field::MName, "Anniversary:", "Text12", Field::Ann}};
     for (const Row& row : personal) {
         at.label(row.leftLabel, 360, row.top);
-        at.field(data, row.leftName, row.leftColumn, 25, 1800, row.top, 2535);
+        at.field(data, row.leftName, row.leftField, 1800, row.top, 2535);
         at.label(row.rightLabel, 4680, row.top);
-        at.field(data, row.rightName, row.rightColumn, 25, 6120, row.top, 2775);
+        at.field(data, row.rightName, row.rightField, 6120, row.top, 2775);
     }
     at.label(QStringLiteral("Last Name:"), 360, 1260);
-    at.field(data, "Text9", "LName", 25, 1800, 1260, 2535);
+    at.field(data, "Text9", Field::LName, 1800, 1260, 2535);
     captionLabels_[0] = at.label(kCustomCaption, 4680, 1275, 1400, 255, QStringLiteral("Label15"));
-    at.field(data, "Text19", "Custom", 25, 6120, 1275, 2775);
+    at.field(data, "Text19", Field::PhoneCustom, 6120, 1275, 2775);
 
     auto* line = new QFrame(page);
     line->setObjectName(QStringLiteral("Line1"));
@@ -221,17 +232,20 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
         int top;
         QString label;
         int labelTop;
-        QString home, homeColumn, business, businessColumn;
+        QString home;
+        store::Field homeField;
+        QString business;
+        store::Field businessField;
         int width;
     };
     const AddressRow rows[] = {
-        {2025, "Area Code:", 2025, "Text3", "HAreacode", "Text13", "BAreacode", 3500},
-        {2340, "Phone:", 2340, "Text4", "HPhone", "Text14", "BPhone", 3500},
-        {2655, "Address:", 2655, "Text5", "HAddress", "Text15", "BAddress", 3500},
-        {2970, "City:", 2970, "Text6", "HCity", "Text16", "BCity", 3500},
-        {3285, "State:", 3285, "Text7", "HState", "Text17", "BState", 3500},
-        {3600, "ZIP:", 3630, "Text8", "HZIP", "Text18", "BZIP", 3500},
-        {3915, {}, 3915, "Text20", "HCustom", "Text22", "BCustom", 3495},
+        {2025, "Area Code:", 2025, "Text3", Field::HAreacode, "Text13", Field::BAreacode, 3500},
+        {2340, "Phone:", 2340, "Text4", Field::HPhone, "Text14", Field::BPhone, 3500},
+        {2655, "Address:", 2655, "Text5", Field::HAddress, "Text15", Field::BAddress, 3500},
+        {2970, "City:", 2970, "Text6", Field::HCity, "Text16", Field::BCity, 3500},
+        {3285, "State:", 3285, "Text7", Field::HState, "Text17", Field::BState, 3500},
+        {3600, "ZIP:", 3630, "Text8", Field::HZIP, "Text18", Field::BZIP, 3500},
+        {3915, {}, 3915, "Text20", Field::HCustom, "Text22", Field::BCustom, 3495},
     };
     for (const AddressRow& row : rows) {
         if (row.label.isEmpty())
@@ -239,12 +253,12 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
                 at.label(kCustomCaption, 360, row.labelTop, 1400, 255, QStringLiteral("Label17"));
         else
             at.label(row.label, 360, row.labelTop);
-        at.field(data, row.home, row.homeColumn, 35, 1800, row.top, row.width);
-        at.field(data, row.business, row.businessColumn, 35, 5400, row.top, row.width);
+        at.field(data, row.home, row.homeField, 1800, row.top, row.width);
+        at.field(data, row.business, row.businessField, 5400, row.top, row.width);
     }
     at.label(QStringLiteral("Notes:"), 360, 4200);
-    at.notes(data, "Text11", "HNotes", 0, 1800, 4230, 3495, 1335);
-    at.notes(data, "Text21", "BNotes", 0, 5400, 4230, 3495, 1335);
+    at.notes(data, "Text11", Field::HNotes, 1800, 4230, 3495, 1335);
+    at.notes(data, "Text21", Field::BNotes, 5400, 4230, 3495, 1335);
     at.navigator(data, moduleInfo(Module::Phone).sourceName, 180, 5220);
 }
 
@@ -253,23 +267,25 @@ void KestrovaMain::buildCalendarTab(QWidget* page) {
     store::RecordSource& data = state_->source(Module::Calendar);
     struct Row {
         int top;
-        QString label, name, column;
+        QString label, name;
+        store::Field field;
     };
-    const Row rows[] = {{630, "Date:", "TextCalendarDate", "Date"},
-                        {930, "Time:", "TextCalendarTime", "Time"},
-                        {1230, "Event:", "TextCalendarEvent", "Event"},
-                        {1530, "Location:", "TextCalendarLocation", "Location"},
-                        {1830, "With Who:", "TextCalendarWho", "WithWho"},
-                        {2130, {}, "TextCalendarCustom", "Custom"}};
+    using store::Field;
+    const Row rows[] = {{630, "Date:", "TextCalendarDate", Field::PlannerDate},
+                        {930, "Time:", "TextCalendarTime", Field::Time},
+                        {1230, "Event:", "TextCalendarEvent", Field::Event},
+                        {1530, "Location:", "TextCalendarLocation", Field::Location},
+                        {1830, "With Who:", "TextCalendarWho", Field::WithWho},
+                        {2130, {}, "TextCalendarCustom", Field::PlannerCustom}};
     for (const Row& row : rows) {
         if (row.label.isEmpty())
             captionLabels_[2] = at.label(kCustomCaption, 360, row.top, 1400, 255, QStringLiteral("Label18"));
         else
             at.label(row.label, 360, row.top);
-        at.field(data, row.name, row.column, 35, 1800, row.top, 7095);
+        at.field(data, row.name, row.field, 1800, row.top, 7095);
     }
     at.label(QStringLiteral("Notes:"), 360, 2430);
-    at.notes(data, "TextCalendarEntry", "Notes", 1500, 1800, 2430, 7095, 3135);
+    at.notes(data, "TextCalendarEntry", Field::PlannerNotes, 1800, 2430, 7095, 3135);
     at.navigator(data, moduleInfo(Module::Calendar).sourceName, 180, 5250);
 }
 
@@ -277,11 +293,11 @@ void KestrovaMain::buildJournalTab(QWidget* page) {
     const PagePlacer at{page, tabs_};
     store::RecordSource& data = state_->source(Module::Journal);
     at.label(QStringLiteral("Date:"), 360, 630);
-    at.field(data, "TextJournalDate", "Date", 35, 1800, 630, 7095);
+    at.field(data, "TextJournalDate", store::Field::JournalDate, 1800, 630, 7095);
     captionLabels_[3] = at.label(kCustomCaption, 360, 930, 1400, 255, QStringLiteral("Label21"));
-    at.field(data, "TextJournalCustom", "Custom", 35, 1800, 930, 7095);
+    at.field(data, "TextJournalCustom", store::Field::JournalCustom, 1800, 930, 7095);
     at.label(QStringLiteral("Entry:"), 360, 1230);
-    at.notes(data, "TextJournalNotes", "Entry", 0, 1800, 1230, 7095, 4335);
+    at.notes(data, "TextJournalNotes", store::Field::Entry, 1800, 1230, 7095, 4335);
     at.navigator(data, moduleInfo(Module::Journal).sourceName, 180, 5250);
 }
 

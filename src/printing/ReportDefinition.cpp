@@ -1,5 +1,7 @@
 #include "printing/ReportDefinition.h"
 
+#include "store/Fields.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -71,10 +73,8 @@ std::vector<std::string> ReportDefinition::fields() const {
 }
 
 bool isCustomField(store::Table table, std::string_view field) {
-    if (table == store::Table::Phone)
-        return store::equalsIgnoringCase(field, "Custom") || store::equalsIgnoringCase(field, "HCustom") ||
-               store::equalsIgnoringCase(field, "BCustom");
-    return table != store::Table::Config && store::equalsIgnoringCase(field, "Custom");
+    const auto known = store::fieldNamed(table, field);
+    return known && store::fieldInfo(*known).caption.has_value();
 }
 
 ReportParse parseReport(std::string_view text) {

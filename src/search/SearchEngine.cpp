@@ -20,7 +20,7 @@ ModuleSearch::ModuleSearch(store::Table table, const std::vector<SearchField>& f
     : table_(table), fields_(&fields) {
     names_.reserve(fields.size());
     for (const SearchField& field : fields)
-        names_.push_back(field.name);
+        names_.push_back(field.name());
 }
 
 ModuleSearch ModuleSearch::exact(store::Table table, std::string trimmedPhrase) {

@@ -3,6 +3,8 @@
 namespace search {
 namespace {
 
+using store::Field;
+
 const QString kPhone = QStringLiteral("Phone/Address Book - ");
 const QString kPhoneHome = QStringLiteral("Phone/Address Book - Home Info, ");
 const QString kPhoneBusiness = QStringLiteral("Phone/Address Book - Business Info, ");
@@ -11,40 +13,40 @@ const QString kJournal = QStringLiteral("Journal/Diary - ");
 
 const std::vector<SearchField>& phoneFields() {
     static const std::vector<SearchField> fields = {
-        {"FName", kPhone + "First Name", {}},
-        {"MName", kPhone + "Middle Name", {}},
-        {"LName", kPhone + "Last Name", {}},
-        {"BDay", kPhone + "Birthday", {}},
-        {"Ann", kPhone + "Anniversary", {}},
-        {"Custom", kPhone, store::Caption::PhonePersonal},
-        {"HAreacode", kPhoneHome + "Area Code", {}},
-        {"HPhone", kPhoneHome + "Phone Number", {}},
-        {"HAddress", kPhoneHome + "Address", {}},
-        {"HCity", kPhoneHome + "City", {}},
-        {"HState", kPhoneHome + "State", {}},
-        {"HZIP", kPhoneHome + "ZIP Code", {}},
-        {"HCustom", kPhoneHome, store::Caption::PhoneAddress},
-        {"HNotes", kPhoneHome + "Notes", {}},
-        {"BAreacode", kPhoneBusiness + "Area Code", {}},
-        {"BPhone", kPhoneBusiness + "Phone Number", {}},
-        {"BAddress", kPhoneBusiness + "Address", {}},
-        {"BCity", kPhoneBusiness + "City", {}},
-        {"BState", kPhoneBusiness + "State", {}},
-        {"BZIP", kPhoneBusiness + "ZIP Code", {}},
-        {"BCustom", kPhoneBusiness, store::Caption::PhoneAddress},
-        {"BNotes", kPhoneBusiness + "Notes", {}},
+        {Field::FName, kPhone + "First Name"},
+        {Field::MName, kPhone + "Middle Name"},
+        {Field::LName, kPhone + "Last Name"},
+        {Field::BDay, kPhone + "Birthday"},
+        {Field::Ann, kPhone + "Anniversary"},
+        {Field::PhoneCustom, kPhone},
+        {Field::HAreacode, kPhoneHome + "Area Code"},
+        {Field::HPhone, kPhoneHome + "Phone Number"},
+        {Field::HAddress, kPhoneHome + "Address"},
+        {Field::HCity, kPhoneHome + "City"},
+        {Field::HState, kPhoneHome + "State"},
+        {Field::HZIP, kPhoneHome + "ZIP Code"},
+        {Field::HCustom, kPhoneHome},
+        {Field::HNotes, kPhoneHome + "Notes"},
+        {Field::BAreacode, kPhoneBusiness + "Area Code"},
+        {Field::BPhone, kPhoneBusiness + "Phone Number"},
+        {Field::BAddress, kPhoneBusiness + "Address"},
+        {Field::BCity, kPhoneBusiness + "City"},
+        {Field::BState, kPhoneBusiness + "State"},
+        {Field::BZIP, kPhoneBusiness + "ZIP Code"},
+        {Field::BCustom, kPhoneBusiness},
+        {Field::BNotes, kPhoneBusiness + "Notes"},
     };
     return fields;
 }
 
-const SearchField kCalendarCustom{"Custom", kCalendar, store::Caption::Calendar};
-const SearchField kCalendarNotes{"Notes", kCalendar + "Notes", {}};
+const SearchField kCalendarCustom{Field::PlannerCustom, kCalendar};
+const SearchField kCalendarNotes{Field::PlannerNotes, kCalendar + "Notes"};
 
 const std::vector<SearchField>& calendarFields(bool keyed) {
     static const std::vector<SearchField> common = {
-        {"Date", kCalendar + "Date", {}},        {"Time", kCalendar + "Time", {}},
-        {"Event", kCalendar + "Event", {}},      {"Location", kCalendar + "Location", {}},
-        {"WithWho", kCalendar + "With Who", {}},
+        {Field::PlannerDate, kCalendar + "Date"}, {Field::Time, kCalendar + "Time"},
+        {Field::Event, kCalendar + "Event"},      {Field::Location, kCalendar + "Location"},
+        {Field::WithWho, kCalendar + "With Who"},
     };
     static const std::vector<SearchField> scan = [] {
         auto fields = common;
@@ -63,9 +65,9 @@ const std::vector<SearchField>& calendarFields(bool keyed) {
 
 const std::vector<SearchField>& journalFields() {
     static const std::vector<SearchField> fields = {
-        {"Date", kJournal + "Date", {}},
-        {"Custom", kJournal, store::Caption::Journal},
-        {"Entry", kJournal + "Entry", {}},
+        {Field::JournalDate, kJournal + "Date"},
+        {Field::JournalCustom, kJournal},
+        {Field::Entry, kJournal + "Entry"},
     };
     return fields;
 }

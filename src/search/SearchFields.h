@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/Fields.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
 
@@ -12,9 +13,12 @@ namespace search {
 
 // A field that both search methods look at, with the text that tells the user where a hit was found.
 struct SearchField {
-    std::string name;                      // the field as the organizer spells it ("FName")
-    QString location;                      // location text, or its start when a caption follows
-    std::optional<store::Caption> caption; // the custom caption that ends the location text
+    store::Field field;
+    QString location; // location text, or its start when the field's custom caption follows
+
+    std::string name() const { return std::string(store::fieldInfo(field).name); }
+    // The custom caption that ends the location text, for a custom field.
+    std::optional<store::Caption> caption() const { return store::fieldInfo(field).caption; }
 };
 
 // The searchable fields of a module table in the order of the exact field scan.

@@ -394,8 +394,8 @@ void SearchTab::appendResults(ui::Module module, const std::vector<Hit>& hits) {
         auto known = locationOf.constFind(hit.field);
         if (known == locationOf.constEnd()) {
             QString location = hit.field->location;
-            if (hit.field->caption)
-                location += state_.caption(*hit.field->caption);
+            if (const auto caption = hit.field->caption())
+                location += state_.caption(*caption);
             known = locationOf.insert(hit.field, location);
         }
         results_.push_back({module, hit.position, *known, QString::fromStdString(hit.text)});

@@ -1,5 +1,7 @@
 #include "store/Schema.h"
 
+#include "store/Fields.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -20,13 +22,17 @@ std::string_view tableName(Table table) {
 }
 
 const std::vector<std::string>& tableFields(Table table) {
-    static const std::vector<std::string> phone = {
-        "FName",    "MName", "LName",  "BDay", "Ann",     "Custom", "HAreacode", "HPhone",
-        "HAddress", "HCity", "HState", "HZIP", "HCustom", "HNotes", "BAreacode", "BPhone",
-        "BAddress", "BCity", "BState", "BZIP", "BCustom", "BNotes", "printflag"};
-    static const std::vector<std::string> planner = {"Date",    "Time",   "Event", "Location",
-                                                     "WithWho", "Custom", "Notes", "printflag"};
-    static const std::vector<std::string> journal = {"Date", "Custom", "Entry", "printflag"};
+    // A module's table: its fields as the catalogue lists them, then the print mark.
+    const auto moduleTable = [](Table module) {
+        std::vector<std::string> names;
+        for (const FieldInfo& field : moduleFields(module))
+            names.emplace_back(field.name);
+        names.emplace_back("printflag");
+        return names;
+    };
+    static const std::vector<std::string> phone = moduleTable(Table::Phone);
+    static const std::vector<std::string> planner = moduleTable(Table::Planner);
+    static const std::vector<std::string> journal = moduleTable(Table::Journal);
     static const std::vector<std::string> config = {"phone",     "calendar",  "journal",   "searchph",
                                                     "searchca",  "searchjo",  "search",    "DeleteConfirm",
                                                     "CustomPhT", "CustomPhB", "CustomCal", "CustomJour"};

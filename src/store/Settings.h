@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Database.h"
+#include "store/Fields.h"
 #include "store/Schema.h"
 
 #include <array>
@@ -43,9 +44,6 @@ struct Settings {
 
     bool operator==(const Settings&) const = default;
 };
-
-// The caption fields by index into Settings::captions.
-enum class Caption { PhonePersonal = 0, PhoneAddress = 1, Calendar = 2, Journal = 3 };
 
 // Trims blanks (spaces only) from both ends, as settings are compared.
 std::string trimBlanks(std::string_view text);

@@ -10,7 +10,7 @@ const ModuleInfo& moduleInfo(Module module) {
          "Phone/Address Book",
          "Text1",
          {"Text11", "Text21"},
-         {"HNotes", "BNotes"},
+         {store::Field::HNotes, store::Field::BNotes},
          "Phone/Address Book"},
         {"2",
          store::Table::Planner,
@@ -18,7 +18,7 @@ const ModuleInfo& moduleInfo(Module module) {
          "Calendar/Scheduler",
          "TextCalendarDate",
          {"TextCalendarEntry"},
-         {"Notes"},
+         {store::Field::PlannerNotes},
          "Calendar/Scheduler"},
         {"3",
          store::Table::Journal,
@@ -26,7 +26,7 @@ const ModuleInfo& moduleInfo(Module module) {
          "Journal/Diary",
          "TextJournalDate",
          {"TextJournalNotes"},
-         {"Entry"},
+         {store::Field::Entry},
          "Journal/Diary"},
     }};
     return infos[static_cast<int>(module)];

@@ -92,6 +92,29 @@ const std::string kWindows1252 = "The file is not UTF-8; it was read as Windows-
 INSTANTIATE_TEST_SUITE_P(
     Cases, AwkwardFiles,
     testing::Values(
+        AwkwardFile{"CardBirthdaysWithoutAYear",
+                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nBDAY:--1115\r\nEND:VCARD\r\n"
+                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ray;Bo;;;\r\nBDAY:1604-03-02\r\nEND:VCARD\r\n",
+                    Table::Phone,
+                    {{{"BDay", "November 15"}}, {{"BDay", "March 2"}}},
+                    {}},
+        AwkwardFile{"CardOfACompany",
+                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Harbor Freight Lines\r\n"
+                    "ORG:Harbor Freight Lines;Dispatch\r\nROLE:Night dispatcher\r\nEND:VCARD\r\n",
+                    Table::Phone,
+                    {{{"FName", ""},
+                      {"LName", "Harbor Freight Lines"},
+                      {"BNotes", "Company: Harbor Freight Lines, Dispatch\nRole: Night dispatcher"}}},
+                    {}},
+        AwkwardFile{
+            "CsvBirthdayInThreeColumns",
+            "First Name,Last Name,Birth Year,Birth Month,Birth Day,Anniversary Month,Anniversary Day\r\n"
+            "Ann,Lee,1980,11,15,6,2\r\nBo,Ray,,3,2,,\r\nCy,Fox,1990,13,40,,\r\n",
+            Table::Phone,
+            {{{"BDay", "November 15, 1980"}, {"Ann", "June 2"}},
+             {{"BDay", "March 2"}, {"Ann", ""}},
+             {{"BDay", ""}, {"HNotes", "Birth Year: 1990\nBirth Month: 13\nBirth Day: 40"}}},
+            {}},
         AwkwardFile{"CardWithCrCrLf",
                     foldedCard("\r\r\n", "\r\r\n"),
                     Table::Phone,

@@ -84,6 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "VCALENDAR\r\n",
                 "it holds no entries the organizer keeps (skipped: 1 to-do, as the organizer keeps "
                 "no to-do list)"},
+        BadFile{"EventWithoutItsCalendar",
+                "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Lunch\r\nDTSTART:20270109T120000\r\n"
+                "END:VEVENT\r\n",
+                "it is not a calendar (no BEGIN:VCALENDAR): its events are not inside a calendar"},
+        BadFile{
+            "VCalendarOne",
+            "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Lunch\r\n"
+            "DTSTART:20270109T120000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+            "it is a vCalendar 1.0 file, an older calendar format the organizer does not read (save it as "
+            "iCalendar, version 2.0)"},
         BadFile{"CsvQuoteLeftOpen", "First Name,Notes\r\nAnn,\"Likes tea\r\nand cake\r\n",
                 "line 2: a quoted field is not closed (the file may be cut short)"},
         BadFile{"CsvTextAfterQuote", "First Name,Last Name\r\n\"Ann\"e,Lee\r\n",

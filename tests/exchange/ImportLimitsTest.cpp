@@ -77,4 +77,29 @@ INSTANTIATE_TEST_SUITE_P(
                              "Snow\nDate: " + repeated("the day ", 6), "Date", 0}),
     [](const testing::TestParamInfo<LongText>& info) { return std::string(info.param.name); });
 
+// Appointment notes are cut at their limit: the event's whole title goes first, so a long description is
+// what is cut, and the summary says both things as they happened.
+TEST(LongTexts, ALongDescriptionNeverPushesTheTitleOut) {
+    TempOrganizer organizer;
+    const auto file = organizer.dir() / "entries.ics";
+    const std::string title = repeated("Quarterly ", 5) + "review";
+    exchange_test::writeFileBytes(file,
+                                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:" + title +
+                                      "\r\nDESCRIPTION:" + repeated("d", 1600) +
+                                      "\r\nDTSTART;VALUE=DATE:20270109\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    auto connection = exchange_test::openHere();
+    const formats::ImportSummary summary = exchange::importFile(*connection, file);
+    ASSERT_TRUE(summary.succeeded()) << summary.problem;
+    const auto records = exchange_test::addedRecords(organizer.databasePath(), store::Table::Planner);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at("Event"), title.substr(0, 35));
+    const std::string titleLine = "Event: " + title + "\n";
+    EXPECT_EQ(records[0].at("Notes"), titleLine + repeated("d", 1500 - titleLine.size()));
+    ASSERT_EQ(summary.shortened.size(), 2u) << formats::summaryText(summary);
+    EXPECT_EQ(summary.shortened[0].field, "Event");
+    EXPECT_EQ(summary.shortened[0].notesField, "Notes");
+    EXPECT_EQ(summary.shortened[1].field, "Notes");
+    EXPECT_EQ(summary.shortened[1].cutCharacters, titleLine.size() + 1600 - 1500);
+}
+
 } // namespace

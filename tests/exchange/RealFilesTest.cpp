@@ -37,8 +37,8 @@ struct RealFile {
 
 Record fullRecord(Table table, const Record& texts) {
     Record record;
-    for (const formats::ModuleField& field : formats::moduleFields(table))
-        record[std::string(field.name)] = formats::isNotesField(field) ? " " : "";
+    for (const formats::FieldInfo& field : formats::moduleFields(table))
+        record[std::string(field.name)] = field.isNotes() ? " " : "";
     for (const auto& [field, text] : texts)
         record[field] = text;
     return record;
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Date", "June 28, 2007"},
                     {"Time", "All day"},
                     {"Event", "Festival International de Jazz de M"},
-                    {"Notes", "Ends: July 8, 2007\nEvent: Festival International de Jazz de Montreal"}}},
+                    {"Notes", "Event: Festival International de Jazz de Montreal\nEnds: July 8, 2007"}}},
                   {Table::Journal,
                    {{"Date", "March 17, 1997"},
                     {"Entry", "1. Staff meeting: Participants include Joe, Lisa, and Bob. Aurora project "

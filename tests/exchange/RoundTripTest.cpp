@@ -154,9 +154,9 @@ std::vector<Record> recordsOf(Table table) {
 // The texts a record should come back with: every module field, and empty notes as the blank Save writes.
 Record expectedRecord(Table table, const Record& record) {
     Record expected;
-    for (const formats::ModuleField& field : formats::moduleFields(table)) {
+    for (const formats::FieldInfo& field : formats::moduleFields(table)) {
         std::string text = textOf(record, std::string(field.name));
-        if (formats::isNotesField(field) && text.empty())
+        if (field.isNotes() && text.empty())
             text = " ";
         expected[std::string(field.name)] = text;
     }

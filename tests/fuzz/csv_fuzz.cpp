@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     formats::ImportSummary summary;
     formats::ImportContext context(captions, summary);
     const auto records = formats::moduleRecordsFromCsv(module.table, table, context);
-    const auto& fields = formats::moduleFields(module.table);
+    const auto fields = formats::moduleFields(module.table);
     for (const auto& record : records) {
         check(record.size() == fields.size());
         for (std::size_t i = 0; i < fields.size(); ++i)

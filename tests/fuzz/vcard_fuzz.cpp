@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     formats::ImportSummary summary;
     formats::ImportContext context({"Nickname", "E-mail", "Reminder", "Mood"}, summary);
     const auto records = formats::phoneRecordsFromVCards(read.cards, context);
-    const auto& fields = formats::moduleFields(store::Table::Phone);
+    const auto fields = formats::moduleFields(store::Table::Phone);
     for (const auto& record : records) {
         check(record.size() == fields.size());
         for (std::size_t i = 0; i < fields.size(); ++i) {
             check(formats::isValidUtf8(record[i]));
             if (fields[i].limit > 0)
                 check(formats::utf16Length(record[i]) <= static_cast<std::size_t>(fields[i].limit));
-            if (formats::isNotesField(fields[i]))
+            if (fields[i].isNotes())
                 check(!record[i].empty());
         }
     }

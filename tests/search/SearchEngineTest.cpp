@@ -68,7 +68,7 @@ protected:
     std::vector<std::string> describe(const std::vector<search::Hit>& hits) {
         std::vector<std::string> described;
         for (const auto& hit : hits)
-            described.push_back(hit.field->name + "@" + std::to_string(hit.position) + "=" + hit.text);
+            described.push_back(hit.field->name() + "@" + std::to_string(hit.position) + "=" + hit.text);
         return described;
     }
 

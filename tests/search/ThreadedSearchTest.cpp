@@ -109,22 +109,24 @@ protected:
         std::vector<Result> expected;
         auto add = [&](const search::SearchField& field, std::size_t position) {
             QString location = field.location;
-            if (field.caption)
-                location += window->state().caption(*field.caption);
-            expected.push_back(
-                {QString::fromStdString(rows[position].at(field.name)), location, QString::number(position)});
+            if (field.caption())
+                location += window->state().caption(*field.caption());
+            expected.push_back({QString::fromStdString(rows[position].at(field.name())), location,
+                                QString::number(position)});
         };
         if (method == Method::Specific) {
             const std::string wanted = ui::trimBlanks(phrase).toStdString();
             for (std::size_t position = 0; position < rows.size(); ++position)
                 for (const auto& field : search::scanOrder(table))
-                    if (store::trimBlanks(rows[position].at(field.name)) == wanted)
+                    if (store::trimBlanks(rows[position].at(field.name())) == wanted)
                         add(field, position);
         } else {
             const QString folded = phrase.toCaseFolded();
             for (const auto& field : search::keyedOrder(table))
                 for (std::size_t position = 0; position < rows.size(); ++position)
-                    if (QString::fromStdString(rows[position].at(field.name)).toCaseFolded().contains(folded))
+                    if (QString::fromStdString(rows[position].at(field.name()))
+                            .toCaseFolded()
+                            .contains(folded))
                         add(field, position);
         }
         return expected;

@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "store/DatabaseCopy.h"
+#include "store/Fields.h"
 #include "support/FileBytes.h"
 #include "support/TempOrganizer.h"
 
@@ -156,3 +157,36 @@ TEST(CheckOrganizerFile, AcceptsAnOrganizerDatabaseAndRefusesOthers) {
 }
 
 } // namespace
+
+// The catalogue of the modules' fields is what every part of the organizer reads and writes by; a file the
+// organizer makes must hold exactly those columns, in that order, before the print mark.
+TEST(FieldCatalogue, NamesTheColumnsOfTheFilesTheOrganizerMakes) {
+    TempOrganizer organizer;
+    auto opened = store::openOrganizerDatabase(organizer.dir());
+    ASSERT_TRUE(opened.problem.empty()) << opened.problem;
+    for (store::Table table : store::kModuleTables) {
+        SCOPED_TRACE(std::string(store::tableName(table)));
+        std::vector<std::string> expected;
+        for (const store::FieldInfo& field : store::moduleFields(table)) {
+            expected.emplace_back(field.name);
+            EXPECT_EQ(field.table, table);
+            EXPECT_EQ(store::fieldNamed(table, field.name), field.field);
+            EXPECT_EQ(opened.connection->fieldIndex(table, std::string(field.name)),
+                      store::fieldIndex(field.field));
+            // A text too long for its field is kept whole in a notes field of the same record.
+            EXPECT_EQ(store::fieldInfo(field.notes).table, table);
+            EXPECT_TRUE(store::fieldInfo(field.notes).isNotes());
+        }
+        expected.emplace_back("printflag");
+        EXPECT_EQ(opened.connection->columns(table), expected);
+    }
+}
+
+TEST(FieldCatalogue, FindsANameInItsOwnModuleOnly) {
+    EXPECT_EQ(store::fieldNamed(store::Table::Planner, "withwho"), store::Field::WithWho);
+    EXPECT_EQ(store::fieldNamed(store::Table::Journal, "DATE"), store::Field::JournalDate);
+    EXPECT_EQ(store::fieldNamed(store::Table::Planner, "Date"), store::Field::PlannerDate);
+    EXPECT_EQ(store::fieldNamed(store::Table::Journal, "Event"), std::nullopt);
+    EXPECT_EQ(store::fieldNamed(store::Table::Phone, "printflag"), std::nullopt);
+    EXPECT_EQ(store::fieldNamed(store::Table::Config, "Custom"), std::nullopt);
+}
