@@ -56,14 +56,13 @@ std::optional<std::string> unreadablePart(icalproperty* fault, icalproperty* pre
     // "Invalid VALUE type for property RELATED-TO: VALUE=UID" - the property stays, read as its usual type.
     if (const std::string_view name = between(message, " for property ", ":"); !name.empty())
         return std::string(name) + ";" + fromFile(subjectOf(message));
-    // "Parse error in property name: LINK" - a property libical does not know.
-    if (message.rfind("Parse error in property name", 0) == 0)
-        return fromFile(subjectOf(message));
     // "Cant parse parameter name: ..." and "... value: ..." - the parameter of the property before.
     if (message.find("parameter") != std::string_view::npos && previous)
         return propertyName(previous) + ";" + fromFile(subjectOf(message));
-    // "Got a data line, but could not find a property name ...: the line"
-    return fromFile(subjectOf(message).empty() ? message : subjectOf(message));
+    // "Parse error in property name: LINK" (a property libical does not know), "Got a data line, but could
+    // not find a property name ...: the line"
+    const std::string line = fromFile(subjectOf(message).empty() ? message : subjectOf(message));
+    return line.empty() ? "a line" : line;
 }
 
 bool isStartFault(icalproperty* fault) {
