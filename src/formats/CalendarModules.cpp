@@ -46,6 +46,14 @@ std::string withoutLines(const std::string& description, const std::string* date
     return description;
 }
 
+// libical writes no year after 3000 (it writes a day of zeros instead), so a later day goes out as a date
+// that cannot be read: as text.
+constexpr int kLastYearWritten = 3000;
+
+bool isWritableDay(const DayOfYear& day) {
+    return day.hasYear() && day.year <= kLastYearWritten;
+}
+
 const std::string& textOf(const std::vector<std::string>& record, Field field) {
     return record[store::fieldIndex(field)];
 }
@@ -92,7 +100,7 @@ CalendarItem eventOf(const std::vector<std::string>& record, const ItemRef& item
     const std::string& timeText = textOf(record, Field::Time);
     std::vector<std::pair<std::string, std::string>> unread;
     const auto day = readDate(dateText);
-    if (day && day->hasYear()) {
+    if (day && isWritableDay(*day)) {
         event.startDate = day->date();
         if (!timeText.empty()) {
             const auto time = readTime(timeText);
@@ -142,7 +150,7 @@ CalendarItem journalEntryOf(const std::vector<std::string>& record, const ItemRe
     const std::string& dateText = textOf(record, Field::JournalDate);
     std::vector<std::pair<std::string, std::string>> unread;
     const auto when = readDateAndTime(dateText);
-    if (when && when->day.hasYear()) {
+    if (when && isWritableDay(when->day)) {
         entry.startDate = when->day.date();
         entry.startTime = when->time;
     } else if (!dateText.empty()) {

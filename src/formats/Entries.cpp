@@ -38,6 +38,22 @@ std::string raggedRowsNotice(const CsvTable& table) {
     return notice;
 }
 
+// Cards written inside other cards are entries of their own; the summary says so, lest the count of
+// entries surprise.
+std::string innerCardsNotice(const std::vector<VCard>& cards) {
+    std::size_t inner = 0;
+    int firstLine = 0;
+    for (const VCard& card : cards)
+        if (card.outerLine > 0 && inner++ == 0)
+            firstLine = card.line;
+    if (inner == 0)
+        return {};
+    return inner == 1 ? "1 card was written inside another card (line " + std::to_string(firstLine) +
+                            "); it was read as a card of its own."
+                      : std::to_string(inner) + " cards were written inside other cards (the first at line " +
+                            std::to_string(firstLine) + "); each was read as a card of its own.";
+}
+
 store::NewRecords batch(store::Table table, std::vector<std::vector<std::string>> records) {
     return {table, moduleFieldNames(table), std::move(records)};
 }
@@ -97,6 +113,8 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
             return refused(format, read.problem);
         if (read.cards.empty())
             return refused(format, "it holds no cards");
+        if (const std::string notice = innerCardsNotice(read.cards); !notice.empty())
+            summary.notices.push_back(notice);
         batches.push_back(batch(store::Table::Phone, phoneRecordsFromVCards(read.cards, context)));
         break;
     }
@@ -104,10 +122,15 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
         if (std::string problem = calendarKindProblem(text); !problem.empty())
             return refused(format, problem);
         readAsUtf8(text, summary);
-        const CalendarRead read = readCalendar(text);
+        const CalendarRead read = readCalendar(text, stop);
         if (!read.problem.empty())
             return refused(format, read.problem);
         summary.skipped = read.skipped;
+        summary.unreadable = read.unreadable;
+        for (const std::string& zone : read.unusableZones)
+            summary.notices.push_back("The time zone " + quotedPiece(zone) +
+                                      " changes its offset more often than time zones do; its times were "
+                                      "taken as written.");
         batches.push_back(
             batch(store::Table::Planner, moduleRecordsFromCalendar(store::Table::Planner, read, context)));
         batches.push_back(

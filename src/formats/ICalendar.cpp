@@ -1,9 +1,14 @@
 #include "formats/ICalendar.h"
 
+#include "formats/CalendarFaults.h"
+#include "formats/CalendarZones.h"
+#include "formats/Draft.h"
+#include "formats/InputFile.h"
 #include "formats/Text.h"
 #include "store/Schema.h"
 
 #include <QDateTime>
+#include <cstring>
 #include <libical/ical.h>
 #include <memory>
 
@@ -15,8 +20,10 @@ std::string atLine(int line, const std::string& what) {
 }
 
 // Checks the lines' shape before libical reads them, so a fault is told with its line: every line is a
-// property with ":", every BEGIN has its END, and nothing stands outside the calendars.
-std::string structureProblem(std::string_view text) {
+// property with ":", every BEGIN has its END, parts are not nested too deep, and nothing but another
+// program's property lines stands outside the calendars (those are counted in outside).
+std::string structureProblem(std::string_view text, std::vector<NamedCount>& outside,
+                             const std::stop_token& stop) {
     struct Open {
         std::string name;
         int line;
@@ -37,13 +44,23 @@ std::string structureProblem(std::string_view text) {
         std::string name = logical.substr(0, std::min(colon, logical.find(';')));
         name = trim(name);
         const std::string value = trim(std::string_view(logical).substr(colon + 1));
-        if (open.empty() &&
-            !(store::equalsIgnoringCase(name, "BEGIN") && store::equalsIgnoringCase(value, "VCALENDAR")))
+        const bool begins = store::equalsIgnoringCase(name, "BEGIN");
+        if (open.empty() && !(begins && store::equalsIgnoringCase(value, "VCALENDAR"))) {
+            // A property line after a calendar's end belongs to no entry: left out, and named.
+            if (any && !begins && !store::equalsIgnoringCase(name, "END") && !name.empty()) {
+                countName(outside, cutToLimit(name, 40) + " after END:VCALENDAR");
+                return {};
+            }
             return atLine(logicalLine,
                           "expected \"BEGIN:VCALENDAR\" but found " + quotedPiece(trim(logical)));
-        if (store::equalsIgnoringCase(name, "BEGIN")) {
+        }
+        if (begins) {
             open.push_back({value, logicalLine});
             any = true;
+            if (open.size() > kDeepestCalendarNesting)
+                return atLine(logicalLine, "the parts of the calendar are nested more than " +
+                                               std::to_string(kDeepestCalendarNesting) +
+                                               " deep here, deeper than any calendar program writes them");
         } else if (store::equalsIgnoringCase(name, "END")) {
             if (!store::equalsIgnoringCase(open.back().name, value))
                 return atLine(logicalLine, "\"END:" + value +
@@ -54,6 +71,8 @@ std::string structureProblem(std::string_view text) {
         return {};
     };
     while (start <= text.size()) {
+        if (stop.stop_requested())
+            return kReadingCancelled;
         std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
@@ -86,6 +105,45 @@ struct ComponentDeleter {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
+struct ParserDeleter {
+    void operator()(icalparser* parser) const { icalparser_free(parser); }
+};
+
+// The text handed to libical a line at a time, ending early once a stop is asked.
+struct LineSource {
+    std::string_view text;
+    std::size_t next = 0;
+    const std::stop_token* stop = nullptr;
+};
+
+// libical's line source, which fills its buffer as fgets does: up to a line's end, at most size - 1 bytes.
+char* nextLine(char* buffer, std::size_t size, void* data) {
+    LineSource& source = *static_cast<LineSource*>(data);
+    if (source.next >= source.text.size() || source.stop->stop_requested() || size < 2)
+        return nullptr;
+    std::size_t end = source.text.find('\n', source.next);
+    end = end == std::string_view::npos ? source.text.size() : end + 1;
+    const std::size_t length = std::min(end - source.next, size - 1);
+    std::memcpy(buffer, source.text.data() + source.next, length);
+    buffer[length] = '\0';
+    source.next += length;
+    return buffer;
+}
+
+Component parsed(std::string_view text, const std::stop_token& stop) {
+    const std::unique_ptr<icalparser, ParserDeleter> parser(icalparser_new());
+    LineSource source{text, 0, &stop};
+    icalparser_set_gen_data(parser.get(), &source);
+    return Component(icalparser_parse(parser.get(), nextLine));
+}
+
+// What the reading of one calendar text keeps as it goes.
+struct CalendarReading {
+    CalendarRead& result;
+    ZoneCheck zones;
+    const std::stop_token& stop;
+};
+
 std::string text(const char* value) {
     return value ? unixLineBreaks(value) : std::string();
 }
@@ -96,15 +154,15 @@ struct LocalTime {
     std::optional<QTime> time;
 };
 
-std::optional<LocalTime> localTime(const icaltimetype& time) {
+std::optional<LocalTime> localTime(const icaltimetype& time, ZoneCheck& zones) {
     if (icaltime_is_null_time(time))
         return std::nullopt;
     if (time.is_date)
         return LocalTime{QDate(time.year, time.month, time.day), std::nullopt};
-    const icaltimezone* zone = time.zone;
+    icaltimezone* zone = const_cast<icaltimezone*>(time.zone);
     if (icaltime_is_utc(time))
         zone = icaltimezone_get_utc_timezone();
-    if (!zone)
+    if (!zone || !zones.usable(zone))
         return LocalTime{QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second)};
     const time_t seconds = icaltime_as_timet_with_zone(time, zone);
     const QDateTime local = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds));
@@ -158,21 +216,38 @@ void keepEndBlanks(icalproperty* property, const std::string& text) {
     icalproperty_add_parameter(property, blanks);
 }
 
-void readItem(icalcomponent* component, CalendarItem& item) {
-    for (const icaltimetype& time :
-         {icalcomponent_get_dtstart(component), icalcomponent_get_dtend(component)})
-        if (!isRealTime(time)) {
-            item.fault = std::string("its start or end \"") + icaltime_as_ical_string(time) +
-                         "\" is not a real day and time";
-            return;
-        }
-    const auto start = localTime(icalcomponent_get_dtstart(component));
+// The name of a part inside an entry; libical knows none for a part it does not know.
+std::string partName(icalcomponent* part) {
+    const char* name = icalcomponent_kind_to_string(icalcomponent_isa(part));
+    return name && *name ? name : "unknown part";
+}
+
+// Whether the start of an event or journal entry can be read: libical read its DTSTART, if it has one,
+// and it names a real day and time.
+bool startReadable(icalcomponent* component) {
+    for (icalproperty* fault = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); fault;
+         fault = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY))
+        if (isStartFault(fault))
+            return false;
+    return isRealTime(icalcomponent_get_dtstart(component));
+}
+
+// Reads an event or journal entry whose start can be read. What libical could not read in it, an end
+// that is not a real day and time among them, is left out and counted.
+void readItem(icalcomponent* component, CalendarItem& item, CalendarReading& reading) {
+    countUnreadable(component, reading.result.unreadable);
+    icaltimetype endTime = icalcomponent_get_dtend(component);
+    if (!isRealTime(endTime)) {
+        countName(reading.result.unreadable, "DTEND");
+        endTime = icaltime_null_time();
+    }
+    const auto start = localTime(icalcomponent_get_dtstart(component), reading.zones);
     if (start) {
         item.startDate = start->date;
         item.startTime = start->time;
     }
     if (start && item.kind == CalendarItem::Kind::Event) {
-        const auto end = localTime(icalcomponent_get_dtend(component));
+        const auto end = localTime(endTime, reading.zones);
         if (end && start->time && end->time) {
             if (end->date == start->date) {
                 if (*end->time != *start->time)
@@ -249,7 +324,7 @@ void readItem(icalcomponent* component, CalendarItem& item) {
         case ICAL_CLASS_PROPERTY:
         case ICAL_STATUS_PROPERTY:
         case ICAL_PRIORITY_PROPERTY:
-        case ICAL_XLICERROR_PROPERTY: // an empty property, or another program's own (see libicalProblem)
+        case ICAL_XLICERROR_PROPERTY: // counted above
             break;                    // read above, or bookkeeping of the calendar program
         default:
             item.ignored.push_back(icalproperty_get_property_name(property));
@@ -257,60 +332,45 @@ void readItem(icalcomponent* component, CalendarItem& item) {
     }
     for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner;
          inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
-        item.ignored.push_back(icalcomponent_kind_to_string(icalcomponent_isa(inner)));
-}
-
-// A value libical could not read leaves an X-LIC-ERROR in its place; one on a property of another
-// program's own (X-...) loses nothing the organizer keeps.
-std::string libicalProblem(icalcomponent* component) {
-    for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY);
-         property; property = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
-        const std::string message = text(icalproperty_get_xlicerror(property));
-        // An empty property holds nothing to lose; another program's own property nothing the organizer
-        // keeps.
-        if (message.find("No value for") != std::string::npos ||
-            message.find("X property") != std::string::npos)
-            continue;
-        return "a line cannot be read: " + trim(message);
-    }
-    for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner;
-         inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
-        if (std::string problem = libicalProblem(inner); !problem.empty())
-            return problem;
-    return {};
+        item.ignored.push_back(partName(inner));
 }
 
 void countSkipped(std::vector<SkippedItems>& skipped, const std::string& what, const std::string& reason) {
     for (SkippedItems& entry : skipped)
-        if (entry.what == what) {
+        if (entry.what == what && entry.reason == reason) {
             ++entry.count;
             return;
         }
     skipped.push_back({what, reason, 1});
 }
 
-void readCalendarComponent(icalcomponent* calendar, CalendarRead& result) {
+void readCalendarComponent(icalcomponent* calendar, CalendarReading& reading) {
+    CalendarRead& result = reading.result;
     if (icalproperty* productId = icalcomponent_get_first_property(calendar, ICAL_PRODID_PROPERTY))
         if (text(icalproperty_get_prodid(productId)) == kCalendarProductId)
             result.writtenByOrganizer = true;
+    countUnreadableProperties(calendar, result.unreadable);
     for (icalcomponent* component = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
          component; component = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        if (reading.stop.stop_requested())
+            return;
         switch (icalcomponent_isa(component)) {
         case ICAL_VEVENT_COMPONENT:
         case ICAL_VJOURNAL_COMPONENT: {
+            const bool event = icalcomponent_isa(component) == ICAL_VEVENT_COMPONENT;
+            if (!startReadable(component)) {
+                countSkipped(result.skipped, event ? "event" : "journal entry",
+                             "the start date cannot be read");
+                break;
+            }
             CalendarItem item;
-            item.kind = icalcomponent_isa(component) == ICAL_VEVENT_COMPONENT ? CalendarItem::Kind::Event
-                                                                              : CalendarItem::Kind::Journal;
-            readItem(component, item);
-            if (!item.fault.empty() && result.problem.empty())
-                result.problem =
-                    std::string(item.kind == CalendarItem::Kind::Event ? "an event" : "a journal entry") +
-                    (item.summary.empty() ? "" : " (\"" + item.summary + "\")") +
-                    " cannot be read: " + item.fault;
+            item.kind = event ? CalendarItem::Kind::Event : CalendarItem::Kind::Journal;
+            readItem(component, item, reading);
             result.items.push_back(std::move(item));
             break;
         }
         case ICAL_VTIMEZONE_COMPONENT:
+            countUnreadable(component, result.unreadable);
             break; // read through the times that name it
         case ICAL_VTODO_COMPONENT:
             countSkipped(result.skipped, "to-do", "the organizer keeps no to-do list");
@@ -361,33 +421,34 @@ const CalendarItem::Extension* CalendarItem::extension(std::string_view name) co
     return nullptr;
 }
 
-CalendarRead readCalendar(std::string_view input) {
+CalendarRead readCalendar(std::string_view input, const std::stop_token& stop) {
     CalendarRead result;
-    if (std::string problem = structureProblem(input); !problem.empty()) {
-        result.problem = problem;
-        return result;
-    }
+    const auto failed = [](std::string problem) {
+        CalendarRead failure;
+        failure.problem = std::move(problem);
+        return failure;
+    };
+    input = input.substr(0, input.find('\0')); // libical reads text up to a NUL, as C does
+    if (std::string problem = structureProblem(input, result.unreadable, stop); !problem.empty())
+        return failed(problem);
     icalerror_set_errors_are_fatal(0);
-    const std::string copy(input); // libical reads a NUL-terminated string
-    Component root(icalparser_parse_string(copy.c_str()));
-    if (!root) {
-        result.problem = "libical cannot read it as a calendar";
-        return result;
-    }
-    if (std::string problem = libicalProblem(root.get()); !problem.empty()) {
-        result.problem = problem;
-        return result;
-    }
+    const Component root = parsed(input, stop);
+    if (stop.stop_requested())
+        return failed(kReadingCancelled);
+    if (!root)
+        return failed("libical cannot read it as a calendar");
+    CalendarReading reading{result, ZoneCheck(stop), stop};
     if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-        readCalendarComponent(root.get(), result);
+        readCalendarComponent(root.get(), reading);
     } else {
         for (icalcomponent* calendar =
                  icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
              calendar; calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
-            readCalendarComponent(calendar, result);
+            readCalendarComponent(calendar, reading);
     }
-    if (!result.problem.empty())
-        result.items.clear();
+    if (stop.stop_requested())
+        return failed(kReadingCancelled);
+    result.unusableZones = reading.zones.unusable();
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTime>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,6 @@ struct CalendarItem {
     };
     std::vector<Extension> extensions;
     std::vector<std::string> ignored; // names of properties and parts the organizer does not keep
-    std::string fault;                // a start or end that is not a real day or time, for the problem
 
     const Extension* extension(std::string_view name) const;
 };
@@ -47,16 +47,28 @@ inline constexpr std::string_view kCalendarProductId = "-//Kestrova 95//Import a
 
 struct CalendarRead {
     std::vector<CalendarItem> items;
-    bool writtenByOrganizer = false;   // the calendar's PRODID is the organizer's own
-    std::vector<SkippedItems> skipped; // to-dos and other parts that are neither events nor journal entries
+    bool writtenByOrganizer = false; // the calendar's PRODID is the organizer's own
+    // To-dos and other parts that are neither events nor journal entries, and entries whose start cannot
+    // be read.
+    std::vector<SkippedItems> skipped;
+    // Properties and parameters libical could not read and lines after the calendar's end, left out.
+    std::vector<NamedCount> unreadable;
+    std::vector<std::string> unusableZones; // TZIDs of time zones not used (see ZoneCheck)
     std::string problem;
 };
 
+// The deepest the parts of a calendar may be nested (a calendar, an event, an alarm is 3); no calendar
+// program nests deeper, and libical frees the parts by recursion.
+inline constexpr std::size_t kDeepestCalendarNesting = 16;
+
 // Reads the events and journal entries of iCalendar text with libical. Times with a time zone (a TZID with
 // its VTIMEZONE or a known zone name, or UTC) are turned into the local time of this computer; times
-// without one are kept as they are. A line that is not a property, a part left open and a value libical
-// cannot read are problems.
-CalendarRead readCalendar(std::string_view text);
+// without one, or in a zone whose changes are not those of a time zone, are kept as they are. A line that
+// is not a property, a part left open, parts nested too deep and text other than properties outside the
+// calendar are problems. A property libical cannot read is left out and counted; an event or journal
+// entry whose start cannot be read is skipped. A stop asked ends the reading with the problem "the reading
+// was cancelled".
+CalendarRead readCalendar(std::string_view text, const std::stop_token& stop = {});
 
 // Writes the items as an iCalendar file with libical. Times are written without a time zone (floating),
 // as the organizer keeps them; an item without a start day gets none.

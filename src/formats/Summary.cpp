@@ -123,6 +123,8 @@ std::string summaryText(const ImportSummary& summary) {
         text +=
             "Not imported (the organizer has no place for them): " + countsList(summary.ignoredProperties) +
             ".\n";
+    if (!summary.unreadable.empty())
+        text += "Not imported, as they could not be read: " + countsList(summary.unreadable) + ".\n";
     if (!summary.unknownColumns.empty()) {
         text += "Columns not imported (unknown names): ";
         for (std::size_t i = 0; i < summary.unknownColumns.size(); ++i)

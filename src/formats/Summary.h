@@ -60,9 +60,10 @@ struct ImportSummary {
     std::vector<ShortenedField> shortened;
     std::vector<DateAsText> datesAsText;
     std::vector<NamedCount> ignoredProperties; // vCard and iCalendar properties the organizer does not keep
-    std::vector<NamedCount> keptInNotes;       // texts without a field of their own, kept as lines of notes
-    std::vector<std::string> unknownColumns;   // CSV columns that were not imported
-    std::vector<std::string> notices;          // anything else the user should know, as sentences
+    std::vector<NamedCount> unreadable;  // properties, parameters and lines that could not be read, left out
+    std::vector<NamedCount> keptInNotes; // texts without a field of their own, kept as lines of notes
+    std::vector<std::string> unknownColumns; // CSV columns that were not imported
+    std::vector<std::string> notices;        // anything else the user should know, as sentences
 
     bool succeeded() const { return problem.empty(); }
     std::size_t totalAdded() const { return added[0] + added[1] + added[2]; }

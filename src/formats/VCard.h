@@ -35,7 +35,8 @@ struct VCard {
     int line = 0;        // the line of its BEGIN
     std::string version; // "2.1", "3.0", "4.0"; empty when it gives none
     std::vector<VCardProperty> properties;
-    int nestedCards = 0; // cards inside it (a vCard 2.1 AGENT), which are skipped
+    int outerLine =
+        0; // the line where the card this one is written inside begins (a vCard 2.1 AGENT); 0 if none
 };
 
 struct VCardRead {
@@ -46,7 +47,9 @@ struct VCardRead {
 // Reads the cards of a vCard file as address books and phones write them: versions 2.1, 3.0 and 4.0,
 // lines folded with a blank or a tab, quoted-printable values with soft line breaks and their character
 // sets (UTF-8, or Windows-1252 when a value is not UTF-8 and names no set), inline data in any encoding.
-// A line that is not a property, a card left open and text outside the cards are problems. A stop asked
+// A card written inside another (vCard 2.1 gives a person's AGENT so) is a card of its own, after the one
+// it is written in; the empty AGENT property that led to it is dropped. A line that is not a property, a
+// card left open and text outside the cards are problems. A stop asked
 // ends the reading early with the problem "the reading was cancelled".
 VCardRead readVCards(std::string_view text, const std::stop_token& stop = {});
 

@@ -226,8 +226,9 @@ namespace {
 VCardRead readCards(std::string_view text, const std::stop_token& stop) {
     VCardRead result;
     const std::vector<PhysicalLine> lines = physicalLines(text);
-    std::optional<VCard> card;
-    int nested = 0;
+    // The cards begun and not yet ended, innermost last, as places in result.cards: a card keeps the place
+    // of its BEGIN, so cards come out in the order they begin.
+    std::vector<std::size_t> open;
     std::size_t i = 0;
     while (i < lines.size()) {
         if (stop.stop_requested()) {
@@ -252,19 +253,19 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
         }
         if (isBlank(logical))
             continue;
-        if (!card) {
+        if (open.empty()) {
             if (store::equalsIgnoringCase(trim(logical), "BEGIN:VCARD")) {
-                card = VCard{number, {}, {}, 0};
+                open.push_back(result.cards.size());
+                result.cards.push_back(VCard{number, {}, {}, 0});
                 continue;
             }
             result.problem =
                 atLine(number, "expected \"BEGIN:VCARD\" but found " + quotedPiece(trim(logical)));
             return result;
         }
+        VCard& card = result.cards[open.back()];
         const std::size_t colon = valueColon(logical);
         if (colon == std::string::npos) {
-            if (nested > 0)
-                continue;
             result.problem = atLine(number, quotedPiece(trim(logical)) +
                                                 " is not a property line (a name, \":\" and a value)");
             return result;
@@ -286,19 +287,21 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
         }
         const std::string valueText = trim(std::string_view(logical).substr(colon + 1));
         if (property.name == "BEGIN" || property.name == "END") {
-            const bool aCard = store::equalsIgnoringCase(valueText, "VCARD");
-            if (property.name == "BEGIN" && aCard) {
-                ++nested;
-                ++card->nestedCards;
-            } else if (property.name == "END" && aCard && nested > 0) {
-                --nested;
-            } else if (property.name == "END" && aCard) {
-                result.cards.push_back(std::move(*card));
-                card.reset();
-            } else if (nested == 0) {
+            if (!store::equalsIgnoringCase(valueText, "VCARD")) {
                 result.problem = atLine(number, quotedPiece(trim(logical)) + " does not belong in a card");
                 return result;
             }
+            if (property.name == "END") {
+                open.pop_back();
+                continue;
+            }
+            // The empty AGENT before an inner card only led to it.
+            if (!card.properties.empty() && card.properties.back().name == "AGENT" &&
+                isBlank(card.properties.back().value))
+                card.properties.pop_back();
+            const int outerLine = card.line;
+            open.push_back(result.cards.size());
+            result.cards.push_back(VCard{number, {}, {}, outerLine});
             continue;
         }
         for (std::size_t t = 1; t < tokens.size(); ++t)
@@ -316,16 +319,14 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
                 ++i;
             raw.clear();
         }
-        if (nested > 0)
-            continue;
         property.value = decodedValue(property, raw);
         if (property.name == "VERSION")
-            card->version = trim(property.value);
-        card->properties.push_back(std::move(property));
+            card.version = trim(property.value);
+        card.properties.push_back(std::move(property));
     }
-    if (card) {
-        result.problem =
-            atLine(card->line, "the card that begins here has no \"END:VCARD\" (the file may be cut short)");
+    if (!open.empty()) {
+        result.problem = atLine(result.cards[open.front()].line,
+                                "the card that begins here has no \"END:VCARD\" (the file may be cut short)");
         return result;
     }
     return result;

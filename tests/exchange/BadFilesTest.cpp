@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"CalendarDayThatDoesNotExist",
                 "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Lunch\r\nDTSTART:20271345T120000\r\nEND:"
                 "VEVENT\r\nEND:VCALENDAR\r\n",
-                "an event cannot be read: its start or end \"20271345T120000\" is not a real day and time"},
+                "it holds no entries the organizer keeps (skipped: 1 event, as the start date cannot be read)"},
         BadFile{"CalendarOfToDosOnly",
                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:1\r\nSUMMARY:Taxes\r\nEND:VTODO\r\nEND:"
                 "VCALENDAR\r\n",

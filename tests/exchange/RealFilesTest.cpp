@@ -126,8 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                {"BAddress", "Hauptstraße 5"},
                {"BCity", "Berlin"},
                {"BZIP", "10115"},
-               {"BNotes", "Business Country: Deutschland\nCompany: Bäckerei Müller\nJob title: Meister"}}}},
-            {"LABEL", "LOGO", "AGENT", "REV"}},
+               {"BNotes", "Business Country: Deutschland\nCompany: Bäckerei Müller\nJob title: Meister"}}},
+             // The assistant's card, written inside the first as its AGENT, is an entry of its own.
+             {Table::Phone, {{"FName", "Amy"}, {"LName", "Assistant"}, {"HPhone", "555-0199"}}}},
+            {"LABEL", "LOGO", "REV"}},
         RealFile{"phone-2.1-utf8.vcf",
                  {{Table::Phone,
                    {{"FName", "太郎"},

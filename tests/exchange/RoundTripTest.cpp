@@ -119,6 +119,8 @@ std::vector<Record> plannerRecords() {
          {"Time", "5:30 pm"},
          {"Event", repeated("e", 35)},
          {"Notes", repeated("n", 1500)}},
+        // A real day after the last year libical writes.
+        {{"Date", "February 18, 4054"}, {"Time", "8:30 AM"}, {"Event", "Far ahead"}},
     };
 }
 
@@ -130,6 +132,7 @@ std::vector<Record> journalRecords() {
         {{"Date", "2027-01-12"},
          {"Entry", repeated("Длинный текст, ✍️ строка\n", 200)}},
         {{"Custom", "🙂"}, {"Entry", "no date"}},
+        {{"Date", "4054-02-18 8:30 AM"}, {"Entry", "far ahead"}},
     };
 }
 

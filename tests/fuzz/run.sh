@@ -18,8 +18,8 @@ for target in "$out"/fuzz/*_fuzz; do
     corpus="${KESTROVA_FUZZ_CORPUS:-$out/corpus}-$name"
     mkdir -p "$corpus"
     echo "== $name for ${seconds}s"
-    # The shipped report files seed the report parser, the sample files the vCard and CSV readers; their
-    # keywords and names are the dictionaries.
+    # The shipped report files seed the report parser, the sample files the vCard, CSV and iCalendar
+    # readers; their keywords and names are the dictionaries.
     extra=()
     seeds=()
     case $name in
@@ -35,6 +35,12 @@ for target in "$out"/fuzz/*_fuzz; do
                 vcard_fuzz) cp tests/exchange/data/*.vcf "${seeds[0]}/" ;;
                 csv_fuzz) cp tests/exchange/data/*.csv "${seeds[0]}/" ;;
             esac
+            ;;
+        ical_fuzz)
+            extra=(-dict=tests/fuzz/ical.dict)
+            seeds=("$out/seeds-$name")
+            mkdir -p "${seeds[0]}"
+            cp tests/exchange/data/*.ics "${seeds[0]}/"
             ;;
     esac
     log="$out/$name.log"
