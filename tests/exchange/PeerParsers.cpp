@@ -24,6 +24,22 @@ std::string text(const QJsonValue& value) {
                             : "<not a text: " + QJsonDocument(QJsonArray{value}).toJson().toStdString() + ">";
 }
 
+// A parameter value with RFC 6868's caret escapes undone (^' a double quote, ^n a line break, ^^ a caret):
+// libical writes them for a name that holds a double quote, and the Python parsers predate them.
+std::string caretDecoded(const std::string& value) {
+    std::string decoded;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+        if (value[i] == '^' && (next == '\'' || next == 'n' || next == '^')) {
+            decoded += next == '\'' ? '"' : next == 'n' ? '\n' : '^';
+            ++i;
+        } else {
+            decoded += value[i];
+        }
+    }
+    return decoded;
+}
+
 // "TYPE=home,work" (lower case, sorted) and "CN=..." from the parameters that say what a property is.
 std::string qualifierOf(const QJsonObject& params) {
     std::string qualifier;
@@ -38,7 +54,8 @@ std::string qualifierOf(const QJsonObject& params) {
             qualifier += (i ? "," : "") + types[i];
     }
     if (params.contains("CN"))
-        qualifier += (qualifier.empty() ? "CN=" : ";CN=") + text(params["CN"].toArray().first());
+        qualifier +=
+            (qualifier.empty() ? "CN=" : ";CN=") + caretDecoded(text(params["CN"].toArray().first()));
     return qualifier;
 }
 

@@ -156,6 +156,17 @@ std::vector<PeerRecord> plannerRecords() {
           {"ATTENDEE", "", {"mailto:priya@example.com"}},
           {"X-KESTROVA-DATE", "", {"02/08/2027"}},
           {"X-KESTROVA-TIME", "", {"All day"}}}},
+        {{{"Date", "sometime in spring"},
+          {"Time", "after lunch"},
+          {"Event", "Plant the roses"},
+          {"Location", " back garden "},
+          {"WithWho", "Elena, Sam; and \"Bo\""}},
+         {{"SUMMARY", "", {"Plant the roses"}},
+          {"LOCATION", "", {" back garden "}},
+          {"ATTENDEE", "CN=Elena, Sam; and \"Bo\"", {"mailto:"}},
+          {"DESCRIPTION", "", {"Date: sometime in spring\nTime: after lunch"}},
+          {"X-KESTROVA-DATE", "", {"sometime in spring"}},
+          {"X-KESTROVA-TIME", "", {"after lunch"}}}},
         {{{"Date", "12/31/2027"}, {"Time", "11:00 PM - 1:00 AM"}, {"Event", "Новый год 🎆"}},
          {{"DTSTART", "", {"2027-12-31T23:00:00"}},
           {"DTEND", "", {"2028-01-01T01:00:00"}},
@@ -189,7 +200,7 @@ struct CalendarCaption {
 };
 
 std::vector<CalendarCaption> calendarCaptions() {
-    return {{"Own", "Mood, ^ and :", "X-KESTROVA-CUSTOM"},
+    return {{"Own", "Mood \"now\", ^ and :", "X-KESTROVA-CUSTOM"},
             {"Category", "Category", "CATEGORIES"},
             {"WebPage", "Web page", "URL"}};
 }
