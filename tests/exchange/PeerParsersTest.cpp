@@ -118,7 +118,7 @@ std::vector<PhoneCaptions> phoneCaptions() {
           {{"ORG", "", {"🎂"}}, {"TEL", "TYPE=cell,work", {"ünï@例え.jp"}}}}},
         {"Own",
          "Lieblingsfarbe 🎨",
-         "Spouse; partner",
+         "Spouse; \"partner\"",
          {{{"X-KESTROVA-CUSTOM", "", {"Nan, the 1st; \\o/"}},
            {"X-KESTROVA-HOME-CUSTOM", "", {"ann@example.com"}},
            {"X-KESTROVA-BUSINESS-CUSTOM", "", {"ann.work@example.com"}}},
