@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the organizer, its build, tests, fuzzers and benchmarks need. Safe to run
-# again.
+# Installs every Debian package the organizer, its build, tests, fuzzers and benchmarks need (the tests
+# read the exports with vobject and icalendar under /usr/bin/python3). Safe to run again.
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
@@ -10,6 +10,7 @@ packages=(
     fonts-liberation libfontconfig-dev xvfb xauth
     poppler-utils
     libical-dev libxcb1-dev
+    python3-vobject python3-icalendar
     clang libclang-rt-14-dev
 )
 missing=()

@@ -176,22 +176,8 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
 
 // The categories as one text: the organizer's own text when it still lists the same categories.
 std::string categoriesText(const CalendarItem& item) {
-    if (!item.categoriesText.empty()) {
-        std::vector<std::string> listed;
-        std::size_t start = 0;
-        while (start <= item.categoriesText.size()) {
-            std::size_t comma = item.categoriesText.find(',', start);
-            if (comma == std::string::npos)
-                comma = item.categoriesText.size();
-            if (const std::string part =
-                    trim(std::string_view(item.categoriesText).substr(start, comma - start));
-                !part.empty())
-                listed.push_back(part);
-            start = comma + 1;
-        }
-        if (listed == item.categories)
-            return item.categoriesText;
-    }
+    if (!item.categoriesText.empty() && commaParts(item.categoriesText) == item.categories)
+        return item.categoriesText;
     return joined(item.categories, ", ");
 }
 

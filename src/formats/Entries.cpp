@@ -115,6 +115,10 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
             return refused(format, "it holds no cards");
         if (const std::string notice = innerCardsNotice(read.cards); !notice.empty())
             summary.notices.push_back(notice);
+        if (read.cardsReadAsWindows1252 > 0)
+            summary.notices.push_back(std::to_string(read.cardsReadAsWindows1252) +
+                                      (read.cardsReadAsWindows1252 == 1 ? " card has" : " cards have") +
+                                      " 8-bit text without a character set; it was read as Windows-1252.");
         batches.push_back(batch(store::Table::Phone, phoneRecordsFromVCards(read.cards, context)));
         break;
     }

@@ -4,6 +4,7 @@
 #include "formats/CalendarZones.h"
 #include "formats/Draft.h"
 #include "formats/InputFile.h"
+#include "formats/ExtensionLines.h"
 #include "formats/Text.h"
 #include "store/Schema.h"
 
@@ -186,9 +187,11 @@ bool isRealTime(const icaltimetype& time) {
             (time.is_date || QTime::isValid(time.hour, time.minute, time.second)));
 }
 
-// libical drops the blanks at the end of a value and of a parameter, so a text that ends in blanks goes
-// out with them spelled in a parameter beside it: "s" for each blank, "t" for each tab, in order.
+// libical drops the blanks at the start of a value and at the end of a value and of a parameter, so a
+// text that begins or ends in blanks goes out with them spelled in a parameter beside it: "s" for each
+// blank, "t" for each tab, in order.
 constexpr const char* kEndBlanksParameter = "X-KESTROVA-END-BLANKS";
+constexpr const char* kLeadBlanksParameter = "X-KESTROVA-LEAD-BLANKS";
 
 std::string endBlanks(const std::string& text) {
     std::string spelled;
@@ -197,23 +200,52 @@ std::string endBlanks(const std::string& text) {
     return spelled;
 }
 
-std::string exactText(icalproperty* property, const std::string& value) {
-    const std::string spelled = xParameter(property, kEndBlanksParameter);
-    if (spelled.empty() || spelled.find_first_not_of("st") != std::string::npos || !endBlanks(value).empty())
-        return value;
-    std::string exact = value;
+std::string leadBlanks(const std::string& text) {
+    std::string spelled;
+    for (auto c = text.begin(); c != text.end() && (*c == ' ' || *c == '\t'); ++c)
+        spelled += *c == ' ' ? 's' : 't';
+    return spelled;
+}
+
+std::string blanksOf(const std::string& spelled) {
+    std::string blanks;
     for (char c : spelled)
-        exact += c == 's' ? ' ' : '\t';
+        blanks += c == 's' ? ' ' : '\t';
+    return blanks;
+}
+
+bool isSpelledBlanks(const std::string& spelled) {
+    return !spelled.empty() && spelled.find_first_not_of("st") == std::string::npos;
+}
+
+std::string exactText(icalproperty* property, const std::string& value) {
+    std::string exact = value;
+    if (const std::string spelled = xParameter(property, kEndBlanksParameter);
+        isSpelledBlanks(spelled) && endBlanks(value).empty())
+        exact += blanksOf(spelled);
+    // Only on a value: libical keeps the blanks at the start of a parameter.
+    if (const std::string spelled = xParameter(property, kLeadBlanksParameter);
+        isSpelledBlanks(spelled) && leadBlanks(value).empty())
+        exact = blanksOf(spelled) + exact;
     return exact;
 }
 
-void keepEndBlanks(icalproperty* property, const std::string& text) {
-    const std::string spelled = endBlanks(text);
+void addSpelled(icalproperty* property, const char* name, const std::string& spelled) {
     if (spelled.empty())
         return;
     icalparameter* blanks = icalparameter_new_x(spelled.c_str());
-    icalparameter_set_xname(blanks, kEndBlanksParameter);
+    icalparameter_set_xname(blanks, name);
     icalproperty_add_parameter(property, blanks);
+}
+
+void keepEndBlanks(icalproperty* property, const std::string& text) {
+    addSpelled(property, kEndBlanksParameter, endBlanks(text));
+}
+
+// For a text value: the blanks at both ends.
+void keepBlanks(icalproperty* property, const std::string& text) {
+    addSpelled(property, kLeadBlanksParameter, leadBlanks(text));
+    keepEndBlanks(property, text);
 }
 
 // The name of a part inside an entry; libical knows none for a part it does not know.
@@ -408,7 +440,7 @@ void addText(icalcomponent* component, icalproperty* (*make)(const char*), const
     if (value.empty())
         return;
     icalproperty* property = make(value.c_str());
-    keepEndBlanks(property, value);
+    keepBlanks(property, value);
     icalcomponent_add_property(component, property);
 }
 
@@ -498,15 +530,20 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
             icalcomponent_add_property(component, property);
         }
         for (const std::string& category : item.categories) {
-            if (category.empty())
-                continue;
-            // Commas part categories, so the text as the organizer keeps it rides along.
-            icalproperty* property = icalproperty_new_categories(category.c_str());
-            icalparameter* own = icalparameter_new_x(category.c_str());
-            icalparameter_set_xname(own, "X-KESTROVA-TEXT");
-            icalproperty_add_parameter(property, own);
-            keepEndBlanks(property, category);
-            icalcomponent_add_property(component, property);
+            // Commas part categories: each goes out as a property of its own, and the text as the organizer
+            // keeps it rides along on the first.
+            bool first = true;
+            for (const std::string& part : commaParts(category)) {
+                icalproperty* property = icalproperty_new_categories(part.c_str());
+                if (first) {
+                    icalparameter* own = icalparameter_new_x(category.c_str());
+                    icalparameter_set_xname(own, "X-KESTROVA-TEXT");
+                    icalproperty_add_parameter(property, own);
+                    keepEndBlanks(property, category);
+                    first = false;
+                }
+                icalcomponent_add_property(component, property);
+            }
         }
         addText(component, icalproperty_new_url, item.url);
         for (const CalendarItem::Extension& extension : item.extensions) {
@@ -514,7 +551,7 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
                 continue;
             icalproperty* property = icalproperty_new_x(extension.value.c_str());
             icalproperty_set_x_name(property, extension.name.c_str());
-            keepEndBlanks(property, extension.value);
+            keepBlanks(property, extension.value);
             if (!extension.caption.empty()) {
                 icalparameter* caption = icalparameter_new_x(extension.caption.c_str());
                 icalparameter_set_xname(caption, "X-KESTROVA-CAPTION");
@@ -525,7 +562,7 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
         icalcomponent_add_component(calendar.get(), component);
     }
     char* written = icalcomponent_as_ical_string_r(calendar.get());
-    std::string result = written ? written : "";
+    std::string result = withExtensionValuesEscaped(written ? written : "");
     icalmemory_free_buffer(written);
     return result;
 }

@@ -89,9 +89,11 @@ bool placeCommonValue(Draft& draft, const std::vector<PhoneSlot>& customFields, 
 std::string numberText(const std::string& areaCode, const std::string& number) {
     if (areaCode.empty())
         return number;
-    if (number.empty())
-        return "(" + areaCode + ")";
-    return "(" + areaCode + ") " + number;
+    // An area code typed as "(212)" already has its parentheses.
+    const std::string code = trim(areaCode);
+    const std::string wrapped =
+        code.size() >= 2 && code.front() == '(' && code.back() == ')' ? areaCode : "(" + areaCode + ")";
+    return number.empty() ? wrapped : wrapped + " " + number;
 }
 
 void placePhoneNumber(Draft& draft, Place place, const std::string& areaCode, const std::string& number,

@@ -190,7 +190,7 @@ void readPhoneNumber(Draft& draft, const VCardProperty& property, const std::vec
     std::string area;
     if (const auto given = property.parameter(kAreaCodeParameter)) {
         area = *given;
-        const std::string prefix = "(" + area + ")";
+        const std::string prefix = numberText(area, {});
         if (number == prefix)
             number.clear();
         else if (number.rfind(prefix + " ", 0) == 0)

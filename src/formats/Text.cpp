@@ -27,6 +27,20 @@ bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+std::vector<std::string> commaParts(std::string_view text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = text.size();
+        if (std::string part = trim(text.substr(start, comma - start)); !part.empty())
+            parts.push_back(std::move(part));
+        start = comma + 1;
+    }
+    return parts;
+}
+
 std::string unixLineBreaks(std::string_view text) {
     if (text.find('\r') == std::string_view::npos)
         return std::string(text);
@@ -118,6 +132,25 @@ std::string fromWindows1252(std::string_view bytes) {
     if (decodeCharset(bytes, "windows-1252", utf8))
         return utf8;
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
+}
+
+std::string foldedLine(std::string_view content) {
+    constexpr std::size_t kLineOctets = 75;
+    std::string folded;
+    std::size_t start = 0;
+    std::size_t room = kLineOctets;
+    while (content.size() - start > room) {
+        std::size_t cut = start + room;
+        while (cut > start && (static_cast<unsigned char>(content[cut]) & 0xC0) == 0x80)
+            --cut;
+        folded.append(content.substr(start, cut - start));
+        folded += "\r\n ";
+        start = cut;
+        room = kLineOctets - 1;
+    }
+    folded.append(content.substr(start));
+    folded += "\r\n";
+    return folded;
 }
 
 std::size_t utf16Length(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formats {
 
@@ -11,6 +12,8 @@ namespace formats {
 std::string trim(std::string_view text); // blanks and tabs off both ends
 std::string lowerAscii(std::string_view text);
 bool isBlank(std::string_view text); // empty, or blanks, tabs and line breaks only
+// The comma-parted pieces of a list ("home, work"), trimmed, empty ones left out.
+std::vector<std::string> commaParts(std::string_view text);
 
 // Line breaks as "\n": CR LF and lone CR become LF, and so does CR CR LF (a phone's CR LF after a mail
 // program added its own CR), so that a line folded there still continues.
@@ -28,6 +31,10 @@ std::string repairedUtf8(std::string_view text);
 bool decodeCharset(std::string_view bytes, std::string_view charset, std::string& utf8);
 // Windows-1252 bytes as UTF-8 (what a text that is not UTF-8 most likely is).
 std::string fromWindows1252(std::string_view bytes);
+
+// A content line of vCard or iCalendar as written: folded at 75 bytes (a blank starts each continuation)
+// between whole characters, ended by CR LF.
+std::string foldedLine(std::string_view content);
 
 // How long a text is where the window counts it: in UTF-16 units.
 std::size_t utf16Length(std::string_view text);

@@ -41,15 +41,17 @@ struct VCard {
 
 struct VCardRead {
     std::vector<VCard> cards;
-    std::string problem; // "line 7: ...", empty when the text was read
+    std::string problem;            // "line 7: ...", empty when the text was read
+    int cardsReadAsWindows1252 = 0; // cards with 8-bit text and no character set named anywhere in them
 };
 
 // Reads the cards of a vCard file as address books and phones write them: versions 2.1, 3.0 and 4.0,
 // lines folded with a blank or a tab, quoted-printable values with soft line breaks and their character
-// sets (UTF-8, or Windows-1252 when a value is not UTF-8 and names no set), inline data in any encoding.
-// A card written inside another (vCard 2.1 gives a person's AGENT so) is a card of its own, after the one
-// it is written in; the empty AGENT property that led to it is dropped. A line that is not a property, a
-// card left open and text outside the cards are problems. A stop asked
+// sets, inline data in any encoding. A value that is not UTF-8 and names no set is read in the set another
+// property of its card names, else as Windows-1252. A card written inside another (vCard 2.1 gives a
+// person's AGENT so) is a card of its own, after the one it is written in; the empty AGENT property that
+// led to it is dropped. A line that is not a property, a card left open and text outside the cards are
+// problems. A stop asked
 // ends the reading early with the problem "the reading was cancelled".
 VCardRead readVCards(std::string_view text, const std::stop_token& stop = {});
 

@@ -178,20 +178,47 @@ std::size_t valueColon(std::string_view line) {
     return std::string_view::npos;
 }
 
-std::string decodedValue(const VCardProperty& property, std::string_view raw) {
-    std::string bytes(raw);
+// The value as UTF-8 when the property's own character set or UTF-8 reads it; none when its 8-bit bytes
+// name no set, and the card as a whole must decide (value then holds the bytes).
+bool decodeValue(const VCardProperty& property, std::string_view raw, std::string& value) {
+    value.assign(raw);
     const auto encoding = property.parameter("ENCODING");
     if (encoding && store::equalsIgnoringCase(*encoding, "QUOTED-PRINTABLE"))
-        bytes = quotedPrintableDecoded(bytes);
+        value = quotedPrintableDecoded(value);
     const auto charset = property.parameter("CHARSET");
     if (charset && !store::equalsIgnoringCase(*charset, "UTF-8")) {
         std::string utf8;
-        if (decodeCharset(bytes, *charset, utf8))
-            return utf8;
+        if (decodeCharset(value, *charset, utf8)) {
+            value = std::move(utf8);
+            return true;
+        }
     }
-    if (isValidUtf8(bytes))
-        return bytes;
-    return fromWindows1252(bytes);
+    return isValidUtf8(value);
+}
+
+// The 8-bit character set the card declares on any of its properties (a LABEL;CHARSET=Windows-1251 beside
+// an N without one); empty when it names none that can be read.
+std::string declaredCharset(const VCard& card) {
+    std::string unused;
+    for (const VCardProperty& property : card.properties)
+        if (const auto charset = property.parameter("CHARSET");
+            charset && !store::equalsIgnoringCase(*charset, "UTF-8") && decodeCharset("", *charset, unused))
+            return *charset;
+    return {};
+}
+
+// Reads the values whose 8-bit bytes named no character set: in the set the card declares elsewhere, or
+// else as Windows-1252. True when Windows-1252 was the guess.
+bool decodeUndeclared(VCard& card, const std::vector<std::size_t>& undeclared) {
+    if (undeclared.empty())
+        return false;
+    const std::string charset = declaredCharset(card);
+    for (std::size_t index : undeclared) {
+        std::string& value = card.properties[index].value;
+        std::string utf8;
+        value = !charset.empty() && decodeCharset(value, charset, utf8) ? utf8 : fromWindows1252(value);
+    }
+    return charset.empty();
 }
 
 // Whether a first line is a quoted-printable property, whose soft line breaks join lines as they stand.
@@ -227,8 +254,10 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
     VCardRead result;
     const std::vector<PhysicalLine> lines = physicalLines(text);
     // The cards begun and not yet ended, innermost last, as places in result.cards: a card keeps the place
-    // of its BEGIN, so cards come out in the order they begin.
+    // of its BEGIN, so cards come out in the order they begin. Beside each, its properties whose 8-bit text
+    // names no character set, decoded when the card ends.
     std::vector<std::size_t> open;
+    std::vector<std::vector<std::size_t>> undeclared;
     std::size_t i = 0;
     while (i < lines.size()) {
         if (stop.stop_requested()) {
@@ -256,6 +285,7 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
         if (open.empty()) {
             if (store::equalsIgnoringCase(trim(logical), "BEGIN:VCARD")) {
                 open.push_back(result.cards.size());
+                undeclared.emplace_back();
                 result.cards.push_back(VCard{number, {}, {}, 0});
                 continue;
             }
@@ -292,6 +322,9 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
                 return result;
             }
             if (property.name == "END") {
+                if (decodeUndeclared(card, undeclared.back()))
+                    ++result.cardsReadAsWindows1252;
+                undeclared.pop_back();
                 open.pop_back();
                 continue;
             }
@@ -301,6 +334,7 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
                 card.properties.pop_back();
             const int outerLine = card.line;
             open.push_back(result.cards.size());
+            undeclared.emplace_back();
             result.cards.push_back(VCard{number, {}, {}, outerLine});
             continue;
         }
@@ -319,7 +353,8 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
                 ++i;
             raw.clear();
         }
-        property.value = decodedValue(property, raw);
+        if (!decodeValue(property, raw, property.value))
+            undeclared.back().push_back(card.properties.size());
         if (property.name == "VERSION")
             card.version = trim(property.value);
         card.properties.push_back(std::move(property));

@@ -2,12 +2,6 @@
 #include "formats/VCard.h"
 
 namespace formats {
-namespace {
-
-constexpr std::size_t kLineOctets = 75;
-
-} // namespace
-
 void VCardWriter::beginCard() {
     line("BEGIN:VCARD");
     line("VERSION:4.0");
@@ -27,20 +21,7 @@ void VCardWriter::endCard() {
 }
 
 void VCardWriter::line(std::string_view content) {
-    // Folded at 75 bytes (74 after the blank that starts a continuation), never inside a character.
-    std::size_t start = 0;
-    std::size_t room = kLineOctets;
-    while (content.size() - start > room) {
-        std::size_t cut = start + room;
-        while (cut > start && (static_cast<unsigned char>(content[cut]) & 0xC0) == 0x80)
-            --cut;
-        text_.append(content.substr(start, cut - start));
-        text_ += "\r\n ";
-        start = cut;
-        room = kLineOctets - 1;
-    }
-    text_.append(content.substr(start));
-    text_ += "\r\n";
+    text_ += foldedLine(content);
 }
 
 std::string escapeVCardText(std::string_view text, bool structured) {

@@ -33,6 +33,7 @@ struct RealFile {
     const char* file;
     std::vector<Expected> records;
     std::vector<std::string> ignored; // properties named in the summary as not imported
+    std::vector<std::string> notices; // the summary's notices, in order
 };
 
 Record fullRecord(Table table, const Record& texts) {
@@ -43,6 +44,9 @@ Record fullRecord(Table table, const Record& texts) {
         record[field] = text;
     return record;
 }
+
+const std::string kReadAsWindows1252 =
+    "1 card has 8-bit text without a character set; it was read as Windows-1252.";
 
 class RealFiles : public testing::TestWithParam<RealFile> {};
 
@@ -65,6 +69,7 @@ TEST_P(RealFiles, GiveTheExpectedRecords) {
     for (const formats::NamedCount& property : summary.ignoredProperties)
         ignored.push_back(property.name);
     EXPECT_EQ(ignored, GetParam().ignored);
+    EXPECT_EQ(summary.notices, GetParam().notices);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,6 +148,33 @@ INSTANTIATE_TEST_SUITE_P(
                     {"HNotes", "Met at the conference."},
                     {"BPhone", "555-0100"}}}},
                  {"PHOTO"}},
+        // Cyrillic in Windows-1251 that only the LABEL names: the card's other values are read in it. The
+        // second card names only UTF-8, so its 8-bit name falls back to Windows-1252, and the summary says
+        // so.
+        RealFile{"phone-2.1-windows-1251.vcf",
+                 {{Table::Phone,
+                   {{"FName", "Иван"},
+                    {"MName", "Сергеевич"},
+                    {"LName", "Петров"},
+                    {"HPhone", "(495) 123-45-67"},
+                    {"HAddress", "ул. Ленина, 5"},
+                    {"HCity", "Москва"},
+                    {"HZIP", "101000"},
+                    {"HNotes", "Home Country: Россия\nЗвонить после\nшести"},
+                    {"BNotes", "Company: Рога и копыта"}}},
+                  {Table::Phone, {{"FName", "Àííà"}, {"LName", "Ñèäîðîâà"}, {"HNotes", "Привет"}}}},
+                 {"LABEL"},
+                 {kReadAsWindows1252}},
+        RealFile{"phone-2.1-no-charset.vcf",
+                 {{Table::Phone,
+                   {{"FName", "Jürgen"},
+                    {"LName", "Müller"},
+                    {"HNotes", "Café € 5"},
+                    {"BAddress", "Hauptstraße 5"},
+                    {"BCity", "Köln"},
+                    {"BZIP", "50667"}}}},
+                 {},
+                 {kReadAsWindows1252}},
         RealFile{"addressbook-3.0.vcf",
                  {{Table::Phone,
                    {{"FName", "Johnny"},

@@ -6,6 +6,7 @@
 #include "support/TempOrganizer.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +85,8 @@ std::vector<Record> phoneRecords() {
          {"HPhone", "(555) 1234"},
          {"BAreacode", "555"},
          {"Ann", "sometime"}},
+        // Area codes typed with their parentheses.
+        {{"FName", "Bea"}, {"HAreacode", "(212)"}, {"HPhone", "555-0100"}, {"BAreacode", "(030)"}},
     };
 }
 
@@ -110,7 +113,11 @@ std::vector<Record> plannerRecords() {
          {"Notes", "plan it"}},
         {{"Date", "2027-03-01"}, {"Time", "whenever"}, {"Event", "Call Ingrid"}},
         {{"Date", "03/03/2027"}, {"Event", "Margaret's birthday"}, {"Notes", "Call in the evening."}},
-        {{"Event", "No date at all"}, {"Location", repeated("L", 35)}, {"WithWho", " Ann and Bob "}},
+        {{"Event", "  No date at all"}, {"Location", repeated("L", 35)}, {"WithWho", " Ann and Bob "}},
+        {{"Date", "04/04/2027"},
+         {"Event", " Picnic "},
+         {"Location", "\tPark"},
+         {"Notes", "  bring: rugs, tea;\n cups "}},
         {{"Date", "12/31/2027"},
          {"Time", "11:00 PM - 1:00 AM"},
          {"Event", "Новый год 🎆"},
@@ -133,6 +140,9 @@ std::vector<Record> journalRecords() {
          {"Entry", repeated("Длинный текст, ✍️ строка\n", 200)}},
         {{"Custom", "🙂"}, {"Entry", "no date"}},
         {{"Date", "4054-02-18 8:30 AM"}, {"Entry", "far ahead"}},
+        {{"Date", "2027-01-13"},
+         {"Custom", "  calm, ok; \\o/"},
+         {"Entry", "  Indented entry, with: all; of it\\ "}},
     };
 }
 
@@ -204,6 +214,18 @@ TEST_P(RoundTrip, GivesBackEveryFieldsText) {
     ASSERT_EQ(back.size(), records.size());
     for (std::size_t r = 0; r < records.size(); ++r)
         EXPECT_EQ(back[r], expectedRecord(c.table, records[r])) << "record " << r + 1;
+}
+
+// The records above hold text in every field of their module, so the round trip covers each one.
+TEST(RoundTripRecords, HoldTextInEveryFieldOfTheirModule) {
+    for (Table table : store::kModuleTables)
+        for (const formats::ModuleField& field : formats::moduleFields(table)) {
+            const std::vector<Record> records = recordsOf(table);
+            EXPECT_TRUE(std::any_of(
+                records.begin(), records.end(),
+                [&](const Record& record) { return !textOf(record, std::string(field.name)).empty(); }))
+                << store::tableName(table) << "." << field.name;
+        }
 }
 
 std::vector<RoundTripCase> cases() {
