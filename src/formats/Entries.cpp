@@ -38,12 +38,35 @@ std::string raggedRowsNotice(const CsvTable& table) {
     return notice;
 }
 
-store::NewRecords batch(store::Table table, std::vector<std::vector<std::string>> records) {
-    return {table, moduleFieldNames(table), std::move(records)};
-}
-
 EntriesRead refused(std::optional<Format> format, std::string why) {
     return {format, std::move(why), {}};
+}
+
+store::NewRecords batch(store::Table table, const std::vector<std::vector<std::string>>& records) {
+    store::NewRecords batch{table, moduleFieldNames(table), {}};
+    for (const std::vector<std::string>& record : records)
+        batch.records.push_back(record);
+    return batch;
+}
+
+// Each card is mapped as soon as it is read and only its record is kept: a big address book is never held
+// as parsed cards as well as text and records.
+EntriesRead readCards(const std::string& text, ImportContext& context, const std::stop_token& stop) {
+    store::NewRecords phones{store::Table::Phone, moduleFieldNames(store::Table::Phone), {}};
+    PhoneCardMapping mapping(context);
+    std::size_t cards = 0;
+    const std::string problem = forEachVCard(text, stop, [&](const VCard& card) {
+        ++cards;
+        if (std::vector<std::string> record = mapping.record(card); !record.empty())
+            phones.records.push_back(record);
+    });
+    if (!problem.empty())
+        return refused(Format::VCard, problem);
+    if (cards == 0)
+        return refused(Format::VCard, "it holds no cards");
+    EntriesRead read{Format::VCard, {}, {}};
+    read.batches.push_back(std::move(phones));
+    return read;
 }
 
 } // namespace
@@ -53,19 +76,17 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
     const Format format = formatOfText(text);
     ImportContext context(captions, summary, stop);
     // One kind of line end for every reader: a fold after CR CR LF or a lone CR still continues its line.
-    if (text.find('\r') != std::string::npos)
-        text = unixLineBreaks(text);
+    // In place: a big file is not held twice.
+    toUnixLineBreaks(text);
 
     EntriesRead result{format, {}, {}};
     std::vector<store::NewRecords>& batches = result.batches;
     switch (format) {
     case Format::VCard: {
-        const VCardRead read = readVCards(text, stop);
+        EntriesRead read = readCards(text, context, stop);
         if (!read.problem.empty())
-            return refused(format, read.problem);
-        if (read.cards.empty())
-            return refused(format, "it holds no cards");
-        batches.push_back(batch(store::Table::Phone, phoneRecordsFromVCards(read.cards, context)));
+            return read;
+        batches = std::move(read.batches);
         break;
     }
     case Format::ICalendar: {
@@ -112,13 +133,31 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
 
 void mendInvalidUtf8(std::vector<store::NewRecords>& batches, ImportSummary& summary) {
     std::size_t mended = 0;
-    for (store::NewRecords& records : batches)
-        for (std::vector<std::string>& record : records.records)
-            for (std::string& text : record)
-                if (!isValidUtf8(text)) {
-                    text = repairedUtf8(text);
-                    ++mended;
-                }
+    for (store::NewRecords& batch : batches) {
+        const auto valid = [&batch](std::size_t r) {
+            for (std::string_view text : batch.records[r])
+                if (!isValidUtf8(text))
+                    return false;
+            return true;
+        };
+        std::size_t r = 0;
+        while (r < batch.records.size() && valid(r))
+            ++r;
+        if (r == batch.records.size())
+            continue;
+        // Rare: the records are written anew, mended, only when one needs it.
+        store::RecordTexts repaired;
+        for (std::size_t i = 0; i < batch.records.size(); ++i) {
+            std::vector<std::string> record;
+            for (std::string_view text : batch.records[i]) {
+                const bool bad = !isValidUtf8(text);
+                record.push_back(bad ? repairedUtf8(text) : std::string(text));
+                mended += bad;
+            }
+            repaired.push_back(record);
+        }
+        batch.records = std::move(repaired);
+    }
     if (mended > 0)
         summary.notices.push_back(
             std::to_string(mended) + (mended == 1 ? " field" : " fields") +

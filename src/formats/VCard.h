@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -49,6 +50,11 @@ struct VCardRead {
 // A line that is not a property, a card left open and text outside the cards are problems. A stop asked
 // ends the reading early with the problem "the reading was cancelled".
 VCardRead readVCards(std::string_view text, const std::stop_token& stop = {});
+// The same reading one card at a time: each card is handed over as soon as its END is read, and the
+// problem (empty when the text was read) comes back. Cards handed over before a problem are the caller's
+// to drop.
+std::string forEachVCard(std::string_view text, const std::stop_token& stop,
+                         const std::function<void(const VCard&)>& take);
 
 // A text value without its backslash escapes: "\n" is a line break, "\," "\;" "\\" the character.
 std::string unescapeVCardText(std::string_view value);

@@ -3,6 +3,8 @@
 #include "formats/VCard.h"
 #include "store/Schema.h"
 
+#include <functional>
+
 namespace formats {
 namespace {
 
@@ -11,21 +13,40 @@ struct PhysicalLine {
     int number = 0;
 };
 
-std::vector<PhysicalLine> physicalLines(std::string_view text) {
-    std::vector<PhysicalLine> lines;
-    std::size_t start = 0;
-    int number = 1;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        lines.push_back({text.substr(start, end - start), number++});
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
+// The lines of a text one at a time, so a big file is never held a second time as a list of its lines.
+class PhysicalLines {
+public:
+    explicit PhysicalLines(std::string_view text) : text_(text) { load(); }
+
+    bool atEnd() const { return atEnd_; }
+    const PhysicalLine& current() const { return current_; }
+    void advance() {
+        start_ = next_;
+        load();
     }
-    return lines;
-}
+
+private:
+    void load() {
+        if (start_ >= text_.size()) {
+            atEnd_ = true;
+            return;
+        }
+        std::size_t end = text_.find_first_of("\r\n", start_);
+        if (end == std::string_view::npos)
+            end = text_.size();
+        current_ = {text_.substr(start_, end - start_), ++number_};
+        if (end < text_.size() && text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n')
+            ++end;
+        next_ = end + 1;
+    }
+
+    std::string_view text_;
+    std::size_t start_ = 0;
+    std::size_t next_ = 0;
+    int number_ = 0;
+    PhysicalLine current_;
+    bool atEnd_ = false;
+};
 
 bool isFoldContinuation(std::string_view line) {
     return !line.empty() && (line.front() == ' ' || line.front() == '\t');
@@ -221,33 +242,28 @@ std::optional<std::string> VCardProperty::parameter(std::string_view name) const
     return std::nullopt;
 }
 
-namespace {
-
-VCardRead readCards(std::string_view text, const std::stop_token& stop) {
-    VCardRead result;
-    const std::vector<PhysicalLine> lines = physicalLines(text);
+std::string forEachVCard(std::string_view text, const std::stop_token& stop,
+                         const std::function<void(const VCard&)>& take) {
+    PhysicalLines lines(text);
     std::optional<VCard> card;
     int nested = 0;
-    std::size_t i = 0;
-    while (i < lines.size()) {
-        if (stop.stop_requested()) {
-            result.problem = kReadingCancelled;
-            return result;
-        }
-        const int number = lines[i].number;
-        std::string logical(lines[i].text);
-        ++i;
+    while (!lines.atEnd()) {
+        if (stop.stop_requested())
+            return kReadingCancelled;
+        const int number = lines.current().number;
+        std::string logical(lines.current().text);
+        lines.advance();
         if (isQuotedPrintableLine(logical)) {
             // A soft line break ("=" at the end) joins the next line as it stands, blanks and all.
-            while (!logical.empty() && logical.back() == '=' && i < lines.size()) {
+            while (!logical.empty() && logical.back() == '=' && !lines.atEnd()) {
                 logical.pop_back();
-                logical.append(lines[i].text);
-                ++i;
+                logical.append(lines.current().text);
+                lines.advance();
             }
         } else {
-            while (i < lines.size() && isFoldContinuation(lines[i].text)) {
-                logical.append(lines[i].text.substr(1));
-                ++i;
+            while (!lines.atEnd() && isFoldContinuation(lines.current().text)) {
+                logical.append(lines.current().text.substr(1));
+                lines.advance();
             }
         }
         if (isBlank(logical))
@@ -257,17 +273,14 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
                 card = VCard{number, {}, {}, 0};
                 continue;
             }
-            result.problem =
-                atLine(number, "expected \"BEGIN:VCARD\" but found " + quotedPiece(trim(logical)));
-            return result;
+            return atLine(number, "expected \"BEGIN:VCARD\" but found " + quotedPiece(trim(logical)));
         }
         const std::size_t colon = valueColon(logical);
         if (colon == std::string::npos) {
             if (nested > 0)
                 continue;
-            result.problem = atLine(number, quotedPiece(trim(logical)) +
-                                                " is not a property line (a name, \":\" and a value)");
-            return result;
+            return atLine(number,
+                          quotedPiece(trim(logical)) + " is not a property line (a name, \":\" and a value)");
         }
         const std::string_view head = std::string_view(logical).substr(0, colon);
         const std::vector<std::string_view> tokens = splitOutsideQuotes(head, ';');
@@ -279,11 +292,8 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
             name = name.substr(dot + 1);
         }
         property.name = upper(trim(name));
-        if (property.name.empty()) {
-            result.problem =
-                atLine(number, quotedPiece(trim(logical)) + " has no property name before \":\"");
-            return result;
-        }
+        if (property.name.empty())
+            return atLine(number, quotedPiece(trim(logical)) + " has no property name before \":\"");
         const std::string valueText = trim(std::string_view(logical).substr(colon + 1));
         if (property.name == "BEGIN" || property.name == "END") {
             const bool aCard = store::equalsIgnoringCase(valueText, "VCARD");
@@ -293,11 +303,10 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
             } else if (property.name == "END" && aCard && nested > 0) {
                 --nested;
             } else if (property.name == "END" && aCard) {
-                result.cards.push_back(std::move(*card));
+                take(*card);
                 card.reset();
             } else if (nested == 0) {
-                result.problem = atLine(number, quotedPiece(trim(logical)) + " does not belong in a card");
-                return result;
+                return atLine(number, quotedPiece(trim(logical)) + " does not belong in a card");
             }
             continue;
         }
@@ -310,10 +319,10 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
             (store::equalsIgnoringCase(*encoding, "BASE64") || store::equalsIgnoringCase(*encoding, "B"))) {
             property.binary = true;
             // vCard 2.1 data goes on over lines of its own up to a blank line.
-            while (i < lines.size() && isBase64Line(lines[i].text))
-                ++i;
-            if (i < lines.size() && isBlank(lines[i].text))
-                ++i;
+            while (!lines.atEnd() && isBase64Line(lines.current().text))
+                lines.advance();
+            if (!lines.atEnd() && isBlank(lines.current().text))
+                lines.advance();
             raw.clear();
         }
         if (nested > 0)
@@ -323,18 +332,15 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
             card->version = trim(property.value);
         card->properties.push_back(std::move(property));
     }
-    if (card) {
-        result.problem =
-            atLine(card->line, "the card that begins here has no \"END:VCARD\" (the file may be cut short)");
-        return result;
-    }
-    return result;
+    if (card)
+        return atLine(card->line,
+                      "the card that begins here has no \"END:VCARD\" (the file may be cut short)");
+    return {};
 }
 
-} // namespace
-
 VCardRead readVCards(std::string_view text, const std::stop_token& stop) {
-    VCardRead result = readCards(text, stop);
+    VCardRead result;
+    result.problem = forEachVCard(text, stop, [&result](const VCard& card) { result.cards.push_back(card); });
     // A file with a fault gives no cards at all, so nothing of it is taken by mistake.
     if (!result.problem.empty())
         result.cards.clear();
