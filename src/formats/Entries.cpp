@@ -111,7 +111,8 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
         const CsvModuleChoice module = moduleOfCsvHeader(read.table.header, context.captions());
         if (!module.problem.empty())
             return refused(std::nullopt, module.problem);
-        batches.push_back(batch(module.table, moduleRecordsFromCsv(module.table, read.table, context)));
+        batches.push_back({module.table, moduleFieldNames(module.table),
+                           moduleRecordsFromCsv(module.table, read.table, context)});
         break;
     }
     }
