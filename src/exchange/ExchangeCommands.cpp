@@ -5,6 +5,7 @@
 #include "exchange/FileNames.h"
 #include "exchange/Import.h"
 #include "exchange/ImportReading.h"
+#include "exchange/ImportSummaryWindow.h"
 #include "store/Settings.h"
 #include "ui/LocalPath.h"
 #include "ui/MainState.h"
@@ -130,6 +131,11 @@ void ExchangeCommands::addRead(ReadImport read) {
         summary = addReadImport(*state_.connection(), std::move(read));
         if (summary.succeeded())
             showImported(summary);
+    }
+    if (summary.succeeded() && ImportSummaryWindow::needed(summary)) {
+        ImportSummaryWindow window(std::move(summary), state_.window());
+        ui::toolkit().execDialog(window);
+        return;
     }
     ui::msgBox(QString::fromStdString(formats::summaryText(summary)).trimmed(), ui::OkOnly,
                summary.succeeded() ? ui::kConfirmationTitle : ui::kErrorTitle);

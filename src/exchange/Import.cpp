@@ -5,6 +5,10 @@
 #include "store/Append.h"
 #include "store/Settings.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace exchange {
 namespace {
 
@@ -15,6 +19,13 @@ formats::ImportSummary refused(const std::filesystem::path& file, std::optional<
     summary.format = format;
     summary.problem = "The file \"" + file.string() + "\" cannot be imported: " + why + ".";
     return summary;
+}
+
+// glibc keeps freed memory for later; after an import there is rarely a later of that size.
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -43,6 +54,15 @@ ReadImport readImportFile(const std::filesystem::path& file, const formats::Capt
 }
 
 formats::ImportSummary addReadImport(store::Connection& connection, ReadImport read) {
+    // However it ends, what was read is let go of and the memory it took is given back to the system: a big
+    // import would otherwise leave the program as large as at its peak.
+    struct ReleaseAtEnd {
+        std::vector<store::NewRecords>& batches;
+        ~ReleaseAtEnd() {
+            std::vector<store::NewRecords>().swap(batches);
+            releaseFreedMemory();
+        }
+    } release{read.batches};
     formats::ImportSummary summary = std::move(read.summary);
     if (!summary.succeeded())
         return summary;

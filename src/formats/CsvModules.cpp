@@ -445,8 +445,7 @@ CsvModuleChoice moduleOfCsvHeader(const std::vector<std::string>& header, const 
     return {chosen, {}};
 }
 
-std::vector<std::vector<std::string>> moduleRecordsFromCsv(store::Table table, const CsvTable& csv,
-                                                           ImportContext& context) {
+store::RecordTexts moduleRecordsFromCsv(store::Table table, const CsvTable& csv, ImportContext& context) {
     std::vector<Column> columns;
     for (const std::string& name : csv.header)
         columns.push_back(columnOf(table, name, context.captions()));
@@ -462,7 +461,8 @@ std::vector<std::vector<std::string>> moduleRecordsFromCsv(store::Table table, c
     const std::vector<ColumnGroup> groups =
         table == store::Table::Phone ? columnGroups(csv.header) : std::vector<ColumnGroup>{};
 
-    std::vector<std::vector<std::string>> records;
+    // Packed as each row is mapped: a big file's rows are not held a second time as strings.
+    store::RecordTexts records;
     for (std::size_t r = 0; r < csv.rows.size() && !context.stopAsked(); ++r) {
         const CsvRow& row = csv.rows[r];
         Draft draft(table);

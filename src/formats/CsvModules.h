@@ -3,6 +3,7 @@
 #include "formats/Csv.h"
 #include "formats/Draft.h"
 #include "formats/ModuleFields.h"
+#include "store/RecordTexts.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,6 @@ CsvModuleChoice moduleOfCsvHeader(const std::vector<std::string>& header, const 
 // labels and the names that common address books, calendars and diaries export; texts that have no field
 // of their own become lines of the notes, and columns of unknown names that hold text are reported.
 // Dates stay the text the file holds.
-std::vector<std::vector<std::string>> moduleRecordsFromCsv(store::Table table, const CsvTable& csv,
-                                                           ImportContext& context);
+store::RecordTexts moduleRecordsFromCsv(store::Table table, const CsvTable& csv, ImportContext& context);
 
 } // namespace formats

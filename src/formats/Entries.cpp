@@ -40,22 +40,13 @@ std::string raggedRowsNotice(const CsvTable& table) {
 
 // Cards written inside other cards are entries of their own; the summary says so, lest the count of
 // entries surprise.
-std::string innerCardsNotice(const std::vector<VCard>& cards) {
-    std::size_t inner = 0;
-    int firstLine = 0;
-    for (const VCard& card : cards)
-        if (card.outerLine > 0 && inner++ == 0)
-            firstLine = card.line;
+std::string innerCardsNotice(std::size_t inner, int firstLine) {
     if (inner == 0)
         return {};
     return inner == 1 ? "1 card was written inside another card (line " + std::to_string(firstLine) +
                             "); it was read as a card of its own."
                       : std::to_string(inner) + " cards were written inside other cards (the first at line " +
                             std::to_string(firstLine) + "); each was read as a card of its own.";
-}
-
-store::NewRecords batch(store::Table table, std::vector<std::vector<std::string>> records) {
-    return {table, moduleFieldNames(table), std::move(records)};
 }
 
 std::string_view trimmedLine(std::string_view line) {
@@ -94,6 +85,44 @@ EntriesRead refused(std::optional<Format> format, std::string why) {
     return {format, std::move(why), {}};
 }
 
+store::NewRecords batch(store::Table table, const std::vector<std::vector<std::string>>& records) {
+    store::NewRecords batch{table, moduleFieldNames(table), {}};
+    for (const std::vector<std::string>& record : records)
+        batch.records.push_back(record);
+    return batch;
+}
+
+// Each card is mapped as soon as it is read and only its record is kept: a big address book is never held
+// as parsed cards as well as text and records.
+EntriesRead readCards(const std::string& text, ImportContext& context, const std::stop_token& stop) {
+    store::NewRecords phones{store::Table::Phone, moduleFieldNames(store::Table::Phone), {}};
+    PhoneCardMapping mapping(context);
+    std::size_t cards = 0;
+    std::size_t innerCards = 0;
+    int firstInnerLine = 0;
+    const VCardRead read = forEachVCard(text, stop, [&](const VCard& card) {
+        ++cards;
+        if (card.outerLine > 0 && innerCards++ == 0)
+            firstInnerLine = card.line;
+        if (std::vector<std::string> record = mapping.record(card); !record.empty())
+            phones.records.push_back(record);
+    });
+    if (!read.problem.empty())
+        return refused(Format::VCard, read.problem);
+    if (cards == 0)
+        return refused(Format::VCard, "it holds no cards");
+    if (const std::string notice = innerCardsNotice(innerCards, firstInnerLine); !notice.empty())
+        context.summary().notices.push_back(notice);
+    if (read.cardsReadAsWindows1252 > 0)
+        context.summary().notices.push_back(
+            std::to_string(read.cardsReadAsWindows1252) +
+            (read.cardsReadAsWindows1252 == 1 ? " card has" : " cards have") +
+            " 8-bit text without a character set; it was read as Windows-1252.");
+    EntriesRead entries{Format::VCard, {}, {}};
+    entries.batches.push_back(std::move(phones));
+    return entries;
+}
+
 } // namespace
 
 EntriesRead readEntries(std::string text, const Captions& captions, ImportSummary& summary,
@@ -101,25 +130,17 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
     const Format format = formatOfText(text);
     ImportContext context(captions, summary, stop);
     // One kind of line end for every reader: a fold after CR CR LF or a lone CR still continues its line.
-    if (text.find('\r') != std::string::npos)
-        text = unixLineBreaks(text);
+    // In place: a big file is not held twice.
+    toUnixLineBreaks(text);
 
     EntriesRead result{format, {}, {}};
     std::vector<store::NewRecords>& batches = result.batches;
     switch (format) {
     case Format::VCard: {
-        const VCardRead read = readVCards(text, stop);
+        EntriesRead read = readCards(text, context, stop);
         if (!read.problem.empty())
-            return refused(format, read.problem);
-        if (read.cards.empty())
-            return refused(format, "it holds no cards");
-        if (const std::string notice = innerCardsNotice(read.cards); !notice.empty())
-            summary.notices.push_back(notice);
-        if (read.cardsReadAsWindows1252 > 0)
-            summary.notices.push_back(std::to_string(read.cardsReadAsWindows1252) +
-                                      (read.cardsReadAsWindows1252 == 1 ? " card has" : " cards have") +
-                                      " 8-bit text without a character set; it was read as Windows-1252.");
-        batches.push_back(batch(store::Table::Phone, phoneRecordsFromVCards(read.cards, context)));
+            return read;
+        batches = std::move(read.batches);
         break;
     }
     case Format::ICalendar: {
@@ -151,7 +172,8 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
         const CsvModuleChoice module = moduleOfCsvHeader(read.table.header, context.captions());
         if (!module.problem.empty())
             return refused(std::nullopt, module.problem);
-        batches.push_back(batch(module.table, moduleRecordsFromCsv(module.table, read.table, context)));
+        batches.push_back({module.table, moduleFieldNames(module.table),
+                           moduleRecordsFromCsv(module.table, read.table, context)});
         break;
     }
     }
@@ -173,13 +195,31 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
 
 void mendInvalidUtf8(std::vector<store::NewRecords>& batches, ImportSummary& summary) {
     std::size_t mended = 0;
-    for (store::NewRecords& records : batches)
-        for (std::vector<std::string>& record : records.records)
-            for (std::string& text : record)
-                if (!isValidUtf8(text)) {
-                    text = repairedUtf8(text);
-                    ++mended;
-                }
+    for (store::NewRecords& batch : batches) {
+        const auto valid = [&batch](std::size_t r) {
+            for (std::string_view text : batch.records[r])
+                if (!isValidUtf8(text))
+                    return false;
+            return true;
+        };
+        std::size_t r = 0;
+        while (r < batch.records.size() && valid(r))
+            ++r;
+        if (r == batch.records.size())
+            continue;
+        // Rare: the records are written anew, mended, only when one needs it.
+        store::RecordTexts repaired;
+        for (std::size_t i = 0; i < batch.records.size(); ++i) {
+            std::vector<std::string> record;
+            for (std::string_view text : batch.records[i]) {
+                const bool bad = !isValidUtf8(text);
+                record.push_back(bad ? repairedUtf8(text) : std::string(text));
+                mended += bad;
+            }
+            repaired.push_back(record);
+        }
+        batch.records = std::move(repaired);
+    }
     if (mended > 0)
         summary.notices.push_back(
             std::to_string(mended) + (mended == 1 ? " field" : " fields") +

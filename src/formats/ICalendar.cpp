@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <cstring>
+#include <ctime>
 #include <libical/ical.h>
 #include <memory>
 
@@ -166,8 +167,13 @@ std::optional<LocalTime> localTime(const icaltimetype& time, ZoneCheck& zones) {
     if (!zone || !zones.usable(zone))
         return LocalTime{QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second)};
     const time_t seconds = icaltime_as_timet_with_zone(time, zone);
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds));
-    return LocalTime{local.date(), local.time()};
+    // localtime_r, not QDateTime: Qt reads the system's zone file again for every time it converts, which
+    // was a tenth of a big calendar's import. The zone is read once per calendar (readCalendar).
+    struct tm local {};
+    if (!localtime_r(&seconds, &local))
+        return LocalTime{QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second)};
+    return LocalTime{QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                     QTime(local.tm_hour, local.tm_min, local.tm_sec)};
 }
 
 std::string xParameter(icalproperty* property, std::string_view name) {
@@ -464,6 +470,7 @@ CalendarRead readCalendar(std::string_view input, const std::stop_token& stop) {
     if (std::string problem = structureProblem(input, result.unreadable, stop); !problem.empty())
         return failed(problem);
     icalerror_set_errors_are_fatal(0);
+    tzset(); // the local zone as it is now, for every time of this calendar (localTime)
     const Component root = parsed(input, stop);
     if (stop.stop_requested())
         return failed(kReadingCancelled);

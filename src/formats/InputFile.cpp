@@ -76,7 +76,10 @@ InputText readInputFile(const std::filesystem::path& file, const std::stop_token
     const auto cannotRead = [](int systemErrno) {
         return problem("it cannot be read (" + std::string(std::strerror(systemErrno)) + ")");
     };
-    const auto tooLarge = [] { return problem("it is larger than 64 MiB, too large for a file of entries"); };
+    const auto tooLarge = [] {
+        return problem("it is larger than " + std::to_string(kMaxImportFileSize >> 20) +
+                       " MiB, too large for a file of entries");
+    };
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0)
         return errno == ENOENT ? problem("it does not exist") : cannotRead(errno);
@@ -97,6 +100,8 @@ InputText readInputFile(const std::filesystem::path& file, const std::stop_token
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
         return problem("it is not a regular file");
     std::string bytes;
+    // Room for the whole file at once: growing by doubling would hold it up to three times over.
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         // A cancelled import ends within a moment.

@@ -8,7 +8,7 @@
 namespace formats {
 
 // The largest file an import reads.
-inline constexpr std::uintmax_t kMaxImportFileSize = 64ull * 1024 * 1024;
+inline constexpr std::uintmax_t kMaxImportFileSize = 256ull * 1024 * 1024;
 
 // The text of a file to import, or what is wrong with it.
 struct InputText {
@@ -17,7 +17,7 @@ struct InputText {
     std::string notice; // something the summary should say about how it was read
 };
 
-// Reads a file to import: it must exist, be a regular file that can be read, hold no more than 64 MiB
+// Reads a file to import: it must exist, be a regular file that can be read, hold no more than 256 MiB
 // and something besides blanks, and be text (no NUL bytes or other control characters that text does
 // not hold). A UTF-16 file is read as such: by its byte order mark, or without one by its zero bytes.
 // A stop asked ends the reading early with the problem "the reading was cancelled".

@@ -394,18 +394,24 @@ std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& rec
 
 std::vector<std::vector<std::string>> phoneRecordsFromVCards(const std::vector<VCard>& cards,
                                                              ImportContext& context) {
-    const std::vector<PhoneSlot> customFields = phoneSlots(context.captions());
+    PhoneCardMapping mapping(context);
     std::vector<std::vector<std::string>> records;
-    for (std::size_t c = 0; c < cards.size() && !context.stopAsked(); ++c) {
-        if (isGroupCard(cards[c])) {
-            context.skip("contact group", "the organizer keeps people, not groups");
-            continue;
-        }
-        std::vector<std::string> record = readCard(cards[c], static_cast<int>(c + 1), customFields, context);
-        if (!record.empty())
+    for (std::size_t c = 0; c < cards.size() && !context.stopAsked(); ++c)
+        if (std::vector<std::string> record = mapping.record(cards[c]); !record.empty())
             records.push_back(std::move(record));
-    }
     return records;
+}
+
+PhoneCardMapping::PhoneCardMapping(ImportContext& context)
+    : context_(context), customFields_(phoneSlots(context.captions())) {}
+
+std::vector<std::string> PhoneCardMapping::record(const VCard& card) {
+    ++number_;
+    if (isGroupCard(card)) {
+        context_.skip("contact group", "the organizer keeps people, not groups");
+        return {};
+    }
+    return readCard(card, number_, customFields_, context_);
 }
 
 } // namespace formats

@@ -2,6 +2,7 @@
 
 #include "formats/Draft.h"
 #include "formats/ModuleFields.h"
+#include "formats/PhoneSlots.h"
 #include "formats/Summary.h"
 #include "formats/VCard.h"
 
@@ -22,5 +23,18 @@ std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& rec
 // of its own goes into the notes, what the organizer does not keep is counted in the summary.
 std::vector<std::vector<std::string>> phoneRecordsFromVCards(const std::vector<VCard>& cards,
                                                              ImportContext& context);
+
+// The same mapping one card at a time, as the cards are read, so no card is kept once it is mapped.
+class PhoneCardMapping {
+public:
+    explicit PhoneCardMapping(ImportContext& context);
+    // The record of the next card of the file; empty when the card gives none (a group, nothing kept).
+    std::vector<std::string> record(const VCard& card);
+
+private:
+    ImportContext& context_;
+    std::vector<PhoneSlot> customFields_;
+    int number_ = 0;
+};
 
 } // namespace formats

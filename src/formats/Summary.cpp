@@ -1,5 +1,7 @@
 #include "formats/Summary.h"
 
+#include "formats/Draft.h"
+
 namespace formats {
 namespace {
 
@@ -42,24 +44,38 @@ std::string countsList(const std::vector<NamedCount>& counts) {
     return text;
 }
 
-void addShortened(std::string& text, const std::vector<ShortenedField>& shortened,
-                  const std::optional<Format>& format) {
-    for (const ShortenedField& entry : shortened) {
-        text += "Shortened: " + itemName(entry.item, format, false) + ", " + entry.field;
-        if (!entry.notesField.empty())
-            text += " keeps what fits; the whole text is in " + entry.notesField + ".\n";
-        else
-            text += " was cut to its limit (" + plural(entry.cutCharacters, "character", "characters") +
-                    " left out).\n";
-    }
+std::string shortenedLine(const ShortenedField& entry, const std::optional<Format>& format) {
+    std::string line = itemName(entry.item, format, false) + ", " + entry.field;
+    if (!entry.notesField.empty())
+        return line + " keeps what fits; the whole text is in " + entry.notesField + ".";
+    return line + " was cut to its limit (" + plural(entry.cutCharacters, "character", "characters") +
+           " left out).";
 }
 
-void addDates(std::string& text, const std::vector<DateAsText>& dates, const std::optional<Format>& format,
-              bool exported) {
+std::string dateLine(const DateAsText& entry, const std::optional<Format>& format, bool exported) {
     const std::string where = !exported ? "" : format == Format::ICalendar ? " (in the description)" : "";
-    for (const DateAsText& entry : dates)
-        text += "Kept as text, not as a date: " + itemName(entry.item, format, exported) + ", " +
-                entry.field + " \"" + entry.text + "\"" + where + ".\n";
+    return itemName(entry.item, format, exported) + ", " + entry.field + " \"" + entry.text + "\"" + where +
+           ".";
+}
+
+// One point of the summary said of many items: each on a line of its own while they are few; past that,
+// how many there are by field, a few of them as examples and the way to the rest.
+template <typename Entry, typename Line>
+void addItems(std::string& text, const std::string& heading, const std::vector<Entry>& entries, Line line,
+              SummaryDetail detail) {
+    if (detail == SummaryDetail::Full || entries.size() <= kSummaryItemsInFull) {
+        for (const Entry& entry : entries)
+            text += heading + ": " + line(entry) + "\n";
+        return;
+    }
+    std::vector<NamedCount> fields;
+    for (const Entry& entry : entries)
+        countName(fields, entry.field);
+    text += heading + ": " + plural(entries.size(), "field", "fields") + ", by field: " + countsList(fields) +
+            ". For example:\n";
+    for (std::size_t i = 0; i < kSummaryExamples; ++i)
+        text += "    " + line(entries[i]) + "\n";
+    text += "    ... and " + std::to_string(entries.size() - kSummaryExamples) + " more in the full list.\n";
 }
 
 } // namespace
@@ -96,7 +112,11 @@ std::string moduleTitle(store::Table table) {
     return "settings";
 }
 
-std::string summaryText(const ImportSummary& summary) {
+bool summaryGroupsItems(const ImportSummary& summary) {
+    return summary.shortened.size() > kSummaryItemsInFull || summary.datesAsText.size() > kSummaryItemsInFull;
+}
+
+std::string summaryText(const ImportSummary& summary, SummaryDetail detail) {
     if (!summary.succeeded())
         return summary.problem + "\n";
     std::string text = "Imported \"" + summary.file.string() + "\"";
@@ -115,8 +135,13 @@ std::string summaryText(const ImportSummary& summary) {
     text += (added.empty() ? "nothing added" : added) + ".\n";
     for (const SkippedItems& skipped : summary.skipped)
         text += "Skipped: " + skippedText(skipped) + ".\n";
-    addShortened(text, summary.shortened, summary.format);
-    addDates(text, summary.datesAsText, summary.format, false);
+    const auto& format = summary.format;
+    addItems(
+        text, "Shortened", summary.shortened,
+        [&format](const ShortenedField& entry) { return shortenedLine(entry, format); }, detail);
+    addItems(
+        text, "Kept as text, not as a date", summary.datesAsText,
+        [&format](const DateAsText& entry) { return dateLine(entry, format, false); }, detail);
     if (!summary.keptInNotes.empty())
         text += "Kept as lines of the notes: " + countsList(summary.keptInNotes) + ".\n";
     if (!summary.ignoredProperties.empty())
@@ -144,7 +169,8 @@ std::string summaryText(const ExportSummary& summary) {
                        "): " + plural(summary.written, "entry", "entries") + " written.\n";
     if (summary.skippedEmpty > 0)
         text += "Skipped: " + plural(summary.skippedEmpty, "empty record", "empty records") + ".\n";
-    addDates(text, summary.datesAsText, summary.format, true);
+    for (const DateAsText& entry : summary.datesAsText)
+        text += "Kept as text, not as a date: " + dateLine(entry, summary.format, true) + "\n";
     return text;
 }
 

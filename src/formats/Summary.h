@@ -89,9 +89,19 @@ std::string moduleTitle(store::Table table);
 // Skipped items as words: "2 to-dos, as the organizer keeps no to-do list".
 std::string skippedText(const SkippedItems& skipped);
 
+// How much of a long list a summary text tells.
+enum class SummaryDetail {
+    Grouped, // a list longer than kSummaryItemsInFull as counts by field and kSummaryExamples examples
+    Full,    // every item on a line of its own
+};
+inline constexpr std::size_t kSummaryItemsInFull = 5;
+inline constexpr std::size_t kSummaryExamples = 3;
+
 // A summary as text for people: what was added or written, then what was skipped, shortened or kept as
 // text, one point per line. A failed one is its problem.
-std::string summaryText(const ImportSummary& summary);
+std::string summaryText(const ImportSummary& summary, SummaryDetail detail = SummaryDetail::Grouped);
+// Whether the grouped text leaves out items that the full one lists.
+bool summaryGroupsItems(const ImportSummary& summary);
 std::string summaryText(const ExportSummary& summary);
 
 } // namespace formats

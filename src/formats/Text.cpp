@@ -41,23 +41,30 @@ std::vector<std::string> commaParts(std::string_view text) {
     return parts;
 }
 
-std::string unixLineBreaks(std::string_view text) {
-    if (text.find('\r') == std::string_view::npos)
-        return std::string(text);
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            result += '\n';
-            std::size_t end = i;
-            while (end + 1 < text.size() && text[end + 1] == '\r')
-                ++end;
-            if (end + 1 < text.size() && text[end + 1] == '\n')
-                i = end + 1; // CRs that run into an LF end one line
-        } else {
-            result += text[i];
+void toUnixLineBreaks(std::string& text) {
+    std::size_t from = text.find('\r');
+    if (from == std::string::npos)
+        return;
+    // What is written never runs ahead of what is read: each line end becomes one byte or fewer.
+    std::size_t to = from;
+    for (; from < text.size(); ++from) {
+        if (text[from] != '\r') {
+            text[to++] = text[from];
+            continue;
         }
+        text[to++] = '\n';
+        std::size_t end = from;
+        while (end + 1 < text.size() && text[end + 1] == '\r')
+            ++end;
+        if (end + 1 < text.size() && text[end + 1] == '\n')
+            from = end + 1; // CRs that run into an LF end one line
     }
+    text.resize(to);
+}
+
+std::string unixLineBreaks(std::string_view text) {
+    std::string result(text);
+    toUnixLineBreaks(result);
     return result;
 }
 

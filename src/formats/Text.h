@@ -18,6 +18,8 @@ std::vector<std::string> commaParts(std::string_view text);
 // Line breaks as "\n": CR LF and lone CR become LF, and so does CR CR LF (a phone's CR LF after a mail
 // program added its own CR), so that a line folded there still continues.
 std::string unixLineBreaks(std::string_view text);
+// The same, in place.
+void toUnixLineBreaks(std::string& text);
 
 // A name reduced for matching: ASCII letters lowered, everything but letters and digits dropped
 // ("E-mail Address" -> "emailaddress"). Letters beyond ASCII are kept as they are.

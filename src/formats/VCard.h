@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -54,6 +55,12 @@ struct VCardRead {
 // problems. A stop asked
 // ends the reading early with the problem "the reading was cancelled".
 VCardRead readVCards(std::string_view text, const std::stop_token& stop = {});
+// The same reading one card at a time: each card is handed over as soon as its END is read (a card written
+// inside another with the one it is in), and what was found comes back without the cards: the problem
+// (empty when the text was read) and the count of cards read as Windows-1252. Cards handed over before a
+// problem are the caller's to drop.
+VCardRead forEachVCard(std::string_view text, const std::stop_token& stop,
+                       const std::function<void(const VCard&)>& take);
 
 // A text value without its backslash escapes: "\n" is a line break, "\," "\;" "\\" the character.
 std::string unescapeVCardText(std::string_view value);

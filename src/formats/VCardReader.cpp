@@ -3,6 +3,8 @@
 #include "formats/VCard.h"
 #include "store/Schema.h"
 
+#include <functional>
+
 namespace formats {
 namespace {
 
@@ -11,21 +13,40 @@ struct PhysicalLine {
     int number = 0;
 };
 
-std::vector<PhysicalLine> physicalLines(std::string_view text) {
-    std::vector<PhysicalLine> lines;
-    std::size_t start = 0;
-    int number = 1;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        lines.push_back({text.substr(start, end - start), number++});
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
+// The lines of a text one at a time, so a big file is never held a second time as a list of its lines.
+class PhysicalLines {
+public:
+    explicit PhysicalLines(std::string_view text) : text_(text) { load(); }
+
+    bool atEnd() const { return atEnd_; }
+    const PhysicalLine& current() const { return current_; }
+    void advance() {
+        start_ = next_;
+        load();
     }
-    return lines;
-}
+
+private:
+    void load() {
+        if (start_ >= text_.size()) {
+            atEnd_ = true;
+            return;
+        }
+        std::size_t end = text_.find_first_of("\r\n", start_);
+        if (end == std::string_view::npos)
+            end = text_.size();
+        current_ = {text_.substr(start_, end - start_), ++number_};
+        if (end < text_.size() && text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n')
+            ++end;
+        next_ = end + 1;
+    }
+
+    std::string_view text_;
+    std::size_t start_ = 0;
+    std::size_t next_ = 0;
+    int number_ = 0;
+    PhysicalLine current_;
+    bool atEnd_ = false;
+};
 
 bool isFoldContinuation(std::string_view line) {
     return !line.empty() && (line.front() == ' ' || line.front() == '\t');
@@ -248,58 +269,56 @@ std::optional<std::string> VCardProperty::parameter(std::string_view name) const
     return std::nullopt;
 }
 
-namespace {
-
-VCardRead readCards(std::string_view text, const std::stop_token& stop) {
+VCardRead forEachVCard(std::string_view text, const std::stop_token& stop,
+                       const std::function<void(const VCard&)>& take) {
     VCardRead result;
-    const std::vector<PhysicalLine> lines = physicalLines(text);
-    // The cards begun and not yet ended, innermost last, as places in result.cards: a card keeps the place
-    // of its BEGIN, so cards come out in the order they begin. Beside each, its properties whose 8-bit text
-    // names no character set, decoded when the card ends.
+    const auto failed = [&result](std::string problem) {
+        result.problem = std::move(problem);
+        return result;
+    };
+    PhysicalLines lines(text);
+    // The outermost card being read and the cards written inside it, in the order they begin; they are
+    // handed over together when the outermost one ends. open holds the places of the cards begun and not
+    // yet ended, innermost last; beside each, its properties whose 8-bit text names no character set,
+    // decoded when the card ends.
+    std::vector<VCard> group;
     std::vector<std::size_t> open;
     std::vector<std::vector<std::size_t>> undeclared;
-    std::size_t i = 0;
-    while (i < lines.size()) {
-        if (stop.stop_requested()) {
-            result.problem = kReadingCancelled;
-            return result;
-        }
-        const int number = lines[i].number;
-        std::string logical(lines[i].text);
-        ++i;
+    while (!lines.atEnd()) {
+        if (stop.stop_requested())
+            return failed(kReadingCancelled);
+        const int number = lines.current().number;
+        std::string logical(lines.current().text);
+        lines.advance();
         if (isQuotedPrintableLine(logical)) {
             // A soft line break ("=" at the end) joins the next line as it stands, blanks and all.
-            while (!logical.empty() && logical.back() == '=' && i < lines.size()) {
+            while (!logical.empty() && logical.back() == '=' && !lines.atEnd()) {
                 logical.pop_back();
-                logical.append(lines[i].text);
-                ++i;
+                logical.append(lines.current().text);
+                lines.advance();
             }
         } else {
-            while (i < lines.size() && isFoldContinuation(lines[i].text)) {
-                logical.append(lines[i].text.substr(1));
-                ++i;
+            while (!lines.atEnd() && isFoldContinuation(lines.current().text)) {
+                logical.append(lines.current().text.substr(1));
+                lines.advance();
             }
         }
         if (isBlank(logical))
             continue;
         if (open.empty()) {
             if (store::equalsIgnoringCase(trim(logical), "BEGIN:VCARD")) {
-                open.push_back(result.cards.size());
+                open.push_back(group.size());
                 undeclared.emplace_back();
-                result.cards.push_back(VCard{number, {}, {}, 0});
+                group.push_back(VCard{number, {}, {}, 0});
                 continue;
             }
-            result.problem =
-                atLine(number, "expected \"BEGIN:VCARD\" but found " + quotedPiece(trim(logical)));
-            return result;
+            return failed(atLine(number, "expected \"BEGIN:VCARD\" but found " + quotedPiece(trim(logical))));
         }
-        VCard& card = result.cards[open.back()];
+        VCard& card = group[open.back()];
         const std::size_t colon = valueColon(logical);
-        if (colon == std::string::npos) {
-            result.problem = atLine(number, quotedPiece(trim(logical)) +
-                                                " is not a property line (a name, \":\" and a value)");
-            return result;
-        }
+        if (colon == std::string::npos)
+            return failed(atLine(number, quotedPiece(trim(logical)) +
+                                             " is not a property line (a name, \":\" and a value)"));
         const std::string_view head = std::string_view(logical).substr(0, colon);
         const std::vector<std::string_view> tokens = splitOutsideQuotes(head, ';');
         VCardProperty property;
@@ -310,22 +329,22 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
             name = name.substr(dot + 1);
         }
         property.name = upper(trim(name));
-        if (property.name.empty()) {
-            result.problem =
-                atLine(number, quotedPiece(trim(logical)) + " has no property name before \":\"");
-            return result;
-        }
+        if (property.name.empty())
+            return failed(atLine(number, quotedPiece(trim(logical)) + " has no property name before \":\""));
         const std::string valueText = trim(std::string_view(logical).substr(colon + 1));
         if (property.name == "BEGIN" || property.name == "END") {
-            if (!store::equalsIgnoringCase(valueText, "VCARD")) {
-                result.problem = atLine(number, quotedPiece(trim(logical)) + " does not belong in a card");
-                return result;
-            }
+            if (!store::equalsIgnoringCase(valueText, "VCARD"))
+                return failed(atLine(number, quotedPiece(trim(logical)) + " does not belong in a card"));
             if (property.name == "END") {
                 if (decodeUndeclared(card, undeclared.back()))
                     ++result.cardsReadAsWindows1252;
                 undeclared.pop_back();
                 open.pop_back();
+                if (open.empty()) {
+                    for (const VCard& done : group)
+                        take(done);
+                    group.clear();
+                }
                 continue;
             }
             // The empty AGENT before an inner card only led to it.
@@ -333,9 +352,9 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
                 isBlank(card.properties.back().value))
                 card.properties.pop_back();
             const int outerLine = card.line;
-            open.push_back(result.cards.size());
+            open.push_back(group.size());
             undeclared.emplace_back();
-            result.cards.push_back(VCard{number, {}, {}, outerLine});
+            group.push_back(VCard{number, {}, {}, outerLine}); // card is not used past this point
             continue;
         }
         for (std::size_t t = 1; t < tokens.size(); ++t)
@@ -347,10 +366,10 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
             (store::equalsIgnoringCase(*encoding, "BASE64") || store::equalsIgnoringCase(*encoding, "B"))) {
             property.binary = true;
             // vCard 2.1 data goes on over lines of its own up to a blank line.
-            while (i < lines.size() && isBase64Line(lines[i].text))
-                ++i;
-            if (i < lines.size() && isBlank(lines[i].text))
-                ++i;
+            while (!lines.atEnd() && isBase64Line(lines.current().text))
+                lines.advance();
+            if (!lines.atEnd() && isBlank(lines.current().text))
+                lines.advance();
             raw.clear();
         }
         if (!decodeValue(property, raw, property.value))
@@ -359,21 +378,18 @@ VCardRead readCards(std::string_view text, const std::stop_token& stop) {
             card.version = trim(property.value);
         card.properties.push_back(std::move(property));
     }
-    if (!open.empty()) {
-        result.problem = atLine(result.cards[open.front()].line,
-                                "the card that begins here has no \"END:VCARD\" (the file may be cut short)");
-        return result;
-    }
+    if (!open.empty())
+        return failed(atLine(group[open.front()].line,
+                             "the card that begins here has no \"END:VCARD\" (the file may be cut short)"));
     return result;
 }
 
-} // namespace
-
 VCardRead readVCards(std::string_view text, const std::stop_token& stop) {
-    VCardRead result = readCards(text, stop);
+    std::vector<VCard> cards;
+    VCardRead result = forEachVCard(text, stop, [&cards](const VCard& card) { cards.push_back(card); });
     // A file with a fault gives no cards at all, so nothing of it is taken by mistake.
-    if (!result.problem.empty())
-        result.cards.clear();
+    if (result.problem.empty())
+        result.cards = std::move(cards);
     return result;
 }
 

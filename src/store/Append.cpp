@@ -54,9 +54,11 @@ AppendOutcome appendRecords(Connection& connection, const std::vector<NewRecords
         try {
             for (std::size_t b = 0; b < batches.size(); ++b) {
                 SQLite::Statement insert(connection.db(), statements[b]);
-                for (const std::vector<std::string>& record : batches[b].records) {
+                const RecordTexts& records = batches[b].records;
+                for (std::size_t r = 0; r < records.size(); ++r) {
+                    const std::vector<std::string_view> record = records[r];
                     for (std::size_t i = 0; i < record.size(); ++i)
-                        insert.bind(static_cast<int>(i + 1), record[i]);
+                        insert.bind(static_cast<int>(i + 1), std::string(record[i]));
                     insert.exec();
                     insert.reset();
                     ++added;

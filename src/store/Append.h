@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Database.h"
+#include "store/RecordTexts.h"
 #include "store/Schema.h"
 
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace store {
 struct NewRecords {
     Table table = Table::Phone;
     std::vector<std::string> fields;
-    std::vector<std::vector<std::string>> records;
+    RecordTexts records;
 };
 
 // What an append did: how many records it added, or why it added none.

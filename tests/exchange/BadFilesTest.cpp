@@ -2,6 +2,7 @@
 // the organizer database stays byte for byte as it was.
 #include "ExchangeTestSupport.h"
 #include "exchange/Import.h"
+#include "formats/InputFile.h"
 #include "support/TempOrganizer.h"
 
 #include <SQLiteCpp/Database.h>
@@ -132,8 +133,8 @@ TEST_F(UnreadableFiles, Folder) {
 TEST_F(UnreadableFiles, FileOverTheSizeLimit) {
     const auto file = organizer.dir() / "huge.csv";
     exchange_test::writeFileBytes(file, "First Name,Last Name\r\n");
-    std::filesystem::resize_file(file, 64ull * 1024 * 1024 + 1); // sparse: quick to make
-    expectRefused(file, "it is larger than 64 MiB, too large for a file of entries");
+    std::filesystem::resize_file(file, formats::kMaxImportFileSize + 1); // sparse: quick to make
+    expectRefused(file, "it is larger than 256 MiB, too large for a file of entries");
 }
 
 TEST_F(UnreadableFiles, FileWithoutReadPermission) {

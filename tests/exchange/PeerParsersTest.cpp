@@ -262,7 +262,7 @@ std::vector<std::string> parsersOf(Format format) {
 // A CSV row as the csv module reads it: the stored texts under the user's labels, empty notes empty.
 PeerItem csvRow(Table table, const Record& record, const formats::Captions& captions) {
     PeerItem row;
-    for (const formats::ModuleField& field : formats::moduleFields(table))
+    for (const formats::FieldInfo& field : formats::moduleFields(table))
         row.push_back({formats::fieldLabel(field, captions), "", {textOf(record, std::string(field.name))}});
     return row;
 }

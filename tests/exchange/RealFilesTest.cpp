@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                {"BNotes", "Business Country: Deutschland\nCompany: Bäckerei Müller\nJob title: Meister"}}},
              // The assistant's card, written inside the first as its AGENT, is an entry of its own.
              {Table::Phone, {{"FName", "Amy"}, {"LName", "Assistant"}, {"HPhone", "555-0199"}}}},
-            {"LABEL", "LOGO", "REV"}},
+            {"LABEL", "LOGO", "REV"},
+            {"1 card was written inside another card (line 21); it was read as a card of its own."}},
         RealFile{"phone-2.1-utf8.vcf",
                  {{Table::Phone,
                    {{"FName", "太郎"},

@@ -219,7 +219,7 @@ TEST_P(RoundTrip, GivesBackEveryFieldsText) {
 // The records above hold text in every field of their module, so the round trip covers each one.
 TEST(RoundTripRecords, HoldTextInEveryFieldOfTheirModule) {
     for (Table table : store::kModuleTables)
-        for (const formats::ModuleField& field : formats::moduleFields(table)) {
+        for (const formats::FieldInfo& field : formats::moduleFields(table)) {
             const std::vector<Record> records = recordsOf(table);
             EXPECT_TRUE(std::any_of(
                 records.begin(), records.end(),

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     formats::ImportContext context(captions, summary);
     const auto records = formats::moduleRecordsFromCsv(module.table, table, context);
     const auto fields = formats::moduleFields(module.table);
-    for (const auto& record : records) {
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const std::vector<std::string_view> record = records[r];
         check(record.size() == fields.size());
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (fields[i].limit > 0)

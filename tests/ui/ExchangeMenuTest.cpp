@@ -10,11 +10,15 @@
 #include "ui/RecordNavigator.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -177,6 +181,62 @@ TEST_F(ExchangeMenuTest, ImportAddsTheEntriesAndTheWindowShowsThem) {
         EXPECT_EQ(state().recordCountPanel(), c.panel);
         EXPECT_EQ(ui::textOf(find(c.shownField)), c.shown);
     }
+}
+
+// 200 events whose attendee list is longer than With Who takes: 200 "Shortened" points.
+std::string eventsWithLongAttendeeLists() {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Menu//EN\r\n";
+    for (int i = 1; i <= 200; ++i) {
+        text += "BEGIN:VEVENT\r\nUID:big" + std::to_string(i) +
+                "@test\r\nDTSTAMP:20270101T000000Z\r\n"
+                "DTSTART:20270109T093000\r\nSUMMARY:Review " +
+                std::to_string(i) + "\r\n";
+        for (const char* name : {"Margaret Holloway", "Theodore Quennell", "Rosalind Marlowe"})
+            text += std::string("ATTENDEE;CN=") + name + ":mailto:someone@example.org\r\n";
+        text += "END:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+TEST_F(ExchangeMenuTest, ALongSummaryIsAWindowWithinTheScreenWithTheFullListOnDemand) {
+    start();
+    toolkit->fileAnswers = {qpath(fileHere("big.ics", eventsWithLongAttendeeLists()))};
+    QRect screenArea;
+    QRect okArea;
+    QString grouped;
+    QString full;
+    toolkit->whileShown = [&](const QString& shown) {
+        if (shown != "ImportSummary")
+            return; // the file chooser
+        QWidget* summary = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == shown)
+                summary = widget;
+        ASSERT_NE(summary, nullptr);
+        summary->show();
+        QApplication::processEvents();
+        screenArea = summary->screen()->availableGeometry();
+        auto* ok = summary->findChild<QPushButton*>("SummaryOk");
+        ASSERT_NE(ok, nullptr);
+        okArea = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        auto* text = summary->findChild<QPlainTextEdit*>("SummaryText");
+        ASSERT_NE(text, nullptr);
+        grouped = text->toPlainText();
+        summary->findChild<QPushButton*>("FullList")->click();
+        full = text->toPlainText();
+    };
+    runImport();
+
+    EXPECT_EQ(column(Table::Planner, "Event").size(), 202u);
+    EXPECT_TRUE(toolkit->messages.empty());
+    ASSERT_EQ(toolkit->dialogs.size(), 1u);
+    EXPECT_FALSE(okArea.isEmpty());
+    EXPECT_TRUE(screenArea.contains(okArea)) << "OK at " << okArea.x() << "," << okArea.y();
+    EXPECT_TRUE(grouped.contains("200 entries added to the Calendar/Scheduler")) << grouped.toStdString();
+    EXPECT_TRUE(grouped.contains("Shortened: 200 fields, by field: With Who (200)")) << grouped.toStdString();
+    EXPECT_LT(grouped.count('\n'), 15);
+    EXPECT_EQ(full.count("Shortened: event"), 200);
+    EXPECT_TRUE(full.contains("Shortened: event 200 \"Review 200\", With Who")) << full.toStdString();
 }
 
 TEST_F(ExchangeMenuTest, TheNavigatorReachesEveryImportedEntry) {
