@@ -38,8 +38,9 @@ std::string raggedRowsNotice(const CsvTable& table) {
     return notice;
 }
 
-store::NewRecords batch(store::Table table, std::vector<std::vector<std::string>> records) {
-    return {table, moduleFieldNames(table), std::move(records)};
+store::NewRecords batch(store::Table table, std::vector<std::vector<std::string>> records,
+                        std::vector<std::string> uids = {}) {
+    return {table, moduleFieldNames(table), std::move(records), std::move(uids)};
 }
 
 EntriesRead refused(std::optional<Format> format, std::string why) {
@@ -65,7 +66,9 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
             return refused(format, read.problem);
         if (read.cards.empty())
             return refused(format, "it holds no cards");
-        batches.push_back(batch(store::Table::Phone, phoneRecordsFromVCards(read.cards, context)));
+        std::vector<std::string> uids;
+        auto records = phoneRecordsFromVCards(read.cards, context, &uids);
+        batches.push_back(batch(store::Table::Phone, std::move(records), std::move(uids)));
         break;
     }
     case Format::ICalendar: {
@@ -74,10 +77,11 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
         if (!read.problem.empty())
             return refused(format, read.problem);
         summary.skipped = read.skipped;
-        batches.push_back(
-            batch(store::Table::Planner, moduleRecordsFromCalendar(store::Table::Planner, read, context)));
-        batches.push_back(
-            batch(store::Table::Journal, moduleRecordsFromCalendar(store::Table::Journal, read, context)));
+        for (store::Table table : {store::Table::Planner, store::Table::Journal}) {
+            std::vector<std::string> uids;
+            auto records = moduleRecordsFromCalendar(table, read, context, &uids);
+            batches.push_back(batch(table, std::move(records), std::move(uids)));
+        }
         break;
     }
     case Format::Csv: {
@@ -150,14 +154,13 @@ bool hasText(store::Table table, const std::vector<std::string>& record) {
 
 std::string writeEntries(store::Table table, Format format,
                          const std::vector<std::vector<std::string>>& records,
-                         const std::vector<int>& numbers, const Captions& captions, std::string_view uidSeed,
-                         ExportSummary& summary) {
+                         const std::vector<int>& numbers, const std::vector<std::string>& uids,
+                         const Captions& captions, ExportSummary& summary) {
     switch (format) {
     case Format::VCard:
-        return phoneRecordsToVCard(records, numbers, captions, summary);
+        return phoneRecordsToVCard(records, numbers, uids, captions, summary);
     case Format::ICalendar:
-        return writeCalendar(
-            moduleRecordsToCalendar(table, records, numbers, std::string(uidSeed), captions, summary));
+        return writeCalendar(moduleRecordsToCalendar(table, records, numbers, uids, captions, summary));
     case Format::Csv:
         return moduleRecordsToCsv(table, records, captions);
     }

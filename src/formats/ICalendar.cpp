@@ -128,34 +128,63 @@ bool isRealTime(const icaltimetype& time) {
             (time.is_date || QTime::isValid(time.hour, time.minute, time.second)));
 }
 
-// libical drops the blanks at the end of a value and of a parameter, so a text that ends in blanks goes
-// out with them spelled in a parameter beside it: "s" for each blank, "t" for each tab, in order.
+// libical drops the blanks at the start and the end of a value and of a parameter, so a text that begins
+// or ends in blanks goes out with them spelled in a parameter beside it: "s" for each blank, "t" for each
+// tab, in order.
+constexpr const char* kLeadBlanksParameter = "X-KESTROVA-LEAD-BLANKS";
 constexpr const char* kEndBlanksParameter = "X-KESTROVA-END-BLANKS";
+// On a COMMENT: it holds the people an appointment is with, as the organizer keeps them.
+constexpr const char* kWithWhoParameter = "X-KESTROVA-WITHWHO";
 
-std::string endBlanks(const std::string& text) {
+std::string spelledBlanks(std::string_view blanks) {
     std::string spelled;
-    for (auto c = text.rbegin(); c != text.rend() && (*c == ' ' || *c == '\t'); ++c)
-        spelled.insert(spelled.begin(), *c == ' ' ? 's' : 't');
+    for (char c : blanks)
+        spelled += c == ' ' ? 's' : 't';
     return spelled;
 }
 
-std::string exactText(icalproperty* property, const std::string& value) {
-    const std::string spelled = xParameter(property, kEndBlanksParameter);
-    if (spelled.empty() || spelled.find_first_not_of("st") != std::string::npos || !endBlanks(value).empty())
-        return value;
-    std::string exact = value;
+// A text of blanks only is spelled as its end.
+std::string leadBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string()
+                                      : spelledBlanks(std::string_view(text).substr(0, first));
+}
+
+std::string endBlanks(const std::string& text) {
+    const std::size_t last = text.find_last_not_of(" \t");
+    return spelledBlanks(std::string_view(text).substr(last == std::string::npos ? 0 : last + 1));
+}
+
+// The blanks a parameter spells, when it spells only blanks.
+std::optional<std::string> blanksOf(icalproperty* property, const char* parameter) {
+    const std::string spelled = xParameter(property, parameter);
+    if (spelled.empty() || spelled.find_first_not_of("st") != std::string::npos)
+        return std::nullopt;
+    std::string blanks;
     for (char c : spelled)
-        exact += c == 's' ? ' ' : '\t';
+        blanks += c == 's' ? ' ' : '\t';
+    return blanks;
+}
+
+std::string exactText(icalproperty* property, const std::string& value) {
+    std::string exact = value;
+    // Only where libical took them off: a value that still has its blanks keeps them once.
+    if (const auto lead = blanksOf(property, kLeadBlanksParameter); lead && leadBlanks(value).empty())
+        exact = *lead + exact;
+    if (const auto end = blanksOf(property, kEndBlanksParameter); end && endBlanks(value).empty())
+        exact += *end;
     return exact;
 }
 
-void keepEndBlanks(icalproperty* property, const std::string& text) {
-    const std::string spelled = endBlanks(text);
-    if (spelled.empty())
-        return;
-    icalparameter* blanks = icalparameter_new_x(spelled.c_str());
-    icalparameter_set_xname(blanks, kEndBlanksParameter);
-    icalproperty_add_parameter(property, blanks);
+void keepEdgeBlanks(icalproperty* property, const std::string& text) {
+    for (const auto& [name, spelled] : {std::pair{kLeadBlanksParameter, leadBlanks(text)},
+                                        std::pair{kEndBlanksParameter, endBlanks(text)}}) {
+        if (spelled.empty())
+            continue;
+        icalparameter* blanks = icalparameter_new_x(spelled.c_str());
+        icalparameter_set_xname(blanks, name);
+        icalproperty_add_parameter(property, blanks);
+    }
 }
 
 void readItem(icalcomponent* component, CalendarItem& item) {
@@ -226,7 +255,10 @@ void readItem(icalcomponent* component, CalendarItem& item) {
             item.recurrence = text(icalproperty_get_value_as_string(property));
             break;
         case ICAL_COMMENT_PROPERTY:
-            item.notes.emplace_back("Comment", text(icalproperty_get_comment(property)));
+            if (!xParameter(property, kWithWhoParameter).empty())
+                item.attendees.push_back(exactText(property, text(icalproperty_get_comment(property))));
+            else
+                item.notes.emplace_back("Comment", text(icalproperty_get_comment(property)));
             break;
         case ICAL_CONTACT_PROPERTY:
             item.notes.emplace_back("Contact", text(icalproperty_get_contact(property)));
@@ -348,7 +380,7 @@ void addText(icalcomponent* component, icalproperty* (*make)(const char*), const
     if (value.empty())
         return;
     icalproperty* property = make(value.c_str());
-    keepEndBlanks(property, value);
+    keepEdgeBlanks(property, value);
     icalcomponent_add_property(component, property);
 }
 
@@ -424,16 +456,14 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
         addText(component, icalproperty_new_location, item.location);
         for (const std::string& description : item.descriptions)
             addText(component, icalproperty_new_description, description);
-        for (const std::string& attendee : item.attendees) {
-            // A lone e-mail address is the attendee's address; anything else is the attendee's name.
-            const bool address = attendee.find('@') != std::string::npos &&
-                                 attendee.find_first_of(" \t\n,;:\"<>") == std::string::npos;
-            icalproperty* property =
-                icalproperty_new_attendee(address ? ("mailto:" + attendee).c_str() : "mailto:");
-            if (!address) {
-                icalproperty_add_parameter(property, icalparameter_new_cn(attendee.c_str()));
-                keepEndBlanks(property, attendee);
-            }
+        for (const std::string& attendee : item.attendees)
+            icalcomponent_add_property(component, icalproperty_new_attendee(("mailto:" + attendee).c_str()));
+        if (!item.withWho.empty()) {
+            icalproperty* property = icalproperty_new_comment(item.withWho.c_str());
+            icalparameter* marker = icalparameter_new_x("TRUE");
+            icalparameter_set_xname(marker, kWithWhoParameter);
+            icalproperty_add_parameter(property, marker);
+            keepEdgeBlanks(property, item.withWho);
             icalcomponent_add_property(component, property);
         }
         for (const std::string& category : item.categories) {
@@ -444,7 +474,7 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
             icalparameter* own = icalparameter_new_x(category.c_str());
             icalparameter_set_xname(own, "X-KESTROVA-TEXT");
             icalproperty_add_parameter(property, own);
-            keepEndBlanks(property, category);
+            keepEdgeBlanks(property, category);
             icalcomponent_add_property(component, property);
         }
         addText(component, icalproperty_new_url, item.url);
@@ -453,7 +483,7 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
                 continue;
             icalproperty* property = icalproperty_new_x(extension.value.c_str());
             icalproperty_set_x_name(property, extension.name.c_str());
-            keepEndBlanks(property, extension.value);
+            keepEdgeBlanks(property, extension.value);
             if (!extension.caption.empty()) {
                 icalparameter* caption = icalparameter_new_x(extension.caption.c_str());
                 icalparameter_set_xname(caption, "X-KESTROVA-CAPTION");

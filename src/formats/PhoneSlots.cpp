@@ -86,12 +86,19 @@ bool placeCommonValue(Draft& draft, const std::vector<PhoneSlot>& customFields, 
     return false;
 }
 
+std::string areaCodeInParentheses(const std::string& areaCode) {
+    const std::string code = trim(areaCode);
+    if (code.size() >= 2 && code.front() == '(' && code.back() == ')')
+        return areaCode;
+    return "(" + areaCode + ")";
+}
+
 std::string numberText(const std::string& areaCode, const std::string& number) {
     if (areaCode.empty())
         return number;
     if (number.empty())
-        return "(" + areaCode + ")";
-    return "(" + areaCode + ") " + number;
+        return areaCodeInParentheses(areaCode);
+    return areaCodeInParentheses(areaCode) + " " + number;
 }
 
 void placePhoneNumber(Draft& draft, Place place, const std::string& areaCode, const std::string& number,

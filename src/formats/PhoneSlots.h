@@ -52,6 +52,8 @@ struct AddressParts {
 // country has no field: it becomes a line of the notes.
 void placeAddress(Draft& draft, Place place, const AddressParts& address, ImportContext& context);
 
+// The area code in parentheses, "(555)", unless it is typed with them already.
+std::string areaCodeInParentheses(const std::string& areaCode);
 // The number as other programs show it: "(555) 201-4471", or the one part that is given.
 std::string numberText(const std::string& areaCode, const std::string& number);
 

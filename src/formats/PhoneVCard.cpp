@@ -190,7 +190,7 @@ void readPhoneNumber(Draft& draft, const VCardProperty& property, const std::vec
     std::string area;
     if (const auto given = property.parameter(kAreaCodeParameter)) {
         area = *given;
-        const std::string prefix = "(" + area + ")";
+        const std::string prefix = areaCodeInParentheses(area);
         if (number == prefix)
             number.clear();
         else if (number.rfind(prefix + " ", 0) == 0)
@@ -235,7 +235,7 @@ bool isLabelledAnniversary(const VCard& card, const VCardProperty& property) {
 }
 
 std::vector<std::string> readCard(const VCard& card, int number, const std::vector<PhoneSlot>& customFields,
-                                  ImportContext& context) {
+                                  ImportContext& context, std::string& uid) {
     Draft draft(store::Table::Phone);
     ItemRef item{store::Table::Phone, number, card.line, {}};
     std::string formattedName;
@@ -317,6 +317,8 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
                 const Place place = name == kBusinessCustomProperty ? Place::Work : Place::Home;
                 context.keepInNotes(draft, notesOf(place), caption.empty() ? "Custom" : caption, text);
             }
+        } else if (name == "UID") {
+            uid = trim(textOf(*property));
         } else if (name != "VERSION") {
             context.ignoreProperty(name);
         }
@@ -344,8 +346,8 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
 } // namespace
 
 std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& records,
-                                const std::vector<int>& numbers, const Captions& captions,
-                                ExportSummary& summary) {
+                                const std::vector<int>& numbers, const std::vector<std::string>& uids,
+                                const Captions& captions, ExportSummary& summary) {
     const std::vector<PhoneSlot> customFields = phoneSlots(captions);
     VCardWriter card;
     for (std::size_t r = 0; r < records.size(); ++r) {
@@ -353,6 +355,7 @@ std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& rec
         const ItemRef item{store::Table::Phone, numbers[r], 0,
                            personTitle(texts["FName"], texts["MName"], texts["LName"])};
         card.beginCard();
+        card.property("UID", {}, escapeVCardText(uids[r]));
         card.property("FN", {}, escapeVCardText(item.title));
         card.property("N", {},
                       escapeVCardText(texts["LName"], true) + ";" + escapeVCardText(texts["FName"], true) +
@@ -375,7 +378,8 @@ std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& rec
 }
 
 std::vector<std::vector<std::string>> phoneRecordsFromVCards(const std::vector<VCard>& cards,
-                                                             ImportContext& context) {
+                                                             ImportContext& context,
+                                                             std::vector<std::string>* uids) {
     const std::vector<PhoneSlot> customFields = phoneSlots(context.captions());
     std::vector<std::vector<std::string>> records;
     for (std::size_t c = 0; c < cards.size() && !context.stopAsked(); ++c) {
@@ -383,9 +387,14 @@ std::vector<std::vector<std::string>> phoneRecordsFromVCards(const std::vector<V
             context.skip("contact group", "the organizer keeps people, not groups");
             continue;
         }
-        std::vector<std::string> record = readCard(cards[c], static_cast<int>(c + 1), customFields, context);
-        if (!record.empty())
-            records.push_back(std::move(record));
+        std::string uid;
+        std::vector<std::string> record =
+            readCard(cards[c], static_cast<int>(c + 1), customFields, context, uid);
+        if (record.empty())
+            continue;
+        records.push_back(std::move(record));
+        if (uids)
+            uids->push_back(std::move(uid));
     }
     return records;
 }

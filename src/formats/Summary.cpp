@@ -113,6 +113,8 @@ std::string summaryText(const ImportSummary& summary) {
                  moduleTitle(table);
     }
     text += (added.empty() ? "nothing added" : added) + ".\n";
+    if (summary.alreadyHere > 0)
+        text += plural(summary.alreadyHere, "entry", "entries") + " already here, skipped.\n";
     for (const SkippedItems& skipped : summary.skipped)
         text += "Skipped: " + skippedText(skipped) + ".\n";
     addShortened(text, summary.shortened, summary.format);
@@ -143,6 +145,13 @@ std::string summaryText(const ExportSummary& summary) {
     if (summary.skippedEmpty > 0)
         text += "Skipped: " + plural(summary.skippedEmpty, "empty record", "empty records") + ".\n";
     addDates(text, summary.datesAsText, summary.format, true);
+    for (const DateAsText& entry : summary.undatedAppointments)
+        text += "Written as a journal entry (VJOURNAL), as " +
+                (entry.text.empty() ? std::string("it has no date")
+                                    : "its date \"" + entry.text + "\" cannot be read as one") +
+                ": " + itemName(entry.item, summary.format, true) + ".\n";
+    for (const std::string& notice : summary.notices)
+        text += notice + "\n";
     return text;
 }
 
