@@ -3,7 +3,10 @@
 #include "ExchangeTestSupport.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
+#include "store/IntegrityCheck.h"
 #include "store/RecordSource.h"
+#include "support/DeepDamage.h"
+#include "support/Identities.h"
 #include "support/TempOrganizer.h"
 
 #include <QTemporaryDir>
@@ -22,19 +25,6 @@ using store::Record;
 using store::Table;
 using testing_support::TempOrganizer;
 namespace fs = std::filesystem;
-
-// The UIDs the file's table of identities holds for a module, read with SQLite; none when it has no table.
-std::vector<std::string> uidsInDatabase(const fs::path& database, Table table) {
-    SQLite::Database db(database.string(), SQLite::OPEN_READONLY);
-    std::vector<std::string> uids;
-    if (!db.tableExists("RecordIdentity"))
-        return uids;
-    SQLite::Statement query(db, "SELECT UID FROM RecordIdentity WHERE TableName = ? ORDER BY RecordId");
-    query.bind(1, std::string(store::tableName(table)));
-    while (query.executeStep())
-        uids.push_back(query.getColumn(0).getString());
-    return uids;
-}
 
 bool hasIdentityTable(const fs::path& database) {
     return SQLite::Database(database.string(), SQLite::OPEN_READONLY).tableExists("RecordIdentity");
@@ -131,7 +121,7 @@ TEST_P(ImportTwice, AddsNothingTheSecondTimeAndSaysSo) {
     EXPECT_EQ(first.alreadyHere, 0u);
     std::vector<std::string> kept;
     for (Table table : store::kModuleTables)
-        for (std::string& uid : uidsInDatabase(organizer.databasePath(), table))
+        for (std::string& uid : testing_support::uidsOf(organizer.databasePath(), table))
             kept.push_back(std::move(uid));
     EXPECT_EQ(sorted(kept), c.uids);
     std::vector<int> rows;
@@ -212,7 +202,7 @@ TEST(AlreadyHere, IsByUidAloneForAnEntryThatHasOne) {
     ASSERT_TRUE(read.succeeded()) << read.problem;
     EXPECT_EQ(read.alreadyHere, 3u) << formats::summaryText(read);
     EXPECT_EQ(read.addedTo(Table::Phone), 1u);
-    EXPECT_EQ(uidsInDatabase(organizer.databasePath(), Table::Phone).back(), "another");
+    EXPECT_EQ(testing_support::uidsOf(organizer.databasePath(), Table::Phone).back(), "another");
 }
 
 // --- UIDs that stay ---
@@ -237,7 +227,7 @@ TEST_P(LastingUids, AreTheSameInEveryExportAndARemovedRecordTakesOnlyItsOwn) {
     ASSERT_TRUE(exchange::exportModule(*connection, c.table, c.format, file).succeeded());
     const std::vector<std::string> first = uidsInFile(file);
     ASSERT_EQ(first.size(), c.records.size());
-    EXPECT_EQ(sorted(uidsInDatabase(organizer.databasePath(), c.table)), sorted(first));
+    EXPECT_EQ(sorted(testing_support::uidsOf(organizer.databasePath(), c.table)), sorted(first));
     for (const std::string& uid : first)
         EXPECT_EQ(std::count(first.begin(), first.end(), uid), 1) << uid;
     if (c.table == Table::Phone) {
@@ -256,7 +246,7 @@ TEST_P(LastingUids, AreTheSameInEveryExportAndARemovedRecordTakesOnlyItsOwn) {
     std::vector<std::string> rest = first;
     rest.erase(rest.begin() + 1);
     EXPECT_EQ(uidsInFile(file), rest);
-    EXPECT_EQ(sorted(uidsInDatabase(organizer.databasePath(), c.table)), sorted(rest));
+    EXPECT_EQ(sorted(testing_support::uidsOf(organizer.databasePath(), c.table)), sorted(rest));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,7 +281,7 @@ TEST(LastingUid, TravelsWithTheEntryToAnotherOrganizerAndBack) {
     TempOrganizer to;
     auto connection = exchange_test::openHere();
     ASSERT_EQ(exchange::importFile(*connection, first).addedTo(Table::Phone), 2u);
-    EXPECT_EQ(uidsInDatabase(to.databasePath(), Table::Phone), uidsInFile(first));
+    EXPECT_EQ(testing_support::uidsOf(to.databasePath(), Table::Phone), uidsInFile(first));
 
     ASSERT_TRUE(exchange::exportModule(*connection, Table::Phone, Format::VCard, second).succeeded());
     EXPECT_EQ(uidsInFile(second), uidsInFile(first));
@@ -308,6 +298,29 @@ TEST(LastingUid, IsNeitherMadeNorWrittenForCsv) {
 
     EXPECT_FALSE(hasIdentityTable(organizer.databasePath()));
     EXPECT_EQ(store::checkOrganizerFile(organizer.databasePath()), "");
+}
+
+TEST(LastingUid, CannotBeKeptInAFileThatFailedItsCheckAndTheExportSaysSo) {
+    TempOrganizer organizer(withRecords(Table::Phone, {{{"FName", "Ann"}}}));
+    testing_support::fillJournalWithPages(organizer.databasePath());
+    testing_support::damageDeepInTheJournal(organizer.databasePath());
+    const std::string before = exchange_test::fileBytes(organizer.databasePath());
+    auto opened =
+        store::openOrganizerDatabase(organizer.dir(), store::WholeFileCheck::Deferred,
+                                     std::make_shared<store::CheckedFiles>(organizer.dir() / "checked"));
+    ASSERT_NE(opened.connection, nullptr) << opened.problem;
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "out.vcf";
+
+    const formats::ExportSummary written =
+        exchange::exportModule(*opened.connection, Table::Phone, Format::VCard, file);
+    opened.connection.reset();
+
+    ASSERT_TRUE(written.succeeded()) << written.problem;
+    EXPECT_EQ(uidsInFile(file).size(), 1u);
+    EXPECT_NE(formats::summaryText(written).find("identities could not be kept"), std::string::npos)
+        << formats::summaryText(written);
+    EXPECT_EQ(exchange_test::fileBytes(organizer.databasePath()), before);
 }
 
 // --- what peers read ---

@@ -3,6 +3,7 @@
 
 #include "store/Append.h"
 #include "store/RecordSource.h"
+#include "support/Identities.h"
 #include "support/TempOrganizer.h"
 
 #include <SQLiteCpp/Database.h>
@@ -16,20 +17,6 @@ using testing_support::records;
 using testing_support::TempOrganizer;
 
 namespace {
-
-// What the file's table of identities holds for a module, rowid -> UID, read with SQLite apart from the
-// organizer's connection; empty when the file has no such table.
-std::map<std::int64_t, std::string> identitiesInFile(const std::filesystem::path& file, Table table) {
-    SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
-    std::map<std::int64_t, std::string> identities;
-    if (!db.tableExists("RecordIdentity"))
-        return identities;
-    SQLite::Statement query(db, "SELECT RecordId, UID FROM RecordIdentity WHERE TableName = ?");
-    query.bind(1, std::string(store::tableName(table)));
-    while (query.executeStep())
-        identities[query.getColumn(0).getInt64()] = query.getColumn(1).getString();
-    return identities;
-}
 
 std::vector<std::int64_t> rowidsInFile(const std::filesystem::path& file, Table table) {
     SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
@@ -97,9 +84,9 @@ TEST_F(RecordIdentityTest, AppendKeepsTheUidsTheRecordsBringButNoneAModuleHoldsA
     const std::vector<std::int64_t> planner = rowidsInFile(file(), Table::Planner);
     // The prepared empty record first, then Ann, Bob, Cy and Ann again.
     ASSERT_EQ(phone.size(), 5u);
-    EXPECT_EQ(identitiesInFile(file(), Table::Phone),
+    EXPECT_EQ(testing_support::identitiesOf(file(), Table::Phone),
               (std::map<std::int64_t, std::string>{{phone[1], "urn:uuid:ann"}, {phone[3], "urn:uuid:cy"}}));
-    EXPECT_EQ(identitiesInFile(file(), Table::Planner),
+    EXPECT_EQ(testing_support::identitiesOf(file(), Table::Planner),
               (std::map<std::int64_t, std::string>{{planner.back(), "urn:uuid:ann"}}));
 }
 
@@ -115,7 +102,7 @@ TEST_F(RecordIdentityTest, RemovingARecordRemovesItsIdentityAndNoOther) {
     ASSERT_EQ(data.field("FName"), "Bob");
     ASSERT_TRUE(data.deleteCurrent());
 
-    EXPECT_EQ(identitiesInFile(file(), Table::Phone),
+    EXPECT_EQ(testing_support::identitiesOf(file(), Table::Phone),
               (std::map<std::int64_t, std::string>{{rowids[0], "ann"}, {rowids[2], "cy"}}));
 }
 
@@ -135,7 +122,7 @@ TEST_F(RecordIdentityTest, ANewRecordNeverTakesOverTheIdentityOfARowRemovedByAno
     data.setField("FName", "Dee");
     ASSERT_TRUE(data.update());
     ASSERT_EQ(rowidsInFile(file(), Table::Phone).back(), bob);
-    EXPECT_TRUE(identitiesInFile(file(), Table::Phone).empty());
+    EXPECT_TRUE(testing_support::identitiesOf(file(), Table::Phone).empty());
 
     // The same through an import's append.
     ASSERT_EQ(store::keepIdentities(*connection, Table::Phone, {{bob, "dee"}}), "");
@@ -145,7 +132,7 @@ TEST_F(RecordIdentityTest, ANewRecordNeverTakesOverTheIdentityOfARowRemovedByAno
     }
     ASSERT_TRUE(store::appendRecords(*connection, {{Table::Phone, {"FName"}, {{"Eve"}}, {}}}).succeeded());
     ASSERT_EQ(rowidsInFile(file(), Table::Phone).back(), bob);
-    EXPECT_TRUE(identitiesInFile(file(), Table::Phone).empty());
+    EXPECT_TRUE(testing_support::identitiesOf(file(), Table::Phone).empty());
 }
 
 } // namespace
