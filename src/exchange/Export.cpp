@@ -49,9 +49,10 @@ std::vector<std::string> lastingIdentities(store::Connection& connection, store:
         fresh.push_back({rowid, uids.back()});
     }
     if (const std::string problem = store::keepIdentities(connection, table, fresh); !problem.empty())
-        summary.notices.push_back(
-            "The entries' identities could not be kept in the organizer database (" + problem +
-            "); a program that reads this file and a later export will take them for other entries.");
+        summary.notices.push_back("The entries' UIDs could not be kept in the organizer database \"" +
+                                  connection.path().string() + "\": " + problem +
+                                  ". A program that reads this file will take the entries of a later export "
+                                  "for other ones.");
     return uids;
 }
 

@@ -70,7 +70,7 @@ std::string keepIdentities(Connection& connection, Table table, const std::vecto
     if (identities.empty())
         return {};
     if (!connection.admitWrite())
-        return connection.refusedWriteProblem();
+        return "it did not pass its check of the whole file";
     try {
         SQLite::Transaction transaction(connection.db());
         try {

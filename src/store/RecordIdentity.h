@@ -38,7 +38,8 @@ struct NewIdentity {
 };
 
 // Keeps identities for records that have none, in one transaction that makes the table when the file has
-// none yet. Returns an empty text when all are kept, else the reason none is, as it reads in a sentence.
+// none yet; the write gate is asked first. Returns an empty text when all are kept, else the reason none
+// is, as it reads in a sentence about the file ("it did not pass its check of the whole file").
 std::string keepIdentities(Connection& connection, Table table, const std::vector<NewIdentity>& identities);
 
 // Makes the table when the file has none; for a transaction the caller runs.

@@ -318,7 +318,10 @@ TEST(LastingUid, CannotBeKeptInAFileThatFailedItsCheckAndTheExportSaysSo) {
 
     ASSERT_TRUE(written.succeeded()) << written.problem;
     EXPECT_EQ(uidsInFile(file).size(), 1u);
-    EXPECT_NE(formats::summaryText(written).find("identities could not be kept"), std::string::npos)
+    EXPECT_NE(formats::summaryText(written).find("UIDs could not be kept in the organizer database \"" +
+                                                 organizer.databasePath().string() +
+                                                 "\": it did not pass its check of the whole file."),
+              std::string::npos)
         << formats::summaryText(written);
     EXPECT_EQ(exchange_test::fileBytes(organizer.databasePath()), before);
 }

@@ -1,6 +1,7 @@
 // A record's lasting identity: kept in the file's own table, written with the record and gone with it.
 #include "store/RecordIdentity.h"
 
+#include "OpenedOrganizer.h"
 #include "store/Append.h"
 #include "store/RecordSource.h"
 #include "support/Identities.h"
@@ -14,7 +15,6 @@
 using store::RecordSource;
 using store::Table;
 using testing_support::records;
-using testing_support::TempOrganizer;
 
 namespace {
 
@@ -28,17 +28,9 @@ std::vector<std::int64_t> rowidsInFile(const std::filesystem::path& file, Table 
     return rowids;
 }
 
-class RecordIdentityTest : public ::testing::Test {
+class RecordIdentityTest : public store_test::OpenedOrganizer {
 protected:
-    void open(const store::NewDatabase& content) {
-        organizer = std::make_unique<TempOrganizer>(content);
-        auto opened = store::openOrganizerDatabase(organizer->dir());
-        ASSERT_TRUE(opened.problem.empty()) << opened.problem;
-        connection = opened.connection;
-    }
     std::filesystem::path file() const { return organizer->databasePath(); }
-    std::unique_ptr<TempOrganizer> organizer;
-    std::shared_ptr<store::Connection> connection;
 };
 
 TEST_F(RecordIdentityTest, AFileWithoutTheTableHasNoIdentitiesAndGetsNoTableFromAnAppendWithoutUids) {
