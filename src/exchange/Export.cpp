@@ -1,11 +1,14 @@
 #include "exchange/Export.h"
 
 #include "formats/Entries.h"
+#include "store/RecordIdentity.h"
 #include "store/Scan.h"
 #include "store/Settings.h"
 #include "store/WholeFileWrite.h"
 
+#include <QUuid>
 #include <cstring>
+#include <unordered_map>
 
 namespace exchange {
 namespace {
@@ -14,6 +17,43 @@ formats::ExportSummary refused(formats::ExportSummary summary, const std::string
     summary.problem = "The " + formats::moduleTitle(summary.table) + " cannot be exported to \"" +
                       summary.file.string() + "\": " + why + ".";
     return summary;
+}
+
+// A new identity: a random UUID, as a URN for a card (vCard 4.0 takes a URI).
+std::string newIdentity(store::Table table) {
+    const std::string uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    return table == store::Table::Phone ? "urn:uuid:" + uuid : uuid;
+}
+
+// The identities of the records, each the same in every export: those the file keeps, and for the others
+// new ones, kept in the file before the export is written. When the file cannot keep them (read-only, or
+// its check failed) the export goes ahead with identities of this export only, and the summary says so.
+std::vector<std::string> lastingIdentities(store::Connection& connection, store::Table table,
+                                           const std::vector<std::int64_t>& rowids,
+                                           formats::ExportSummary& summary) {
+    std::unordered_map<std::int64_t, std::string> known;
+    try {
+        known = store::readIdentities(connection, table);
+    } catch (const std::exception&) {
+        // Read as a file without identities: new ones are made and kept below, or the summary says not.
+    }
+    std::vector<std::string> uids;
+    std::vector<store::NewIdentity> fresh;
+    uids.reserve(rowids.size());
+    for (const std::int64_t rowid : rowids) {
+        if (const auto found = known.find(rowid); found != known.end()) {
+            uids.push_back(found->second);
+            continue;
+        }
+        uids.push_back(newIdentity(table));
+        fresh.push_back({rowid, uids.back()});
+    }
+    if (const std::string problem = store::keepIdentities(connection, table, fresh); !problem.empty())
+        summary.notices.push_back("The entries' UIDs could not be kept in the organizer database \"" +
+                                  connection.path().string() + "\": " + problem +
+                                  ". A program that reads this file will take the entries of a later export "
+                                  "for other ones.");
+    return uids;
 }
 
 bool isTheDatabase(const std::filesystem::path& file, const std::filesystem::path& database) {
@@ -38,23 +78,33 @@ formats::ExportSummary exportModule(store::Connection& connection, store::Table 
     if (isTheDatabase(file, connection.path()))
         return refused(summary, "that is the organizer database itself");
 
-    const auto read = store::readRecords(connection, table, formats::moduleFieldNames(table));
-    if (!read)
-        return refused(summary, "the table " + std::string(store::tableName(table)) + " cannot be read");
     std::vector<std::vector<std::string>> records;
     std::vector<int> numbers;
-    for (std::size_t r = 0; r < read->size(); ++r) {
-        if (!formats::hasText(table, (*read)[r])) {
-            ++summary.skippedEmpty;
-            continue;
-        }
-        records.push_back((*read)[r]);
-        numbers.push_back(static_cast<int>(r + 1));
-    }
+    std::vector<std::int64_t> rowids;
+    int number = 0;
+    const bool read =
+        store::forEachRecord(connection, table, formats::moduleFieldNames(table),
+                             [&](std::int64_t rowid, const std::vector<std::string_view>& texts) {
+                                 ++number;
+                                 std::vector<std::string> record(texts.begin(), texts.end());
+                                 if (!formats::hasText(table, record)) {
+                                     ++summary.skippedEmpty;
+                                     return true;
+                                 }
+                                 records.push_back(std::move(record));
+                                 numbers.push_back(number);
+                                 rowids.push_back(rowid);
+                                 return true;
+                             });
+    if (!read)
+        return refused(summary, "the table " + std::string(store::tableName(table)) + " cannot be read");
     const formats::Captions captions = formats::captionsOf(store::readSettings(connection));
+    // CSV has no place for an identity, so it neither needs nor makes one.
+    const std::vector<std::string> uids = format == formats::Format::Csv
+                                              ? std::vector<std::string>(records.size())
+                                              : lastingIdentities(connection, table, rowids, summary);
 
-    const std::string text =
-        formats::writeEntries(table, format, records, numbers, captions, connection.path().string(), summary);
+    const std::string text = formats::writeEntries(table, format, records, numbers, uids, captions, summary);
     // Whole or not at all, with the system's reason when it cannot be written ("No space left on device").
     if (const int failure = store::writeFileWhole(file, text, store::LinkName::WriteWhereItLeads);
         failure != 0)

@@ -1,5 +1,6 @@
 #include "exchange/Import.h"
 
+#include "exchange/AlreadyHere.h"
 #include "formats/Entries.h"
 #include "formats/InputFile.h"
 #include "store/Append.h"
@@ -82,6 +83,12 @@ formats::ImportSummary addReadImport(store::Connection& connection, ReadImport r
     if (!connection.admitWrite())
         return failed(entries + " cannot be added: " + database +
                       " did not pass its check of the whole file. Nothing was added.");
+    try {
+        summary.alreadyHere = dropRecordsAlreadyHere(connection, batches);
+    } catch (const std::exception& failure) {
+        return failed(entries + " could not be added to " + database + ": " + failure.what() +
+                      ". Nothing was added.");
+    }
     const store::AppendOutcome outcome = store::appendRecords(connection, batches);
     if (!outcome.succeeded())
         return failed(entries + " could not be added to " + database + ": " + outcome.problem +

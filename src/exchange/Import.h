@@ -33,7 +33,9 @@ struct ReadImport {
 ReadImport readImportFile(const std::filesystem::path& file, const formats::Captions& captions,
                           const std::stop_token& stop = {});
 // Adds what was read, all or nothing; a refused reading is answered with its own summary. A field that is
-// not UTF-8 is mended first (stray bytes replaced) and the summary says so.
+// not UTF-8 is mended first (stray bytes replaced) and the summary says so. Entries the modules hold
+// already (dropRecordsAlreadyHere) are not added again; the summary counts them. The UIDs the file gives
+// become the new records' identities.
 formats::ImportSummary addReadImport(store::Connection& connection, ReadImport read);
 
 } // namespace exchange

@@ -4,13 +4,13 @@
 #include "formats/DateText.h"
 #include "formats/Text.h"
 
-#include <QUuid>
-
 namespace formats {
 namespace {
 
 constexpr std::string_view kDateProperty = "X-KESTROVA-DATE";
 constexpr std::string_view kTimeProperty = "X-KESTROVA-TIME";
+// On a journal entry that is an appointment without a readable date: the module it comes from.
+constexpr std::string_view kModuleProperty = "X-KESTROVA-MODULE";
 
 // Texts that could not be read as a date or time, as lines at the end of the description.
 std::string textLines(const std::vector<std::pair<std::string, std::string>>& lines) {
@@ -83,13 +83,34 @@ void exportCustom(CalendarItem& item, store::Table table, const std::string& tex
     }
 }
 
-std::string uidOf(const std::string& seed, store::Table table, int number) {
-    static const QUuid space = QUuid::fromString(QStringLiteral("{5b0d7a52-5f0c-4b53-9a3c-7e5d1c0a9b11}"));
-    const std::string name = seed + "/" + std::string(store::tableName(table)) + "/" + std::to_string(number);
-    return QUuid::createUuidV5(space, QByteArray::fromStdString(name))
-               .toString(QUuid::WithoutBraces)
-               .toStdString() +
-           "@kestrova";
+// Whether a text is one e-mail address and nothing else.
+bool isAddress(std::string_view text) {
+    const std::size_t at = text.find('@');
+    return at != std::string_view::npos && at > 0 && at + 1 < text.size() &&
+           text.find_first_of(" \t\n,;:\"<>()[]") == std::string_view::npos;
+}
+
+// WithWho as attendees when it lists e-mail addresses only (parted by ", ", so the import joins them back
+// to the same text); anything else is people named, which calendar programs keep as a comment.
+void exportWithWho(CalendarItem& event, const std::string& who) {
+    if (who.empty())
+        return;
+    std::vector<std::string> addresses;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = who.find(", ", start);
+        const std::string part =
+            who.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!isAddress(part)) {
+            event.withWho = who;
+            return;
+        }
+        addresses.push_back(part);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 2;
+    }
+    event.attendees = std::move(addresses);
 }
 
 CalendarItem eventOf(const std::vector<std::string>& record, const ItemRef& item, const Captions& captions,
@@ -126,10 +147,14 @@ CalendarItem eventOf(const std::vector<std::string>& record, const ItemRef& item
             summary.datesAsText.push_back({item, "Time", timeText});
         }
     }
+    if (!event.startDate) {
+        event.kind = CalendarItem::Kind::Journal;
+        event.extensions.push_back({std::string(kModuleProperty), {}, std::string(store::tableName(table))});
+        summary.undatedAppointments.push_back({item, "Date", dateText});
+    }
     event.summary = textOf(record, Field::Event);
     event.location = textOf(record, Field::Location);
-    if (const std::string& who = textOf(record, Field::WithWho); !who.empty())
-        event.attendees.push_back(who);
+    exportWithWho(event, textOf(record, Field::WithWho));
     const std::string description =
         withLines(notesText(textOf(record, Field::PlannerNotes)), textLines(unread));
     if (!description.empty())
@@ -329,7 +354,8 @@ std::vector<std::string> journalRecord(const CalendarItem& entry, int number, Im
 
 std::vector<CalendarItem> moduleRecordsToCalendar(store::Table table,
                                                   const std::vector<std::vector<std::string>>& records,
-                                                  const std::vector<int>& numbers, const std::string& uidSeed,
+                                                  const std::vector<int>& numbers,
+                                                  const std::vector<std::string>& uids,
                                                   const Captions& captions, ExportSummary& summary) {
     std::vector<CalendarItem> items;
     for (std::size_t r = 0; r < records.size(); ++r) {
@@ -344,13 +370,15 @@ std::vector<CalendarItem> moduleRecordsToCalendar(store::Table table,
             item.title = textOf(record, Field::JournalDate);
             items.push_back(journalEntryOf(record, item, captions, summary));
         }
-        items.back().uid = uidOf(uidSeed, table, number);
+        items.back().uid = uids[r];
     }
     return items;
 }
 
-std::vector<std::vector<std::string>>
-moduleRecordsFromCalendar(store::Table table, const CalendarRead& calendar, ImportContext& context) {
+std::vector<std::vector<std::string>> moduleRecordsFromCalendar(store::Table table,
+                                                                const CalendarRead& calendar,
+                                                                ImportContext& context,
+                                                                std::vector<std::string>* uids) {
     std::vector<std::vector<std::string>> records;
     const CalendarItem::Kind kind =
         table == store::Table::Planner ? CalendarItem::Kind::Event : CalendarItem::Kind::Journal;
@@ -358,15 +386,24 @@ moduleRecordsFromCalendar(store::Table table, const CalendarRead& calendar, Impo
     for (const CalendarItem& item : calendar.items) {
         if (context.stopAsked())
             break;
-        if (item.kind != kind)
+        // An appointment the organizer wrote as a journal entry, having no date, comes back as one.
+        const CalendarItem::Extension* module = item.extension(kModuleProperty);
+        const CalendarItem::Kind itemKind =
+            module && store::equalsIgnoringCase(module->value, store::tableName(store::Table::Planner))
+                ? CalendarItem::Kind::Event
+                : item.kind;
+        if (itemKind != kind)
             continue;
         ++number;
         std::vector<std::string> record =
             kind == CalendarItem::Kind::Event
                 ? eventRecord(item, number, calendar.writtenByOrganizer, context)
                 : journalRecord(item, number, context);
-        if (!record.empty())
-            records.push_back(std::move(record));
+        if (record.empty())
+            continue;
+        records.push_back(std::move(record));
+        if (uids)
+            uids->push_back(item.uid);
     }
     return records;
 }

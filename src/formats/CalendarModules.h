@@ -12,18 +12,22 @@ namespace formats {
 // The Calendar/Scheduler as iCalendar events and the Journal/Diary as iCalendar journal entries.
 
 // The items of a module's records (texts in the order of moduleFields(table)); the number of each record
-// is its place in the module, keyed into its UID with the file's path so a calendar program sees the same
-// record again as the same event. A date or time that cannot be read stays text: in the description and in
-// the organizer's own property beside it, and it is counted in the summary.
+// is its place in the module, for the summary, and its uid the lasting identity a calendar program knows it
+// by. A date or time that cannot be read stays text: in the description and in the organizer's own
+// property beside it, and it is counted in the summary. An appointment without a date that can be read
+// becomes a journal entry that says it is one (calendar programs drop an event without a start).
 std::vector<CalendarItem> moduleRecordsToCalendar(store::Table table,
                                                   const std::vector<std::vector<std::string>>& records,
-                                                  const std::vector<int>& numbers, const std::string& uidSeed,
+                                                  const std::vector<int>& numbers,
+                                                  const std::vector<std::string>& uids,
                                                   const Captions& captions, ExportSummary& summary);
 
 // The records of a calendar's items of one kind: events for the Calendar/Scheduler, journal entries for
 // the Journal/Diary. Dates and times are written in the readable form, or as the organizer wrote them when
-// its own text beside them still names the same day and time.
-std::vector<std::vector<std::string>>
-moduleRecordsFromCalendar(store::Table table, const CalendarRead& calendar, ImportContext& context);
+// its own text beside them still names the same day and time. uids, when given, gets each record's UID.
+std::vector<std::vector<std::string>> moduleRecordsFromCalendar(store::Table table,
+                                                                const CalendarRead& calendar,
+                                                                ImportContext& context,
+                                                                std::vector<std::string>* uids = nullptr);
 
 } // namespace formats

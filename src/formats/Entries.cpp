@@ -85,8 +85,9 @@ EntriesRead refused(std::optional<Format> format, std::string why) {
     return {format, std::move(why), {}};
 }
 
-store::NewRecords batch(store::Table table, const std::vector<std::vector<std::string>>& records) {
-    store::NewRecords batch{table, moduleFieldNames(table), {}};
+store::NewRecords batch(store::Table table, const std::vector<std::vector<std::string>>& records,
+                        std::vector<std::string> uids = {}) {
+    store::NewRecords batch{table, moduleFieldNames(table), {}, std::move(uids)};
     for (const std::vector<std::string>& record : records)
         batch.records.push_back(record);
     return batch;
@@ -104,8 +105,11 @@ EntriesRead readCards(const std::string& text, ImportContext& context, const std
         ++cards;
         if (card.outerLine > 0 && innerCards++ == 0)
             firstInnerLine = card.line;
-        if (std::vector<std::string> record = mapping.record(card); !record.empty())
+        std::string uid;
+        if (std::vector<std::string> record = mapping.record(card, &uid); !record.empty()) {
             phones.records.push_back(record);
+            phones.uids.push_back(std::move(uid));
+        }
     });
     if (!read.problem.empty())
         return refused(Format::VCard, read.problem);
@@ -156,10 +160,11 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
             summary.notices.push_back("The time zone " + quotedPiece(zone) +
                                       " changes its offset more often than time zones do; its times were "
                                       "taken as written.");
-        batches.push_back(
-            batch(store::Table::Planner, moduleRecordsFromCalendar(store::Table::Planner, read, context)));
-        batches.push_back(
-            batch(store::Table::Journal, moduleRecordsFromCalendar(store::Table::Journal, read, context)));
+        for (store::Table table : {store::Table::Planner, store::Table::Journal}) {
+            std::vector<std::string> uids;
+            auto records = moduleRecordsFromCalendar(table, read, context, &uids);
+            batches.push_back(batch(table, records, std::move(uids)));
+        }
         break;
     }
     case Format::Csv: {
@@ -251,14 +256,13 @@ bool hasText(store::Table table, const std::vector<std::string>& record) {
 
 std::string writeEntries(store::Table table, Format format,
                          const std::vector<std::vector<std::string>>& records,
-                         const std::vector<int>& numbers, const Captions& captions, std::string_view uidSeed,
-                         ExportSummary& summary) {
+                         const std::vector<int>& numbers, const std::vector<std::string>& uids,
+                         const Captions& captions, ExportSummary& summary) {
     switch (format) {
     case Format::VCard:
-        return phoneRecordsToVCard(records, numbers, captions, summary);
+        return phoneRecordsToVCard(records, numbers, uids, captions, summary);
     case Format::ICalendar:
-        return writeCalendar(
-            moduleRecordsToCalendar(table, records, numbers, std::string(uidSeed), captions, summary));
+        return writeCalendar(moduleRecordsToCalendar(table, records, numbers, uids, captions, summary));
     case Format::Csv:
         return moduleRecordsToCsv(table, records, captions);
     }

@@ -20,11 +20,12 @@ struct EntriesRead {
     std::vector<store::NewRecords> batches;
 };
 
-// Reads the entries of a text in any of the formats, found from its content: cards go to the Phone/Address
-// Book, events to the Calendar/Scheduler, journal entries to the Journal/Diary, and CSV rows to the module
-// their header row names. What the summary should say of the reading (notices, what was skipped, shortened
-// or kept in notes) is added to it. The stop token is looked at per chunk, line and entry; a stop gives the
-// problem kReadingCancelled and no entries.
+// Reads the entries of a text in any of the formats, found from its content (with the UID each card or
+// event names, for the records' identities): cards go to the Phone/Address Book, events to the
+// Calendar/Scheduler, journal entries to the Journal/Diary, and CSV rows to the module their header row
+// names. What the summary should say of the reading (notices, what was skipped, shortened or kept in notes)
+// is added to it. The stop token is looked at per chunk, line and entry; a stop gives the problem
+// kReadingCancelled and no entries.
 EntriesRead readEntries(std::string text, const Captions& captions, ImportSummary& summary,
                         const std::stop_token& stop = {});
 
@@ -40,11 +41,11 @@ bool canExport(store::Table table, Format format);
 bool hasText(store::Table table, const std::vector<std::string>& record);
 
 // The text of a module's records in a format the module can take: vCard 4.0, iCalendar (events or journal
-// entries; uidSeed, the database's path, keys the events' UIDs) or CSV with a header row of the user's
-// labels. numbers are the records' places in the module, for the summary.
+// entries) or CSV with a header row of the user's labels. numbers are the records' places in the module,
+// for the summary; uids their lasting identities (UID of a card or an event; CSV has no place for them).
 std::string writeEntries(store::Table table, Format format,
                          const std::vector<std::vector<std::string>>& records,
-                         const std::vector<int>& numbers, const Captions& captions, std::string_view uidSeed,
-                         ExportSummary& summary);
+                         const std::vector<int>& numbers, const std::vector<std::string>& uids,
+                         const Captions& captions, ExportSummary& summary);
 
 } // namespace formats

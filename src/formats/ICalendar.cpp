@@ -193,66 +193,67 @@ bool isRealTime(const icaltimetype& time) {
             (time.is_date || QTime::isValid(time.hour, time.minute, time.second)));
 }
 
-// libical drops the blanks at the start of a value and at the end of a value and of a parameter, so a
-// text that begins or ends in blanks goes out with them spelled in a parameter beside it: "s" for each
-// blank, "t" for each tab, in order.
-constexpr const char* kEndBlanksParameter = "X-KESTROVA-END-BLANKS";
+// libical drops the blanks at the start and the end of a value and of a parameter, so a text that begins
+// or ends in blanks goes out with them spelled in a parameter beside it: "s" for each blank, "t" for each
+// tab, in order.
 constexpr const char* kLeadBlanksParameter = "X-KESTROVA-LEAD-BLANKS";
+// The place of an appointment written as a journal entry, which iCalendar gives no LOCATION.
+constexpr const char* kLocationProperty = "X-KESTROVA-LOCATION";
+constexpr const char* kEndBlanksParameter = "X-KESTROVA-END-BLANKS";
+// On a COMMENT: it holds the people an appointment is with, as the organizer keeps them.
+constexpr const char* kWithWhoParameter = "X-KESTROVA-WITHWHO";
+
+std::string spelledBlanks(std::string_view blanks) {
+    std::string spelled;
+    for (char c : blanks)
+        spelled += c == ' ' ? 's' : 't';
+    return spelled;
+}
+
+// A text of blanks only is spelled as its end.
+std::string leadBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string()
+                                      : spelledBlanks(std::string_view(text).substr(0, first));
+}
 
 std::string endBlanks(const std::string& text) {
-    std::string spelled;
-    for (auto c = text.rbegin(); c != text.rend() && (*c == ' ' || *c == '\t'); ++c)
-        spelled.insert(spelled.begin(), *c == ' ' ? 's' : 't');
-    return spelled;
+    const std::size_t last = text.find_last_not_of(" \t");
+    return spelledBlanks(std::string_view(text).substr(last == std::string::npos ? 0 : last + 1));
 }
 
-std::string leadBlanks(const std::string& text) {
-    std::string spelled;
-    for (auto c = text.begin(); c != text.end() && (*c == ' ' || *c == '\t'); ++c)
-        spelled += *c == ' ' ? 's' : 't';
-    return spelled;
-}
-
-std::string blanksOf(const std::string& spelled) {
+// The blanks a parameter spells, when it spells only blanks.
+std::optional<std::string> blanksOf(icalproperty* property, const char* parameter) {
+    const std::string spelled = xParameter(property, parameter);
+    if (spelled.empty() || spelled.find_first_not_of("st") != std::string::npos)
+        return std::nullopt;
     std::string blanks;
     for (char c : spelled)
         blanks += c == 's' ? ' ' : '\t';
     return blanks;
 }
 
-bool isSpelledBlanks(const std::string& spelled) {
-    return !spelled.empty() && spelled.find_first_not_of("st") == std::string::npos;
-}
-
 std::string exactText(icalproperty* property, const std::string& value) {
     std::string exact = value;
-    if (const std::string spelled = xParameter(property, kEndBlanksParameter);
-        isSpelledBlanks(spelled) && endBlanks(value).empty())
-        exact += blanksOf(spelled);
-    // Only on a value: libical keeps the blanks at the start of a parameter.
-    if (const std::string spelled = xParameter(property, kLeadBlanksParameter);
-        isSpelledBlanks(spelled) && leadBlanks(value).empty())
-        exact = blanksOf(spelled) + exact;
+    // Only where libical took them off: a value that still has its blanks keeps them once.
+    if (const auto lead = blanksOf(property, kLeadBlanksParameter); lead && leadBlanks(value).empty())
+        exact = *lead + exact;
+    if (const auto end = blanksOf(property, kEndBlanksParameter); end && endBlanks(value).empty())
+        exact += *end;
     return exact;
 }
 
-void addSpelled(icalproperty* property, const char* name, const std::string& spelled) {
-    if (spelled.empty())
-        return;
-    icalparameter* blanks = icalparameter_new_x(spelled.c_str());
-    icalparameter_set_xname(blanks, name);
-    icalproperty_add_parameter(property, blanks);
+void keepEdgeBlanks(icalproperty* property, const std::string& text) {
+    for (const auto& [name, spelled] : {std::pair{kLeadBlanksParameter, leadBlanks(text)},
+                                        std::pair{kEndBlanksParameter, endBlanks(text)}}) {
+        if (spelled.empty())
+            continue;
+        icalparameter* blanks = icalparameter_new_x(spelled.c_str());
+        icalparameter_set_xname(blanks, name);
+        icalproperty_add_parameter(property, blanks);
+    }
 }
 
-void keepEndBlanks(icalproperty* property, const std::string& text) {
-    addSpelled(property, kEndBlanksParameter, endBlanks(text));
-}
-
-// For a text value: the blanks at both ends.
-void keepBlanks(icalproperty* property, const std::string& text) {
-    addSpelled(property, kLeadBlanksParameter, leadBlanks(text));
-    keepEndBlanks(property, text);
-}
 
 // The name of a part inside an entry; libical knows none for a part it does not know.
 std::string partName(icalcomponent* part) {
@@ -339,14 +340,19 @@ void readItem(icalcomponent* component, CalendarItem& item, CalendarReading& rea
             item.recurrence = text(icalproperty_get_value_as_string(property));
             break;
         case ICAL_COMMENT_PROPERTY:
-            item.notes.emplace_back("Comment", text(icalproperty_get_comment(property)));
+            if (!xParameter(property, kWithWhoParameter).empty())
+                item.attendees.push_back(exactText(property, text(icalproperty_get_comment(property))));
+            else
+                item.notes.emplace_back("Comment", text(icalproperty_get_comment(property)));
             break;
         case ICAL_CONTACT_PROPERTY:
             item.notes.emplace_back("Contact", text(icalproperty_get_contact(property)));
             break;
         case ICAL_X_PROPERTY: {
             const char* name = icalproperty_get_x_name(property);
-            if (name && std::string_view(name).substr(0, 11) == "X-KESTROVA-")
+            if (name && store::equalsIgnoringCase(name, kLocationProperty) && item.location.empty())
+                item.location = exactText(property, text(icalproperty_get_x(property)));
+            else if (name && std::string_view(name).substr(0, 11) == "X-KESTROVA-")
                 item.extensions.push_back({name, xParameter(property, "X-KESTROVA-CAPTION"),
                                            exactText(property, text(icalproperty_get_x(property)))});
             break; // other programs' own properties hold their own bookkeeping
@@ -446,7 +452,7 @@ void addText(icalcomponent* component, icalproperty* (*make)(const char*), const
     if (value.empty())
         return;
     icalproperty* property = make(value.c_str());
-    keepBlanks(property, value);
+    keepEdgeBlanks(property, value);
     icalcomponent_add_property(component, property);
 }
 
@@ -521,19 +527,25 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
             }
         }
         addText(component, icalproperty_new_summary, item.summary);
-        addText(component, icalproperty_new_location, item.location);
+        if (item.kind == CalendarItem::Kind::Event) {
+            addText(component, icalproperty_new_location, item.location);
+        } else if (!item.location.empty()) {
+            // A journal entry has no place in iCalendar; an appointment written as one keeps its own.
+            icalproperty* location = icalproperty_new_x(item.location.c_str());
+            icalproperty_set_x_name(location, kLocationProperty);
+            keepEdgeBlanks(location, item.location);
+            icalcomponent_add_property(component, location);
+        }
         for (const std::string& description : item.descriptions)
             addText(component, icalproperty_new_description, description);
-        for (const std::string& attendee : item.attendees) {
-            // A lone e-mail address is the attendee's address; anything else is the attendee's name.
-            const bool address = attendee.find('@') != std::string::npos &&
-                                 attendee.find_first_of(" \t\n,;:\"<>") == std::string::npos;
-            icalproperty* property =
-                icalproperty_new_attendee(address ? ("mailto:" + attendee).c_str() : "mailto:");
-            if (!address) {
-                icalproperty_add_parameter(property, icalparameter_new_cn(attendee.c_str()));
-                keepEndBlanks(property, attendee);
-            }
+        for (const std::string& attendee : item.attendees)
+            icalcomponent_add_property(component, icalproperty_new_attendee(("mailto:" + attendee).c_str()));
+        if (!item.withWho.empty()) {
+            icalproperty* property = icalproperty_new_comment(item.withWho.c_str());
+            icalparameter* marker = icalparameter_new_x("TRUE");
+            icalparameter_set_xname(marker, kWithWhoParameter);
+            icalproperty_add_parameter(property, marker);
+            keepEdgeBlanks(property, item.withWho);
             icalcomponent_add_property(component, property);
         }
         for (const std::string& category : item.categories) {
@@ -546,7 +558,7 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
                     icalparameter* own = icalparameter_new_x(category.c_str());
                     icalparameter_set_xname(own, "X-KESTROVA-TEXT");
                     icalproperty_add_parameter(property, own);
-                    keepEndBlanks(property, category);
+                    keepEdgeBlanks(property, category);
                     first = false;
                 }
                 icalcomponent_add_property(component, property);
@@ -558,7 +570,7 @@ std::string writeCalendar(const std::vector<CalendarItem>& items) {
                 continue;
             icalproperty* property = icalproperty_new_x(extension.value.c_str());
             icalproperty_set_x_name(property, extension.name.c_str());
-            keepBlanks(property, extension.value);
+            keepEdgeBlanks(property, extension.value);
             if (!extension.caption.empty()) {
                 icalparameter* caption = icalparameter_new_x(extension.caption.c_str());
                 icalparameter_set_xname(caption, "X-KESTROVA-CAPTION");

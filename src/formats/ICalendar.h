@@ -26,6 +26,7 @@ struct CalendarItem {
     std::string location;
     std::vector<std::string> descriptions;
     std::vector<std::string> attendees; // names, or addresses when no name is given
+    std::string withWho; // people named without addresses, written as a comment the organizer reads back
     std::vector<std::string> categories;
     std::string categoriesText; // the organizer's own text of the categories, as it wrote it beside them
     std::string url;

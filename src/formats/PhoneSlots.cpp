@@ -86,14 +86,19 @@ bool placeCommonValue(Draft& draft, const std::vector<PhoneSlot>& customFields, 
     return false;
 }
 
+std::string areaCodeInParentheses(const std::string& areaCode) {
+    const std::string code = trim(areaCode);
+    if (code.size() >= 2 && code.front() == '(' && code.back() == ')')
+        return areaCode;
+    return "(" + areaCode + ")";
+}
+
 std::string numberText(const std::string& areaCode, const std::string& number) {
     if (areaCode.empty())
         return number;
-    // An area code typed as "(212)" already has its parentheses.
-    const std::string code = trim(areaCode);
-    const std::string wrapped =
-        code.size() >= 2 && code.front() == '(' && code.back() == ')' ? areaCode : "(" + areaCode + ")";
-    return number.empty() ? wrapped : wrapped + " " + number;
+    if (number.empty())
+        return areaCodeInParentheses(areaCode);
+    return areaCodeInParentheses(areaCode) + " " + number;
 }
 
 void placePhoneNumber(Draft& draft, Place place, const std::string& areaCode, const std::string& number,

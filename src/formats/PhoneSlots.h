@@ -52,8 +52,9 @@ struct AddressParts {
 // country has no field: it becomes a line of the notes.
 void placeAddress(Draft& draft, Place place, const AddressParts& address, ImportContext& context);
 
-// The number as other programs show it: "(555) 201-4471" (an area code typed as "(555)" is not wrapped
-// again), or the one part that is given.
+// The area code in parentheses, "(555)", unless it is typed with them already.
+std::string areaCodeInParentheses(const std::string& areaCode);
+// The number as other programs show it: "(555) 201-4471", or the one part that is given.
 std::string numberText(const std::string& areaCode, const std::string& number);
 
 // The fields of a place: the business ones for work, the home ones otherwise.

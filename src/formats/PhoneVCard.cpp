@@ -190,7 +190,7 @@ void readPhoneNumber(Draft& draft, const VCardProperty& property, const std::vec
     std::string area;
     if (const auto given = property.parameter(kAreaCodeParameter)) {
         area = *given;
-        const std::string prefix = numberText(area, {});
+        const std::string prefix = areaCodeInParentheses(area);
         if (number == prefix)
             number.clear();
         else if (number.rfind(prefix + " ", 0) == 0)
@@ -235,7 +235,7 @@ bool isLabelledAnniversary(const VCard& card, const VCardProperty& property) {
 }
 
 std::vector<std::string> readCard(const VCard& card, int number, const std::vector<PhoneSlot>& customFields,
-                                  ImportContext& context) {
+                                  ImportContext& context, std::string& uid) {
     Draft draft(store::Table::Phone);
     ItemRef item{store::Table::Phone, number, card.line, {}};
     std::string formattedName;
@@ -328,6 +328,8 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
                 const Place place = name == kBusinessCustomProperty ? Place::Work : Place::Home;
                 context.keepInNotes(draft, notesOf(place), caption.empty() ? "Custom" : caption, text);
             }
+        } else if (name == "UID") {
+            uid = trim(textOf(*property));
         } else if (name != "VERSION") {
             context.ignoreProperty(name);
         }
@@ -359,8 +361,8 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
 } // namespace
 
 std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& records,
-                                const std::vector<int>& numbers, const Captions& captions,
-                                ExportSummary& summary) {
+                                const std::vector<int>& numbers, const std::vector<std::string>& uids,
+                                const Captions& captions, ExportSummary& summary) {
     const std::vector<PhoneSlot> customFields = phoneSlots(captions);
     VCardWriter card;
     for (std::size_t r = 0; r < records.size(); ++r) {
@@ -368,6 +370,7 @@ std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& rec
         const ItemRef item{store::Table::Phone, numbers[r], 0,
                            personTitle(texts[Field::FName], texts[Field::MName], texts[Field::LName])};
         card.beginCard();
+        card.property("UID", {}, escapeVCardText(uids[r]));
         card.property("FN", {}, escapeVCardText(item.title));
         card.property("N", {},
                       escapeVCardText(texts[Field::LName], true) + ";" +
@@ -393,25 +396,35 @@ std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& rec
 }
 
 std::vector<std::vector<std::string>> phoneRecordsFromVCards(const std::vector<VCard>& cards,
-                                                             ImportContext& context) {
+                                                             ImportContext& context,
+                                                             std::vector<std::string>* uids) {
     PhoneCardMapping mapping(context);
     std::vector<std::vector<std::string>> records;
-    for (std::size_t c = 0; c < cards.size() && !context.stopAsked(); ++c)
-        if (std::vector<std::string> record = mapping.record(cards[c]); !record.empty())
+    for (std::size_t c = 0; c < cards.size() && !context.stopAsked(); ++c) {
+        std::string uid;
+        if (std::vector<std::string> record = mapping.record(cards[c], &uid); !record.empty()) {
             records.push_back(std::move(record));
+            if (uids)
+                uids->push_back(std::move(uid));
+        }
+    }
     return records;
 }
 
 PhoneCardMapping::PhoneCardMapping(ImportContext& context)
     : context_(context), customFields_(phoneSlots(context.captions())) {}
 
-std::vector<std::string> PhoneCardMapping::record(const VCard& card) {
+std::vector<std::string> PhoneCardMapping::record(const VCard& card, std::string* uid) {
     ++number_;
     if (isGroupCard(card)) {
         context_.skip("contact group", "the organizer keeps people, not groups");
         return {};
     }
-    return readCard(card, number_, customFields_, context_);
+    std::string read;
+    std::vector<std::string> record = readCard(card, number_, customFields_, context_, read);
+    if (uid)
+        *uid = std::move(read);
+    return record;
 }
 
 } // namespace formats

@@ -14,22 +14,26 @@ namespace formats {
 // The Phone/Address Book in vCard: each record one card, each card one record.
 
 // The cards of the records (texts in the order of moduleFields(Phone), numbers their places in the
-// module), in vCard 4.0. A date that cannot be read goes in as text and is counted in the summary.
+// module, uids their lasting identities), in vCard 4.0. A date that cannot be read goes in as text and is
+// counted in the summary.
 std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& records,
-                                const std::vector<int>& numbers, const Captions& captions,
-                                ExportSummary& summary);
+                                const std::vector<int>& numbers, const std::vector<std::string>& uids,
+                                const Captions& captions, ExportSummary& summary);
 
 // One record per card that holds something the organizer keeps, fitted to the fields; what has no field
-// of its own goes into the notes, what the organizer does not keep is counted in the summary.
+// of its own goes into the notes, what the organizer does not keep is counted in the summary. uids, when
+// given, gets each record's UID (empty when its card names none).
 std::vector<std::vector<std::string>> phoneRecordsFromVCards(const std::vector<VCard>& cards,
-                                                             ImportContext& context);
+                                                             ImportContext& context,
+                                                             std::vector<std::string>* uids = nullptr);
 
 // The same mapping one card at a time, as the cards are read, so no card is kept once it is mapped.
 class PhoneCardMapping {
 public:
     explicit PhoneCardMapping(ImportContext& context);
     // The record of the next card of the file; empty when the card gives none (a group, nothing kept).
-    std::vector<std::string> record(const VCard& card);
+    // uid, when given, gets the card's UID (empty when it names none).
+    std::vector<std::string> record(const VCard& card, std::string* uid = nullptr);
 
 private:
     ImportContext& context_;

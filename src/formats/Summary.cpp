@@ -133,6 +133,8 @@ std::string summaryText(const ImportSummary& summary, SummaryDetail detail) {
                  moduleTitle(table);
     }
     text += (added.empty() ? "nothing added" : added) + ".\n";
+    if (summary.alreadyHere > 0)
+        text += plural(summary.alreadyHere, "entry", "entries") + " already here, skipped.\n";
     for (const SkippedItems& skipped : summary.skipped)
         text += "Skipped: " + skippedText(skipped) + ".\n";
     const auto& format = summary.format;
@@ -171,6 +173,13 @@ std::string summaryText(const ExportSummary& summary) {
         text += "Skipped: " + plural(summary.skippedEmpty, "empty record", "empty records") + ".\n";
     for (const DateAsText& entry : summary.datesAsText)
         text += "Kept as text, not as a date: " + dateLine(entry, summary.format, true) + "\n";
+    for (const DateAsText& entry : summary.undatedAppointments)
+        text += "Written as a journal entry (VJOURNAL), as " +
+                (entry.text.empty() ? std::string("it has no date")
+                                    : "its date \"" + entry.text + "\" cannot be read as one") +
+                ": " + itemName(entry.item, summary.format, true) + ".\n";
+    for (const std::string& notice : summary.notices)
+        text += notice + "\n";
     return text;
 }
 

@@ -56,6 +56,7 @@ struct ImportSummary {
     std::string problem; // empty when the import succeeded; otherwise nothing was added
     std::optional<Format> format;
     std::array<std::size_t, 3> added{}; // new records by module: Phone, Planner, Journal
+    std::size_t alreadyHere = 0;        // entries the modules held already, not added again
     std::vector<SkippedItems> skipped;
     std::vector<ShortenedField> shortened;
     std::vector<DateAsText> datesAsText;
@@ -79,6 +80,10 @@ struct ExportSummary {
     std::size_t written = 0;             // records written to the file
     std::size_t skippedEmpty = 0;        // records without any text, left out
     std::vector<DateAsText> datesAsText; // dates and times that are not real dates in the file
+    // Appointments without a date that can be read (the typed text, empty when none), written as journal
+    // entries: calendar programs drop an event without a start.
+    std::vector<DateAsText> undatedAppointments;
+    std::vector<std::string> notices; // anything else the user should know, as sentences
 
     bool succeeded() const { return problem.empty(); }
 };

@@ -1,9 +1,11 @@
 #include "store/Append.h"
 
+#include "store/RecordIdentity.h"
 #include "store/WriteFailure.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <algorithm>
 
 namespace store {
 namespace {
@@ -47,13 +49,25 @@ AppendOutcome appendRecords(Connection& connection, const std::vector<NewRecords
                                std::string(tableName(batch.table)) + " has " +
                                std::to_string(batch.records[r].size()) + " texts for " +
                                std::to_string(batch.fields.size()) + " fields"};
+        if (!batch.uids.empty() && batch.uids.size() != batch.records.size())
+            return {0, "the records for the table " + std::string(tableName(batch.table)) + " have " +
+                           std::to_string(batch.uids.size()) + " identities for " +
+                           std::to_string(batch.records.size()) + " records"};
     }
+    const bool bringsIdentity = std::any_of(batches.begin(), batches.end(), [](const NewRecords& batch) {
+        return std::any_of(batch.uids.begin(), batch.uids.end(),
+                           [](const std::string& uid) { return !uid.empty(); });
+    });
     std::size_t added = 0;
     try {
         SQLite::Transaction transaction(connection.db());
         try {
+            if (bringsIdentity)
+                makeRecordIdentity(connection.db());
             for (std::size_t b = 0; b < batches.size(); ++b) {
                 SQLite::Statement insert(connection.db(), statements[b]);
+                IdentityWrites identities(connection.db(), batches[b].table);
+                const std::vector<std::string>& uids = batches[b].uids;
                 const RecordTexts& records = batches[b].records;
                 for (std::size_t r = 0; r < records.size(); ++r) {
                     const std::vector<std::string_view> record = records[r];
@@ -61,6 +75,8 @@ AppendOutcome appendRecords(Connection& connection, const std::vector<NewRecords
                         insert.bind(static_cast<int>(i + 1), std::string(record[i]));
                     insert.exec();
                     insert.reset();
+                    identities.added(connection.db().getLastInsertRowid(),
+                                     uids.empty() ? std::string() : uids[r]);
                     ++added;
                 }
             }

@@ -1,6 +1,7 @@
 #include "store/RecordSource.h"
 
 #include "store/Log.h"
+#include "store/RecordIdentity.h"
 #include "store/RowidReader.h"
 #include "store/WriteFailure.h"
 
@@ -504,7 +505,9 @@ std::int64_t RecordSource::insertRecord(SQLite::Database& db, const std::vector<
     for (size_t i = 0; i < values.size(); ++i)
         insert.bind(static_cast<int>(i + 1), values[i]);
     insert.exec();
-    return db.getLastInsertRowid();
+    const std::int64_t added = db.getLastInsertRowid();
+    IdentityWrites(db, table_).added(added);
+    return added;
 }
 
 bool RecordSource::appendBufferAsNewRecord() {
@@ -865,15 +868,16 @@ bool RecordSource::deleteCurrent() {
     clearWriteProblem();
     if (!connection_->admitWrite())
         return failWrite(connection_->refusedWriteProblem());
-    try {
-        SQLite::Statement statement(connection_->db(), "DELETE FROM " +
-                                                           quoteIdentifier(connection_->table(table_)) +
-                                                           " WHERE rowid=?");
+    // The record and its identity go together.
+    std::string problem = writeInTransaction(*connection_, [&](SQLite::Database& db) {
+        SQLite::Statement statement(db, "DELETE FROM " + quoteIdentifier(connection_->table(table_)) +
+                                            " WHERE rowid=?");
         statement.bind(1, static_cast<int64_t>(rowid_));
         statement.exec();
-    } catch (const SQLite::Exception& failure) {
-        return failWrite(store::writeProblem(*connection_, failure));
-    }
+        IdentityWrites(db, table_).removed(rowid_);
+    });
+    if (!problem.empty())
+        return failWrite(std::move(problem));
     noteRemoved(rowid_);
     place_ = Place::Removed;
     mode_ = Mode::Browse;

@@ -1,5 +1,6 @@
 #include "store/SchemaCheck.h"
 
+#include "store/RecordIdentity.h"
 #include "store/Schema.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -49,6 +50,19 @@ bool isOrganizerIndex(std::string_view name) {
 // SQLite's statistics tables (made by ANALYZE) only guide its query planner.
 bool isStatisticsTable(std::string_view name) {
     return name.rfind("sqlite_stat", 0) == 0;
+}
+
+// The organizer's table of record identities, exactly as it makes it, and the indexes SQLite keeps for its
+// key and its unique rule. The same name with any other definition is someone else's table.
+bool isRecordIdentityTable(std::string_view type, std::string_view name, std::string_view sql) {
+    return type == "table" && name == kRecordIdentityTable && sql == recordIdentityDefinition();
+}
+
+bool isRecordIdentityIndex(std::string_view type, std::string_view name, std::string_view table,
+                           bool hasSql) {
+    const std::string prefix = "sqlite_autoindex_" + std::string(kRecordIdentityTable) + "_";
+    return type == "index" && !hasSql && table == kRecordIdentityTable &&
+           (name == prefix + "1" || name == prefix + "2");
 }
 
 std::string objectKind(std::string_view type) {
@@ -180,13 +194,15 @@ bool containsKeyword(std::string_view sql, std::string_view keyword) {
 
 std::string schemaBeyondOrganizer(SQLite::Database& db) {
     struct Object {
-        std::string type, name, sql;
+        std::string type, name, table, sql;
+        bool hasSql = false;
     };
     std::vector<Object> objects;
-    SQLite::Statement schema(db, "SELECT type, name, sql FROM sqlite_master ORDER BY rowid");
+    SQLite::Statement schema(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid");
     while (schema.executeStep())
         objects.push_back({schema.getColumn(0).getString(), schema.getColumn(1).getString(),
-                           schema.getColumn(2).getString()});
+                           schema.getColumn(2).getString(), schema.getColumn(3).getString(),
+                           !schema.getColumn(3).isNull()});
 
     // The organizer's own tables first: a key also shows as an index of SQLite's making, and reads
     // better as a rule of its field.
@@ -205,6 +221,9 @@ std::string schemaBeyondOrganizer(SQLite::Database& db) {
         if (object.type == "table" && (organizerTable(object.name) || isStatisticsTable(object.name)))
             continue;
         if (object.type == "index" && isOrganizerIndex(object.name))
+            continue;
+        if (isRecordIdentityTable(object.type, object.name, object.sql) ||
+            isRecordIdentityIndex(object.type, object.name, object.table, object.hasSql))
             continue;
         return notPart(object.type, object.name);
     }

@@ -6,7 +6,8 @@
 
 namespace store {
 
-// Looks for anything in a file's schema beyond the organizer's four tables and their fields: triggers,
+// Looks for anything in a file's schema beyond the organizer's four tables and their fields (and its table
+// of record identities, exactly as the organizer makes it, with SQLite's indexes for it): triggers,
 // views, indexes, other tables, extra fields, and fields that are not plain text fields (a type that
 // turns "007" into 7, NOT NULL, a default, a key, a CHECK, a collation, a computed value, a reference).
 // Any of these could run statements of its own or change or refuse what a save writes, so such a file

@@ -1,6 +1,8 @@
 #include "BackupTestSupport.h"
+#include "store/RecordIdentity.h"
 #include "support/FaultyDisk.h"
 #include "support/HostileSchemas.h"
+#include "support/Identities.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 
@@ -84,6 +86,26 @@ TEST_F(RestoreCommandTest, ABackupMadeEarlierReplacesTheChangedEntries) {
     EXPECT_TRUE(inRollbackJournalMode(organizer.databasePath()));
     EXPECT_EQ(entriesOf(organizer.dir()), (QStringList{"Kestrova.mdb", "backups"}));
     EXPECT_TRUE(shown.window().isVisible());
+}
+
+TEST_F(RestoreCommandTest, TheRecordsIdentitiesComeBackWithThem) {
+    {
+        SQLite::Database db(organizer.databasePath().string(), SQLite::OPEN_READWRITE);
+        db.exec(std::string(store::recordIdentityDefinition()));
+        db.exec("INSERT INTO RecordIdentity SELECT 'Phone', rowid, 'urn:uuid:' || FName FROM Phone");
+    }
+    BackupWindow shown;
+    shown.backUp(backups(), QStringLiteral("with identities"));
+    {
+        SQLite::Database db(organizer.databasePath().string(), SQLite::OPEN_READWRITE);
+        db.exec("DROP TABLE RecordIdentity");
+    }
+
+    shown.restore(backups(), QStringLiteral("with identities.mdb"));
+
+    EXPECT_EQ(recorder->prompts(), QStringList{kRestoreQuestion});
+    EXPECT_EQ(testing_support::uidsOf(organizer.databasePath(), store::Table::Phone),
+              (std::vector<std::string>{"urn:uuid:Ann", "urn:uuid:Bob"}));
 }
 
 TEST_F(RestoreCommandTest, RestoresOverTheDatabaseWhateverTheLetterCaseOfItsName) {

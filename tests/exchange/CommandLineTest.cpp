@@ -47,6 +47,20 @@ TEST(CommandLine, ImportsAFileAndPrintsTheSummary) {
     EXPECT_EQ(added[0].at("HPhone"), "555-0100");
 }
 
+TEST(CommandLine, ImportsTheSameFileTwiceAndAddsNothingTheSecondTime) {
+    TempOrganizer organizer;
+    const auto file = organizer.dir() / "people.vcf";
+    exchange_test::writeFileBytes(file, kCard);
+    ASSERT_EQ(runTool({"import", q(organizer.dir()), q(file)}).exitCode, 0);
+
+    const ToolRun run = runTool({"import", q(organizer.dir()), q(file)});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Imported \"" + file.string() + "\" (vCard): nothing added.\n1 entry already here, skipped.\n");
+    EXPECT_EQ(exchange_test::addedRecords(organizer.databasePath(), store::Table::Phone).size(), 1u);
+}
+
 TEST(CommandLine, ExportsAModuleAndPrintsTheSummary) {
     store::NewDatabase content;
     content.journal = {{{"Date", "January 9, 2027"}, {"Entry", "Snow"}}, {}};

@@ -1,5 +1,6 @@
 #include "store/RecordSource.h"
 
+#include "OpenedOrganizer.h"
 #include "support/TempOrganizer.h"
 
 #include <SQLiteCpp/Database.h>
@@ -24,17 +25,7 @@ std::vector<std::string> column(const std::vector<store::Record>& rows, const st
     return values;
 }
 
-class RecordSourceTest : public ::testing::Test {
-protected:
-    void open(const store::NewDatabase& content) {
-        organizer = std::make_unique<TempOrganizer>(content);
-        auto opened = store::openOrganizerDatabase(organizer->dir());
-        ASSERT_TRUE(opened.problem.empty()) << opened.problem;
-        connection = opened.connection;
-    }
-    std::unique_ptr<TempOrganizer> organizer;
-    std::shared_ptr<store::Connection> connection;
-};
+class RecordSourceTest : public store_test::OpenedOrganizer {};
 
 TEST_F(RecordSourceTest, MovesReachEveryRecordAndStopAtTheEnds) {
     open({.phone = records("FName", {"Ann", "Bob", "Cy"})});

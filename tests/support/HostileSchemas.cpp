@@ -1,5 +1,7 @@
 #include "support/HostileSchemas.h"
 
+#include "store/RecordIdentity.h"
+
 #include <SQLiteCpp/Database.h>
 
 namespace testing_support {
@@ -10,6 +12,11 @@ namespace {
 std::string journalWith(const std::string& entryDefinition, const std::string& tableOptions = {}) {
     return "DROP TABLE Journal; CREATE TABLE Journal (Date TEXT, Custom TEXT, " + entryDefinition +
            ", printflag TEXT)" + tableOptions + ";";
+}
+
+// The organizer's table of record identities, as it makes it, followed by more statements.
+std::string identityTableAnd(const std::string& more = {}) {
+    return std::string(store::recordIdentityDefinition()) + ";" + more;
 }
 
 } // namespace
@@ -41,6 +48,33 @@ const std::vector<SchemaChange>& hostileSchemas() {
         {"Virtual",
          "DROP TABLE Journal; CREATE VIRTUAL TABLE Journal USING fts5(Date, Custom, Entry, printflag);",
          "not an ordinary table"},
+        {"IdentityTableOfAnotherShape",
+         "CREATE TABLE RecordIdentity (TableName TEXT, RecordId INTEGER, UID TEXT);",
+         "a table \"RecordIdentity\""},
+        {"IdentityTableWithAnExtraField",
+         "CREATE TABLE RecordIdentity (TableName TEXT NOT NULL, RecordId INTEGER NOT NULL, UID TEXT NOT "
+         "NULL, "
+         "Secret TEXT, PRIMARY KEY (TableName, RecordId), UNIQUE (TableName, UID));",
+         "a table \"RecordIdentity\""},
+        {"IdentityTableInOtherLetters",
+         "CREATE TABLE recordidentity (TableName TEXT NOT NULL, RecordId INTEGER NOT NULL, UID TEXT NOT "
+         "NULL, "
+         "PRIMARY KEY (TableName, RecordId), UNIQUE (TableName, UID));",
+         "a table \"recordidentity\""},
+        {"IdentityTableStrict",
+         "CREATE TABLE RecordIdentity (TableName TEXT NOT NULL, RecordId INTEGER NOT NULL, "
+         "UID TEXT NOT NULL, PRIMARY KEY (TableName, RecordId), UNIQUE (TableName, UID)) STRICT;",
+         "a table \"RecordIdentity\""},
+        {"TriggerOnTheIdentityTable",
+         identityTableAnd(
+             "CREATE TRIGGER spread AFTER INSERT ON RecordIdentity BEGIN DELETE FROM Phone; END;"),
+         "a trigger \"spread\""},
+        {"IndexOnTheIdentityTable", identityTableAnd("CREATE INDEX byUid ON RecordIdentity (UID);"),
+         "an index \"byUid\""},
+        {"ViewNamedAsTheIdentityTable",
+         "CREATE VIEW RecordIdentity AS SELECT 'Phone' AS TableName, rowid AS "
+         "RecordId, FName AS UID FROM Phone;",
+         "a view \"RecordIdentity\""},
     };
     return changes;
 }
@@ -48,6 +82,9 @@ const std::vector<SchemaChange>& hostileSchemas() {
 const std::vector<SchemaChange>& harmlessSchemas() {
     static const std::vector<SchemaChange> changes = {
         {"Analyzed", "ANALYZE;", ""},
+        {"IdentityTable", identityTableAnd("INSERT INTO RecordIdentity VALUES ('Phone', 1, 'urn:uuid:1');"),
+         ""},
+        {"IdentityTableAnalyzed", identityTableAnd("ANALYZE;"), ""},
         {"OtherTextTypes",
          "DROP TABLE Journal; CREATE TABLE Journal (Date VARCHAR(35), Custom CLOB, Entry, printflag "
          "NVARCHAR); INSERT INTO Journal (Date) VALUES ('Monday');",

@@ -3,6 +3,7 @@
 #include "mainwindow/StartUp.h"
 #include "store/Database.h"
 #include "support/FileBytes.h"
+#include "support/Identities.h"
 #include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
@@ -460,7 +461,9 @@ TEST_F(ExchangeMenuTest, ExportWritesAFileThatImportsBackTheSameTexts) {
         SCOPED_TRACE(c.proposedName.toStdString());
         start(odd);
         state().setCurrentTab(c.tab);
-        const std::string databaseBefore = fileBytes(organizer->databasePath());
+        std::vector<std::vector<store::Record>> tablesBefore;
+        for (Table table : store::kAllTables)
+            tablesBefore.push_back(organizer->table(table));
         QTemporaryDir elsewhere;
         const std::filesystem::path target =
             std::filesystem::path(elsewhere.path().toStdString()) / "out.file";
@@ -478,7 +481,14 @@ TEST_F(ExchangeMenuTest, ExportWritesAFileThatImportsBackTheSameTexts) {
         ASSERT_EQ(toolkit->messages.size(), 1u);
         EXPECT_EQ(toolkit->messages[0].title, ui::kConfirmationTitle)
             << toolkit->messages[0].prompt.toStdString();
-        EXPECT_EQ(fileBytes(organizer->databasePath()), databaseBefore);
+        // The records stay as they were; a vCard or iCalendar export gives them their lasting UIDs.
+        std::vector<std::vector<store::Record>> tablesAfter;
+        for (Table table : store::kAllTables)
+            tablesAfter.push_back(organizer->table(table));
+        EXPECT_EQ(tablesAfter, tablesBefore);
+        const bool csv = c.proposedName.endsWith(QStringLiteral(".csv"));
+        EXPECT_EQ(testing_support::uidsOf(organizer->databasePath(), c.table).size(),
+                  csv ? 0u : organizer->table(c.table).size());
 
         QTemporaryDir fresh;
         const std::filesystem::path freshDatabase =
