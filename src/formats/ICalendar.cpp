@@ -3,8 +3,8 @@
 #include "formats/CalendarFaults.h"
 #include "formats/CalendarZones.h"
 #include "formats/Draft.h"
-#include "formats/InputFile.h"
 #include "formats/ExtensionLines.h"
+#include "formats/InputFile.h"
 #include "formats/Text.h"
 #include "store/Schema.h"
 
@@ -253,7 +253,6 @@ void keepEdgeBlanks(icalproperty* property, const std::string& text) {
         icalproperty_add_parameter(property, blanks);
     }
 }
-
 
 // The name of a part inside an entry; libical knows none for a part it does not know.
 std::string partName(icalcomponent* part) {

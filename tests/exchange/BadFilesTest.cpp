@@ -76,10 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"CalendarLineWithoutColon",
                 "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nLunch at noon\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
                 "line 3: \"Lunch at noon\" is not a property line (a name, \":\" and a value)"},
-        BadFile{"CalendarDayThatDoesNotExist",
-                "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Lunch\r\nDTSTART:20271345T120000\r\nEND:"
-                "VEVENT\r\nEND:VCALENDAR\r\n",
-                "it holds no entries the organizer keeps (skipped: 1 event, as the start date cannot be read)"},
+        BadFile{
+            "CalendarDayThatDoesNotExist",
+            "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Lunch\r\nDTSTART:20271345T120000\r\nEND:"
+            "VEVENT\r\nEND:VCALENDAR\r\n",
+            "it holds no entries the organizer keeps (skipped: 1 event, as the start date cannot be read)"},
         BadFile{"CalendarOfToDosOnly",
                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:1\r\nSUMMARY:Taxes\r\nEND:VTODO\r\nEND:"
                 "VCALENDAR\r\n",

@@ -319,7 +319,8 @@ TEST_F(ExchangeMenuTest, CancelInAChooserWritesNothing) {
 // nothing said; the same file imported again is added.
 TEST_F(ExchangeMenuTest, AnImportStoppedWhileTheFileIsReadAddsNothing) {
     std::string cards;
-    constexpr int kCards = 100000;
+    constexpr int kCards =
+        250000; // enough that the reading outlasts the progress window's delay on a busy machine
     for (int i = 0; i < kCards; ++i)
         cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Card" + std::to_string(i) + ";Dora;;;\r\nFN:Dora Card" +
                  std::to_string(i) + "\r\nNOTE:Met at the harbour\\, twice.\r\nEND:VCARD\r\n";
