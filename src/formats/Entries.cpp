@@ -156,6 +156,11 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
             return refused(format, read.problem);
         summary.skipped = read.skipped;
         summary.unreadable = read.unreadable;
+        for (const NamedCount& zone : read.unknownZones)
+            summary.notices.push_back("The time zone " + quotedPiece(zone.name) + " of " +
+                                      std::to_string(zone.count) + (zone.count == 1 ? " time" : " times") +
+                                      " is neither in the file nor a zone this computer knows; "
+                                      "they were read as local time.");
         for (const std::string& zone : read.unusableZones)
             summary.notices.push_back("The time zone " + quotedPiece(zone) +
                                       " changes its offset more often than time zones do; its times were "

@@ -9,6 +9,7 @@
 #include "store/Schema.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <libical/ical.h>
@@ -116,7 +117,33 @@ struct LineSource {
     std::string_view text;
     std::size_t next = 0;
     const std::stop_token* stop = nullptr;
+    bool atLineStart = true; // the next piece begins a line (libical may take a long line in pieces)
 };
+
+// Some writers put a blank after the colon of a date ("DTEND: 20240812T223000Z"), which libical cannot
+// read as a date; in a line of a date or time property it is taken off.
+void dropBlanksBeforeTimeValue(char* line) {
+    static constexpr std::string_view kTimeProperties[] = {
+        "DTSTART", "DTEND", "DUE", "RECURRENCE-ID", "DTSTAMP", "CREATED", "LAST-MODIFIED", "EXDATE", "RDATE"};
+    const std::string_view text(line);
+    const std::size_t nameEnd = text.find_first_of(";:");
+    if (nameEnd == std::string_view::npos)
+        return;
+    const std::string_view name = text.substr(0, nameEnd);
+    if (std::none_of(std::begin(kTimeProperties), std::end(kTimeProperties),
+                     [&](std::string_view known) { return store::equalsIgnoringCase(known, name); }))
+        return;
+    bool quoted = false;
+    std::size_t colon = nameEnd;
+    for (; colon < text.size() && (quoted || text[colon] != ':'); ++colon)
+        if (text[colon] == '"')
+            quoted = !quoted;
+    std::size_t value = colon + 1;
+    while (value < text.size() && (text[value] == ' ' || text[value] == '\t'))
+        ++value;
+    if (colon < text.size() && value > colon + 1)
+        std::memmove(line + colon + 1, line + value, text.size() - value + 1);
+}
 
 // libical's line source, which fills its buffer as fgets does: up to a line's end, at most size - 1 bytes.
 char* nextLine(char* buffer, std::size_t size, void* data) {
@@ -128,13 +155,17 @@ char* nextLine(char* buffer, std::size_t size, void* data) {
     const std::size_t length = std::min(end - source.next, size - 1);
     std::memcpy(buffer, source.text.data() + source.next, length);
     buffer[length] = '\0';
+    const bool lineStart = source.atLineStart;
     source.next += length;
+    source.atLineStart = buffer[length - 1] == '\n';
+    if (lineStart)
+        dropBlanksBeforeTimeValue(buffer);
     return buffer;
 }
 
 Component parsed(std::string_view text, const std::stop_token& stop) {
     const std::unique_ptr<icalparser, ParserDeleter> parser(icalparser_new());
-    LineSource source{text, 0, &stop};
+    LineSource source{text, 0, &stop, true};
     icalparser_set_gen_data(parser.get(), &source);
     return Component(icalparser_parse(parser.get(), nextLine));
 }
@@ -272,8 +303,27 @@ bool startReadable(icalcomponent* component) {
 
 // Reads an event or journal entry whose start can be read. What libical could not read in it, an end
 // that is not a real day and time among them, is left out and counted.
+// Counts the start and end whose TZID names a zone that is neither in the file nor one libical knows:
+// such a time is read as this computer's local time.
+void countUnknownZones(icalcomponent* component, std::vector<NamedCount>& unknown) {
+    for (const icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY}) {
+        icalproperty* property = icalcomponent_get_first_property(component, kind);
+        if (!property)
+            continue;
+        icalparameter* zone = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+        const char* name = zone ? icalparameter_get_tzid(zone) : nullptr;
+        if (!name || !*name)
+            continue;
+        const icaltimetype time = kind == ICAL_DTSTART_PROPERTY ? icalcomponent_get_dtstart(component)
+                                                                : icalcomponent_get_dtend(component);
+        if (!time.is_date && !icaltime_is_utc(time) && !time.zone)
+            countName(unknown, name);
+    }
+}
+
 void readItem(icalcomponent* component, CalendarItem& item, CalendarReading& reading) {
     countUnreadable(component, reading.result.unreadable);
+    countUnknownZones(component, reading.result.unknownZones);
     icaltimetype endTime = icalcomponent_get_dtend(component);
     if (!isRealTime(endTime)) {
         countName(reading.result.unreadable, "DTEND");

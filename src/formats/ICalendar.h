@@ -55,6 +55,7 @@ struct CalendarRead {
     // Properties and parameters libical could not read and lines after the calendar's end, left out.
     std::vector<NamedCount> unreadable;
     std::vector<std::string> unusableZones; // TZIDs of time zones not used (see ZoneCheck)
+    std::vector<NamedCount> unknownZones;   // TZIDs neither in the file nor known here, with their times
     std::string problem;
 };
 

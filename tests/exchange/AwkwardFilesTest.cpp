@@ -92,6 +92,17 @@ const std::string kWindows1252 = "The file is not UTF-8; it was read as Windows-
 INSTANTIATE_TEST_SUITE_P(
     Cases, AwkwardFiles,
     testing::Values(
+        AwkwardFile{
+            "CalendarWithBlanksBeforeTimesAndAZoneNobodyKnows",
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Lunch\r\n"
+            "DTSTART: 20270109T120000\r\nDTEND:  20270109T130000\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+            "UID:b\r\nSUMMARY:Launch\r\nDTSTART;TZID=Mars/Olympus_Mons:20270110T090000\r\nEND:VEVENT\r\n"
+            "END:VCALENDAR\r\n",
+            Table::Planner,
+            {{{"Event", "Lunch"}, {"Date", "January 9, 2027"}, {"Time", "12:00 PM - 1:00 PM"}},
+             {{"Event", "Launch"}, {"Date", "January 10, 2027"}, {"Time", "9:00 AM"}}},
+            {"The time zone \"Mars/Olympus_Mons\" of 1 time is neither in the file nor a zone this "
+             "computer knows; they were read as local time."}},
         AwkwardFile{"CardBirthdaysWithoutAYear",
                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nBDAY:--1115\r\nEND:VCARD\r\n"
                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ray;Bo;;;\r\nBDAY:1604-03-02\r\nEND:VCARD\r\n",
