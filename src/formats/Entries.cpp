@@ -137,6 +137,11 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
     // In place: a big file is not held twice.
     toUnixLineBreaks(text);
 
+    if (format != Format::VCard && text.size() > kMaxCalendarOrCsvSize)
+        return refused(format, "it is larger than " + std::to_string(kMaxCalendarOrCsvSize >> 20) +
+                                   " MiB, the most the organizer reads of an iCalendar or CSV file (a vCard "
+                                   "file may hold up to " +
+                                   std::to_string(kMaxImportFileSize >> 20) + " MiB)");
     EntriesRead result{format, {}, {}};
     std::vector<store::NewRecords>& batches = result.batches;
     switch (format) {

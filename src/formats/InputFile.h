@@ -9,6 +9,9 @@ namespace formats {
 
 // The largest file an import reads.
 inline constexpr std::uintmax_t kMaxImportFileSize = 256ull * 1024 * 1024;
+// The largest iCalendar or CSV text an import reads: their readers hold the whole text parsed at once
+// (libical's tree, the table of cells), several times the file, where a vCard file is read card by card.
+inline constexpr std::uintmax_t kMaxCalendarOrCsvSize = 64ull * 1024 * 1024;
 
 // The text of a file to import, or what is wrong with it.
 struct InputText {
