@@ -1,7 +1,6 @@
 #include "store/Fields.h"
 
 #include <array>
-#include <cassert>
 
 namespace store {
 namespace {
@@ -93,11 +92,6 @@ std::optional<Field> fieldNamed(Table table, std::string_view name) {
         if (equalsIgnoringCase(info.name, name))
             return info.field;
     return std::nullopt;
-}
-
-Field dateField(Table table) {
-    assert(table == Table::Planner || table == Table::Journal);
-    return table == Table::Journal ? F::JournalDate : F::PlannerDate;
 }
 
 Field customField(Table table) {

@@ -80,7 +80,6 @@ int fieldIndex(Field field);
 std::optional<Field> fieldNamed(Table table, std::string_view name);
 
 // The fields every module has under one name.
-Field dateField(Table table);   // Planner and Journal only
 Field customField(Table table); // the module's one custom field with a caption of its own (Phone: Custom)
 Field notesField(Table table);  // the last notes field: BNotes, Notes, Entry
 
