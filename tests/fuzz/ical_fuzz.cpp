@@ -39,16 +39,19 @@ void checkRecords(store::Table table, const formats::CalendarRead& read, bool ut
     if (!utf8 || records.empty())
         return;
     std::vector<int> numbers(records.size());
-    for (std::size_t i = 0; i < numbers.size(); ++i)
+    std::vector<std::string> uids(records.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
         numbers[i] = static_cast<int>(i + 1);
+        uids[i] = "fuzz-" + std::to_string(i + 1);
+    }
     formats::ExportSummary exported;
     const formats::CalendarRead again = formats::readCalendar(formats::writeEntries(
-        table, formats::Format::ICalendar, records, numbers, kCaptions, "fuzz", exported));
+        table, formats::Format::ICalendar, records, numbers, uids, kCaptions, exported));
     check(again.problem.empty() && again.skipped.empty() && again.items.size() == records.size());
-    const auto kind = table == store::Table::Planner ? formats::CalendarItem::Kind::Event
-                                                     : formats::CalendarItem::Kind::Journal;
-    for (const formats::CalendarItem& item : again.items)
-        check(item.kind == kind);
+    // Undated appointments go out as journal entries marked as the planner's, so only the count
+    // and the identities are the same for every record.
+    for (std::size_t i = 0; i < again.items.size(); ++i)
+        check(again.items[i].uid == uids[i]);
 }
 
 } // namespace
