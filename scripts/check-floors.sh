@@ -9,7 +9,7 @@ floor_of() {
     case "$1" in
     store) echo 1 ;;
     ui | formats) echo 2 ;;
-    editing | search | options | backup | printing | exchange) echo 3 ;;
+    editing | search | options | backup | printing | exchange | sync) echo 3 ;;
     mainwindow) echo 4 ;;
     app) echo 5 ;;
     *) echo "" ;;

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sync {
+
+// Why talking to the server failed, as far as a person can act on it.
+enum class Fault {
+    Unreachable,          // no connection, name not found, connection dropped
+    TimedOut,             // the server stopped answering
+    WrongLogin,           // 401: user name or password
+    Forbidden,            // 403
+    ServerFull,           // 507 or a quota answer
+    CertificateUntrusted, // TLS: the certificate is not trusted (or names another host)
+    PlainHttpRefused,     // http:// to a host that is not this computer
+    BadAnswer,            // an answer that cannot be read: broken XML, hrefs elsewhere, over the size limit
+    ServerError,          // 5xx after the retries
+    Stopped,              // the stop token was set
+};
+
+// A failure of the server or the way to it; the message names the cause for a person and never holds the
+// password.
+class RemoteFailure : public std::runtime_error {
+public:
+    RemoteFailure(Fault fault, const std::string& message) : std::runtime_error(message), fault_(fault) {}
+    Fault fault() const { return fault_; }
+
+private:
+    Fault fault_;
+};
+
+// An item of a collection as a listing names it.
+struct RemoteEntry {
+    std::string href; // the path on the server, as the server wrote it in its answer (absolute path)
+    std::string etag;
+};
+
+// What changed in a collection since a sync token, or all of it.
+struct RemoteListing {
+    bool complete = false;             // entries hold every item: whatever is not named is gone
+    std::vector<RemoteEntry> changed;  // new or changed items (all items when complete)
+    std::vector<std::string> removed;  // hrefs gone since the token (empty when complete)
+    std::string syncToken;             // to give next time; empty when the server offers none
+};
+
+struct FetchedItem {
+    std::string href;
+    std::string etag;
+    std::string text; // the vCard or iCalendar text
+};
+
+struct PutOutcome {
+    bool stored = false;       // false: 412, the item changed (or exists) on the server meanwhile
+    std::string etag;          // the new etag when the server said it; empty when it did not
+};
+
+// One address book or calendar on the server. Every call may throw RemoteFailure.
+class RemoteCollection {
+public:
+    virtual ~RemoteCollection() = default;
+
+    // The collection's path (absolute, ending in '/').
+    virtual std::string path() const = 0;
+
+    // Changes since a token (sync-collection where the server offers it); with an empty token, or a token
+    // the server no longer knows, or no sync-collection, every item with its etag (complete = true).
+    virtual RemoteListing changesSince(const std::string& syncToken) = 0;
+
+    // Items by href, fetched in batches. Hrefs the server no longer has are left out; items over the size
+    // limit are left out and named in skipped.
+    virtual std::vector<FetchedItem> fetch(const std::vector<std::string>& hrefs,
+                                           std::vector<std::string>& skipped) = 0;
+
+    // Writes an item: with an etag, only if the server's item still has it (If-Match); without one, only if
+    // the href is free (If-None-Match: *).
+    virtual PutOutcome put(const std::string& href, const std::string& text, const std::string& ifMatchEtag) = 0;
+
+    // Removes an item if it still has the etag; false on 412. An item already gone counts as removed.
+    virtual bool remove(const std::string& href, const std::string& ifMatchEtag) = 0;
+};
+
+} // namespace sync
