@@ -1,12 +1,12 @@
 #include "exchange/Export.h"
 
 #include "formats/Entries.h"
+#include "formats/Identity.h"
 #include "store/RecordIdentity.h"
 #include "store/Scan.h"
 #include "store/Settings.h"
 #include "store/WholeFileWrite.h"
 
-#include <QUuid>
 #include <cstring>
 #include <unordered_map>
 
@@ -17,12 +17,6 @@ formats::ExportSummary refused(formats::ExportSummary summary, const std::string
     summary.problem = "The " + formats::moduleTitle(summary.table) + " cannot be exported to \"" +
                       summary.file.string() + "\": " + why + ".";
     return summary;
-}
-
-// A new identity: a random UUID, as a URN for a card (vCard 4.0 takes a URI).
-std::string newIdentity(store::Table table) {
-    const std::string uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-    return table == store::Table::Phone ? "urn:uuid:" + uuid : uuid;
 }
 
 // The identities of the records, each the same in every export: those the file keeps, and for the others
@@ -45,7 +39,7 @@ std::vector<std::string> lastingIdentities(store::Connection& connection, store:
             uids.push_back(found->second);
             continue;
         }
-        uids.push_back(newIdentity(table));
+        uids.push_back(formats::newIdentity(table));
         fresh.push_back({rowid, uids.back()});
     }
     if (const std::string problem = store::keepIdentities(connection, table, fresh); !problem.empty())

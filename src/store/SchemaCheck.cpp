@@ -2,6 +2,7 @@
 
 #include "store/RecordIdentity.h"
 #include "store/Schema.h"
+#include "store/SyncState.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
@@ -63,6 +64,25 @@ bool isRecordIdentityIndex(std::string_view type, std::string_view name, std::st
     const std::string prefix = "sqlite_autoindex_" + std::string(kRecordIdentityTable) + "_";
     return type == "index" && !hasSql && table == kRecordIdentityTable &&
            (name == prefix + "1" || name == prefix + "2");
+}
+
+// The sync state's tables, exactly as the organizer makes them, and their key indexes.
+bool isSyncTable(std::string_view type, std::string_view name, std::string_view sql) {
+    for (const OwnTable& table : syncTables())
+        if (type == "table" && name == table.name && sql == table.definition)
+            return true;
+    return false;
+}
+
+bool isSyncIndex(std::string_view type, std::string_view name, std::string_view table, bool hasSql) {
+    if (type != "index" || hasSql)
+        return false;
+    for (const OwnTable& own : syncTables())
+        for (int i = 1; i <= own.keyIndexes; ++i)
+            if (table == own.name &&
+                name == "sqlite_autoindex_" + std::string(own.name) + "_" + std::to_string(i))
+                return true;
+    return false;
 }
 
 std::string objectKind(std::string_view type) {
@@ -224,6 +244,9 @@ std::string schemaBeyondOrganizer(SQLite::Database& db) {
             continue;
         if (isRecordIdentityTable(object.type, object.name, object.sql) ||
             isRecordIdentityIndex(object.type, object.name, object.table, object.hasSql))
+            continue;
+        if (isSyncTable(object.type, object.name, object.sql) ||
+            isSyncIndex(object.type, object.name, object.table, object.hasSql))
             continue;
         return notPart(object.type, object.name);
     }

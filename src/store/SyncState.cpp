@@ -1,0 +1,281 @@
+#include "store/SyncState.h"
+
+#include "store/Fields.h"
+#include "store/RecordIdentity.h"
+#include "store/Scan.h"
+#include "store/WriteFailure.h"
+
+namespace store {
+namespace {
+
+constexpr std::string_view kAccountDefinition =
+    "CREATE TABLE SyncAccount (Id INTEGER PRIMARY KEY CHECK (Id = 1), ServerUrl TEXT NOT NULL, "
+    "UserName TEXT NOT NULL, CertificateFile TEXT NOT NULL)";
+constexpr std::string_view kCollectionDefinition =
+    "CREATE TABLE SyncCollection (TableName TEXT NOT NULL PRIMARY KEY, Path TEXT NOT NULL, "
+    "SyncToken TEXT NOT NULL)";
+constexpr std::string_view kItemDefinition =
+    "CREATE TABLE SyncItem (TableName TEXT NOT NULL, Href TEXT NOT NULL, UID TEXT NOT NULL, "
+    "RecordId INTEGER NOT NULL, ETag TEXT NOT NULL, Hash TEXT NOT NULL, ServerText TEXT NOT NULL, "
+    "PRIMARY KEY (TableName, Href))";
+
+bool hasTable(SQLite::Database& db, std::string_view name) {
+    SQLite::Statement query(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.bind(1, std::string(name));
+    return query.executeStep();
+}
+
+void makeSyncTables(SQLite::Database& db) {
+    for (const OwnTable& table : syncTables())
+        if (!hasTable(db, table.name))
+            db.exec(std::string(table.definition));
+}
+
+// Statements of a step fail as SQLite exceptions; callers above the store see the reason as a sentence.
+template <typename Work> auto reasoned(Connection& connection, Work work) {
+    try {
+        return work();
+    } catch (const SQLite::Exception& failure) {
+        throw DatabaseError(inSentence(failureReason(failure, connection.db())));
+    }
+}
+
+std::vector<std::string> fieldNames(Table table) {
+    std::vector<std::string> names;
+    for (const FieldInfo& field : moduleFields(table))
+        names.emplace_back(field.name);
+    return names;
+}
+
+// The module's fields as the file spells them, quoted, in the order of the catalogue.
+std::vector<std::string> quotedColumns(Connection& connection, Table table) {
+    std::vector<std::string> names;
+    for (const FieldInfo& field : moduleFields(table)) {
+        const int index = connection.fieldIndex(table, field.name);
+        if (index < 0)
+            throw DatabaseError("the table " + std::string(tableName(table)) + " has no field " +
+                                std::string(field.name));
+        names.push_back(quoteIdentifier(connection.columns(table)[static_cast<std::size_t>(index)]));
+    }
+    return names;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view suffix) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ", ") + part + std::string(suffix);
+    return text;
+}
+
+} // namespace
+
+const std::vector<OwnTable>& syncTables() {
+    static const std::vector<OwnTable> tables = {
+        {"SyncAccount", kAccountDefinition, 0},
+        {"SyncCollection", kCollectionDefinition, 1},
+        {"SyncItem", kItemDefinition, 1},
+    };
+    return tables;
+}
+
+bool hasSyncState(SQLite::Database& db) {
+    return hasTable(db, "SyncItem");
+}
+
+std::optional<SyncAccount> readSyncAccount(Connection& connection) {
+    if (!hasTable(connection.db(), "SyncAccount"))
+        return std::nullopt;
+    SQLite::Statement query(connection.db(),
+                            "SELECT ServerUrl, UserName, CertificateFile FROM SyncAccount WHERE Id = 1");
+    if (!query.executeStep())
+        return std::nullopt;
+    return SyncAccount{query.getColumn(0).getString(), query.getColumn(1).getString(),
+                       query.getColumn(2).getString()};
+}
+
+std::optional<SyncCollection> readSyncCollection(Connection& connection, Table table) {
+    if (!hasTable(connection.db(), "SyncCollection"))
+        return std::nullopt;
+    SQLite::Statement query(connection.db(),
+                            "SELECT Path, SyncToken FROM SyncCollection WHERE TableName = ?");
+    query.bind(1, std::string(tableName(table)));
+    if (!query.executeStep())
+        return std::nullopt;
+    return SyncCollection{table, query.getColumn(0).getString(), query.getColumn(1).getString()};
+}
+
+std::vector<SyncItem> readSyncItems(Connection& connection, Table table) {
+    std::vector<SyncItem> items;
+    if (!hasSyncState(connection.db()))
+        return items;
+    SQLite::Statement query(
+        connection.db(),
+        "SELECT Href, UID, RecordId, ETag, Hash, ServerText FROM SyncItem WHERE TableName = ?");
+    query.bind(1, std::string(tableName(table)));
+    while (query.executeStep())
+        items.push_back({table, query.getColumn(0).getString(), query.getColumn(1).getString(),
+                         query.getColumn(2).getInt64(), query.getColumn(3).getString(),
+                         query.getColumn(4).getString(), query.getColumn(5).getString()});
+    return items;
+}
+
+std::vector<StoredRecord> readModuleRecords(Connection& connection, Table table) {
+    const auto identities = readIdentities(connection, table);
+    std::vector<StoredRecord> records;
+    const bool read =
+        forEachRecord(connection, table, fieldNames(table),
+                      [&](std::int64_t rowid, const std::vector<std::string_view>& texts) {
+                          StoredRecord record{rowid, {}, {texts.begin(), texts.end()}};
+                          if (const auto found = identities.find(rowid); found != identities.end())
+                              record.uid = found->second;
+                          records.push_back(std::move(record));
+                          return true;
+                      });
+    if (!read)
+        throw DatabaseError("the table " + std::string(tableName(table)) + " cannot be read");
+    return records;
+}
+
+SyncWrite::SyncWrite(Connection& connection) : connection_(connection) {
+    if (!connection.admitWrite())
+        throw DatabaseError(connection.refusedWriteProblem());
+    try {
+        transaction_ = std::make_unique<SQLite::Transaction>(connection.db());
+        makeRecordIdentity(connection.db());
+        makeSyncTables(connection.db());
+    } catch (const SQLite::Exception& failure) {
+        throw DatabaseError(inSentence(failureReason(failure, connection.db())));
+    }
+}
+
+SyncWrite::~SyncWrite() = default;
+
+void SyncWrite::setAccount(const SyncAccount& account) {
+    return reasoned(connection_, [&] {
+        SQLite::Statement statement(
+            connection_.db(), "INSERT OR REPLACE INTO SyncAccount (Id, ServerUrl, UserName, CertificateFile) "
+                              "VALUES (1, ?, ?, ?)");
+        statement.bind(1, account.serverUrl);
+        statement.bind(2, account.userName);
+        statement.bind(3, account.certificateFile);
+        statement.exec();
+    });
+}
+
+void SyncWrite::setCollection(const SyncCollection& collection) {
+    return reasoned(connection_, [&] {
+        SQLite::Statement statement(connection_.db(),
+                                    "INSERT OR REPLACE INTO SyncCollection (TableName, Path, SyncToken) "
+                                    "VALUES (?, ?, ?)");
+        statement.bind(1, std::string(tableName(collection.table)));
+        statement.bind(2, collection.path);
+        statement.bind(3, collection.syncToken);
+        statement.exec();
+    });
+}
+
+std::int64_t SyncWrite::addRecord(Table table, const std::vector<std::string>& texts,
+                                  const std::string& uid) {
+    return reasoned(connection_, [&] {
+        const std::vector<std::string> columns = quotedColumns(connection_, table);
+        std::string places;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            places += i == 0 ? "?" : ", ?";
+        SQLite::Statement insert(connection_.db(), "INSERT INTO " +
+                                                       quoteIdentifier(connection_.table(table)) + " (" +
+                                                       joined(columns, "") + ") VALUES (" + places + ")");
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            insert.bind(static_cast<int>(i + 1), texts[i]);
+        insert.exec();
+        const std::int64_t rowid = connection_.db().getLastInsertRowid();
+        IdentityWrites(connection_.db(), table).added(rowid, uid);
+        return rowid;
+    });
+}
+
+void SyncWrite::changeRecord(Table table, std::int64_t rowid, const std::vector<std::string>& texts) {
+    return reasoned(connection_, [&] {
+        SQLite::Statement update(connection_.db(),
+                                 "UPDATE " + quoteIdentifier(connection_.table(table)) + " SET " +
+                                     joined(quotedColumns(connection_, table), " = ?") + " WHERE rowid = ?");
+        int place = 1;
+        for (const std::string& text : texts)
+            update.bind(place++, text);
+        update.bind(place, static_cast<int64_t>(rowid));
+        update.exec();
+    });
+}
+
+void SyncWrite::removeRecord(Table table, std::int64_t rowid) {
+    return reasoned(connection_, [&] {
+        SQLite::Statement remove(connection_.db(), "DELETE FROM " +
+                                                       quoteIdentifier(connection_.table(table)) +
+                                                       " WHERE rowid = ?");
+        remove.bind(1, static_cast<int64_t>(rowid));
+        remove.exec();
+        IdentityWrites(connection_.db(), table).removed(rowid);
+    });
+}
+
+void SyncWrite::setIdentity(Table table, std::int64_t rowid, const std::string& uid) {
+    return reasoned(connection_, [&] { IdentityWrites(connection_.db(), table).added(rowid, uid); });
+}
+
+std::optional<std::vector<std::string>> SyncWrite::record(Table table, std::int64_t rowid) {
+    return reasoned(connection_, [&]() -> std::optional<std::vector<std::string>> {
+        SQLite::Statement query(connection_.db(), "SELECT " + joined(quotedColumns(connection_, table), "") +
+                                                      " FROM " + quoteIdentifier(connection_.table(table)) +
+                                                      " WHERE rowid = ?");
+        query.bind(1, static_cast<int64_t>(rowid));
+        if (!query.executeStep())
+            return std::nullopt;
+        std::vector<std::string> texts;
+        for (int i = 0; i < query.getColumnCount(); ++i)
+            texts.push_back(query.getColumn(i).getString());
+        return texts;
+    });
+}
+
+void SyncWrite::putItem(const SyncItem& item) {
+    return reasoned(connection_, [&] {
+        SQLite::Statement statement(
+            connection_.db(), "INSERT OR REPLACE INTO SyncItem (TableName, Href, UID, RecordId, ETag, Hash, "
+                              "ServerText) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        statement.bind(1, std::string(tableName(item.table)));
+        statement.bind(2, item.href);
+        statement.bind(3, item.uid);
+        statement.bind(4, static_cast<int64_t>(item.recordId));
+        statement.bind(5, item.etag);
+        statement.bind(6, item.hash);
+        statement.bind(7, item.serverText);
+        statement.exec();
+    });
+}
+
+void SyncWrite::dropItem(Table table, const std::string& href) {
+    return reasoned(connection_, [&] {
+        SQLite::Statement statement(connection_.db(),
+                                    "DELETE FROM SyncItem WHERE TableName = ? AND Href = ?");
+        statement.bind(1, std::string(tableName(table)));
+        statement.bind(2, href);
+        statement.exec();
+    });
+}
+
+void SyncWrite::forgetAll() {
+    return reasoned(connection_, [&] {
+        connection_.db().exec("DELETE FROM SyncItem");
+        connection_.db().exec("DELETE FROM SyncCollection");
+        connection_.db().exec("DELETE FROM SyncAccount");
+    });
+}
+
+void SyncWrite::commit() {
+    try {
+        transaction_->commit();
+    } catch (const SQLite::Exception& failure) {
+        throw DatabaseError(inSentence(failureReason(failure, connection_.db())));
+    }
+}
+
+} // namespace store
