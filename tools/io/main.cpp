@@ -2,8 +2,10 @@
 // of it, with the same code as the organizer's File menu.
 //   kestrova-io import DIR FILE
 //   kestrova-io export DIR MODULE FORMAT FILE     (MODULE phone|calendar|journal, FORMAT vcard|ical|csv)
+//   kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]   (two-way sync with a server)
 // The summary goes to standard output, problems to standard error; any failure exits non-zero with
 // nothing written.
+#include "SyncCommand.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
 #include "store/Database.h"
@@ -21,6 +23,9 @@ constexpr int kWrongUse = 2;
 int usage() {
     std::cerr << "usage: kestrova-io import DIR FILE\n"
                  "       kestrova-io export DIR MODULE FORMAT FILE\n"
+                 "       kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]\n"
+                 "                            [--certificate FILE] [--allow-mass-delete]\n"
+                 "       kestrova-io sync DIR --forget\n"
                  "  DIR     the folder that holds the organizer database (Kestrova.mdb)\n"
                  "  MODULE  phone, calendar or journal\n"
                  "  FORMAT  vcard (phone), ical (calendar, journal) or csv (any)\n";
@@ -47,6 +52,8 @@ int main(int argc, char** argv) {
         usage();
         return 0;
     }
+    if (command == "sync")
+        return runSyncCommand(argc, argv);
     const bool importing = command == "import" && argc == 4;
     const bool exporting = command == "export" && argc == 6;
     if (!importing && !exporting)

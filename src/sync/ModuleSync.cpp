@@ -1,0 +1,603 @@
+#include "sync/ModuleSync.h"
+
+#include "formats/Entries.h"
+#include "formats/Identity.h"
+#include "formats/SyncItem.h"
+#include "store/Fields.h"
+#include "store/SyncState.h"
+#include "sync/RecordHash.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+namespace davsync {
+namespace {
+
+using store::SyncItem;
+using Texts = std::vector<std::string>;
+
+// State writes are gathered and committed in steps of this many, so a first sync of thousands of entries
+// does not wait for the disk after each; a step is also committed before anything that must be in the
+// file before the server hears of it.
+constexpr std::size_t kWritesPerStep = 250;
+
+struct Local {
+    std::int64_t rowid = 0;
+    std::string uid;
+    Texts texts;
+    std::string hash;
+    bool linked = false;
+};
+
+// A server item read for this module.
+struct Read {
+    FetchedItem item;
+    formats::ItemRead read;
+    std::string hash;
+};
+
+std::string title(store::Table table, const Texts& texts) {
+    auto text = [&](store::Field field) { return texts[static_cast<std::size_t>(store::fieldIndex(field))]; };
+    std::string name;
+    switch (table) {
+    case store::Table::Phone:
+        name = text(store::Field::FName);
+        if (!text(store::Field::LName).empty())
+            name += (name.empty() ? "" : " ") + text(store::Field::LName);
+        break;
+    case store::Table::Planner:
+        name = text(store::Field::Event);
+        if (!text(store::Field::PlannerDate).empty())
+            name += " (" + text(store::Field::PlannerDate) + ")";
+        break;
+    default:
+        name = text(store::Field::Entry);
+        if (name.size() > 40) {
+            std::size_t end = 40;
+            while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+                --end; // not inside a character
+            name = name.substr(0, end) + "...";
+        }
+        if (!text(store::Field::JournalDate).empty())
+            name = text(store::Field::JournalDate) + ": " + name;
+        break;
+    }
+    return name.empty() ? "(an entry without a name)" : name;
+}
+
+// The server's version of an entry changed on both sides, as a record of its own that says what it is.
+Texts conflictCopy(store::Table table, Texts texts) {
+    const std::string when = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm").toStdString();
+    std::string& notes = texts[static_cast<std::size_t>(store::fieldIndex(store::notesField(table)))];
+    const std::string mark =
+        "Conflict copy: the server's version, kept on " + when + " because the entry was changed here too.";
+    notes = notes.empty() || notes == " " ? mark : mark + "\n" + notes;
+    return texts;
+}
+
+// An href for a new item: the UID where it is a plain name, else a new UUID.
+std::string hrefFor(const std::string& collection, store::Table table, const std::string& uid) {
+    std::string name = uid.rfind("urn:uuid:", 0) == 0 ? uid.substr(9) : uid;
+    const bool plain =
+        !name.empty() && name.size() <= 200 && std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                   c == '_' || c == '.';
+        });
+    if (!plain || name.front() == '.') {
+        name = formats::newIdentity(store::Table::Planner);
+    }
+    return collection + name + (table == store::Table::Phone ? ".vcf" : ".ics");
+}
+
+class ModuleRun {
+public:
+    ModuleRun(store::Connection& connection, store::Table table, RemoteCollection& remote,
+              const formats::Captions& captions, const SyncOptions& options)
+        : connection_(connection), table_(table), remote_(remote), captions_(captions), options_(options) {
+        summary_.table = table;
+        summary_.collection = remote.path();
+    }
+
+    ModuleSummary run() {
+        try {
+            work();
+        } catch (const RemoteFailure& failure) {
+            summary_.problem = failure.what();
+        } catch (const std::exception& failure) {
+            summary_.problem = failure.what();
+        }
+        // What was agreed before a failure is kept, so the next sync does not do it again.
+        try {
+            commit();
+        } catch (const std::exception& failure) {
+            if (summary_.problem.empty())
+                summary_.problem = failure.what();
+        }
+        return summary_;
+    }
+
+private:
+    formats::ItemKind kind() const {
+        return table_ == store::Table::Phone ? formats::ItemKind::Card : formats::ItemKind::Calendar;
+    }
+
+    void checkStop() {
+        if (options_.stop.stop_requested())
+            throw RemoteFailure(Fault::Stopped, "The sync was stopped.");
+    }
+
+    // A step that changes records here; committed before the server is asked anything, so no write lock
+    // is held while the network answers.
+    store::SyncWrite& writes() {
+        if (!step_)
+            step_ = std::make_unique<store::SyncWrite>(connection_);
+        ++writesInStep_;
+        return *step_;
+    }
+
+    // Sync state alone (what the server took, what is gone) waits in memory for the next commit: an
+    // interrupted sync that lost it finds the same agreement again by UID and content.
+    void note(SyncItem item) {
+        const std::string href = item.href;
+        noted_[href] = std::move(item);
+    }
+    void noteDropped(const std::string& href) { noted_[href] = std::nullopt; }
+
+    void commit() {
+        if (!step_ && noted_.empty())
+            return;
+        store::SyncWrite& step = writes();
+        for (const auto& [href, item] : noted_) {
+            if (item)
+                step.putItem(*item);
+            else
+                step.dropItem(table_, href);
+        }
+        step.commit();
+        step_.reset();
+        noted_.clear();
+        writesInStep_ = 0;
+    }
+
+    void maybeCommit() {
+        if (writesInStep_ + noted_.size() >= kWritesPerStep)
+            commit();
+    }
+
+    void beforeServer() {
+        if (step_)
+            commit();
+    }
+
+    void work() {
+        loadLocal();
+        loadState();
+        beforeServer();
+        const RemoteListing listing = remote_.changesSince(token_);
+        checkStop();
+        remoteEtags(listing);
+        if (!massDeleteAllowed())
+            return;
+
+        // Items to fetch: changed on the server, or new to us.
+        std::vector<std::string> wanted;
+        for (const auto& [href, etag] : remoteEtags_) {
+            const auto known = state_.find(href);
+            if (known == state_.end() || known->second.etag != etag)
+                wanted.push_back(href);
+        }
+        std::vector<std::string> skipped;
+        const std::vector<FetchedItem> fetched = remote_.fetch(wanted, skipped);
+        for (const std::string& href : skipped)
+            summary_.skipped.push_back(href + ": larger than the organizer takes from a server");
+        for (const FetchedItem& item : fetched)
+            reads_.emplace(item.href, readFetched(item));
+        checkStop();
+
+        for (auto& [href, item] : state_) {
+            knownItem(item);
+            maybeCommit();
+            checkStop();
+        }
+        for (auto& [href, read] : reads_)
+            if (!state_.count(href)) {
+                newRemoteItem(read);
+                maybeCommit();
+                checkStop();
+            }
+        for (Local& local : locals_)
+            if (!local.linked && formats::hasText(table_, local.texts)) {
+                beforeServer();
+                sendNew(local, hrefFor(remote_.path(), table_, local.uid));
+                maybeCommit();
+                checkStop();
+            }
+        writes().setCollection({table_, remote_.path(), listing.syncToken});
+        commit();
+    }
+
+    void loadLocal() {
+        for (store::StoredRecord& record : store::readModuleRecords(connection_, table_)) {
+            Local& local = addLocal(record.rowid, record.uid, record.texts, false);
+            if (local.uid.empty() && formats::hasText(table_, local.texts)) {
+                // Every entry that goes to the server has an identity kept here first, so an interrupted
+                // sync finds it again by the same UID.
+                local.uid = formats::newIdentity(table_);
+                byUid_[local.uid] = &local;
+                writes().setIdentity(table_, local.rowid, local.uid);
+            }
+        }
+        commit();
+    }
+
+    void loadState() {
+        const auto collection = store::readSyncCollection(connection_, table_);
+        const bool sameCollection = collection && collection->path == remote_.path();
+        token_ = sameCollection ? collection->syncToken : std::string();
+        for (SyncItem& item : store::readSyncItems(connection_, table_)) {
+            if (!sameCollection) {
+                // Agreements with another collection say nothing about this one.
+                noteDropped(item.href);
+                continue;
+            }
+            state_.emplace(item.href, std::move(item));
+        }
+    }
+
+    void remoteEtags(const RemoteListing& listing) {
+        if (listing.complete) {
+            for (const RemoteEntry& entry : listing.changed)
+                remoteEtags_[entry.href] = entry.etag;
+            return;
+        }
+        for (const auto& [href, item] : state_)
+            remoteEtags_[href] = item.etag;
+        for (const RemoteEntry& entry : listing.changed)
+            remoteEtags_[entry.href] = entry.etag;
+        for (const std::string& href : listing.removed)
+            remoteEtags_.erase(href);
+    }
+
+    Local& addLocal(std::int64_t rowid, const std::string& uid, const Texts& texts, bool linked) {
+        Local& local = locals_.emplace_back(Local{rowid, uid, texts, recordHash(table_, texts), linked});
+        byRowid_[rowid] = &local;
+        if (!uid.empty())
+            byUid_[uid] = &local;
+        return local;
+    }
+
+    Local* linkedLocal(const SyncItem& item) {
+        const auto found = byRowid_.find(item.recordId);
+        if (item.recordId == 0 || found == byRowid_.end())
+            return nullptr;
+        return found->second->uid == item.uid ? found->second : nullptr;
+    }
+
+    // Counts what the sync would remove on each side and stops when it is more than half of a side or all
+    // of it, unless the user allowed it: an emptied server or an old file must not empty the other side.
+    bool massDeleteAllowed() {
+        int removeHere = 0, removeThere = 0, there = 0;
+        for (const auto& [href, item] : state_) {
+            if (item.recordId == 0)
+                continue;
+            const Local* local = linkedLocal(item);
+            const auto remote = remoteEtags_.find(href);
+            if (remote != remoteEtags_.end())
+                ++there;
+            if (remote == remoteEtags_.end() && local && local->hash == item.hash)
+                ++removeHere;
+            if (!local && remote != remoteEtags_.end() && remote->second == item.etag)
+                ++removeThere;
+        }
+        int here = 0;
+        for (const Local& local : locals_)
+            here += formats::hasText(table_, local.texts) ? 1 : 0;
+        const auto tooMany = [](int removed, int size) {
+            return removed > 0 && (removed * 2 > size || removed >= size);
+        };
+        summary_.wouldRemoveHere = removeHere;
+        summary_.wouldRemoveThere = removeThere;
+        if (options_.allowMassDelete || (!tooMany(removeHere, here) && !tooMany(removeThere, there)))
+            return true;
+        summary_.stoppedForMassDelete = true;
+        return false;
+    }
+
+    Read readFetched(const FetchedItem& item) {
+        Read read{item, formats::readItem(kind(), item.text, captions_), {}};
+        if (!read.read.problem.empty())
+            summary_.skipped.push_back(item.href + ": " + read.read.problem);
+        if (read.read.table == table_)
+            read.hash = recordHash(table_, read.read.record);
+        return read;
+    }
+
+    SyncItem agreed(const std::string& href, const std::string& uid, std::int64_t rowid,
+                    const std::string& etag, const Texts& texts, const std::string& serverText) const {
+        return {table_, href, uid, rowid, etag, recordHash(table_, texts), serverText};
+    }
+
+    // A server item the organizer keeps nothing of (another module's, a task, one it cannot read): its etag
+    // is remembered so it is not fetched again until it changes.
+    void rememberForeign(const Read& read) {
+        note({table_, read.item.href, read.read.uid, 0, read.item.etag, {}, {}});
+    }
+
+    // Adds a server item here as a record of its own, with its UID when no record here holds it yet.
+    void addHere(const Read& read, std::string uid) {
+        if (uid.empty() || byUid_.count(uid))
+            uid = formats::newIdentity(table_);
+        store::SyncWrite& step = writes();
+        const std::int64_t rowid = step.addRecord(table_, read.read.record, uid);
+        step.putItem(agreed(read.item.href, uid, rowid, read.item.etag, read.read.record, read.item.text));
+        noted_.erase(read.item.href);
+        addLocal(rowid, uid, read.read.record, true);
+        ++summary_.addedHere;
+    }
+
+    // Writes the server's version over a record here, unless the record changed since it was read (then
+    // the next sync sees both changes).
+    void changeHere(Local& local, const Read& read, const SyncItem& item) {
+        store::SyncWrite& step = writes();
+        if (step.record(table_, local.rowid) != std::optional<Texts>(local.texts))
+            return;
+        step.changeRecord(table_, local.rowid, read.read.record);
+        step.putItem(
+            agreed(item.href, item.uid, local.rowid, read.item.etag, read.read.record, read.item.text));
+        noted_.erase(item.href);
+        local.texts = read.read.record;
+        local.hash = read.hash;
+        ++summary_.changedHere;
+    }
+
+    // Removes a record here that the server removed, unless it changed since it was read.
+    void removeHere(Local& local, const SyncItem& item) {
+        store::SyncWrite& step = writes();
+        if (step.record(table_, local.rowid) != std::optional<Texts>(local.texts))
+            return; // changed here meanwhile: the next sync sends it up
+        step.removeRecord(table_, local.rowid);
+        step.dropItem(table_, item.href);
+        noted_.erase(item.href);
+        ++summary_.removedHere;
+    }
+
+    // Sends a record's version to the server over the item it was agreed on; a server that changed the item
+    // meanwhile makes it a conflict.
+    void sendChange(Local& local, const SyncItem& item) {
+        beforeServer();
+        const std::string text =
+            formats::writeItem(table_, local.texts, item.uid, captions_, item.serverText);
+        const PutOutcome put = remote_.put(item.href, text, item.etag);
+        if (put.stored) {
+            // An etag the server did not give back is learned from the next listing.
+            note(agreed(item.href, item.uid, local.rowid, put.etag, local.texts, text));
+            ++summary_.changedThere;
+            return;
+        }
+        const std::optional<Read> now = fetchOne(item.href);
+        if (!now) {
+            // Removed on the server meanwhile: the change here wins and goes up as a new item.
+            noteDropped(item.href);
+            sendNew(local, item.href);
+            summary_.cameBack.push_back(title(table_, local.texts) +
+                                        " (removed on the server, changed here)");
+            return;
+        }
+        bothChanged(local, item, *now);
+    }
+
+    std::optional<Read> fetchOne(const std::string& href) {
+        std::vector<std::string> skipped;
+        const std::vector<FetchedItem> fetched = remote_.fetch({href}, skipped);
+        if (fetched.empty())
+            return std::nullopt;
+        return readFetched(fetched.front());
+    }
+
+    // An item both sides changed since they last agreed: the same content is agreement; otherwise the
+    // server's version is kept here as a conflict copy and this side's goes up over it.
+    void bothChanged(Local& local, SyncItem item, const Read& read) {
+        if (read.read.table != table_) {
+            // Now something the organizer does not keep here: that stays, and the record goes up anew.
+            rememberForeign(read);
+            local.linked = false;
+            sendNew(local, hrefFor(remote_.path(), table_, formats::newIdentity(table_)));
+            return;
+        }
+        if (read.hash == local.hash) {
+            note(agreed(item.href, item.uid, local.rowid, read.item.etag, local.texts, read.item.text));
+            return;
+        }
+        const Texts copy = conflictCopy(table_, read.read.record);
+        const std::string copyUid = formats::newIdentity(table_);
+        store::SyncWrite& step = writes();
+        const std::int64_t copyRowid = step.addRecord(table_, copy, copyUid);
+        // The server's version becomes the common ground in the same step, so an interrupted sync does not
+        // copy it again.
+        item.etag = read.item.etag;
+        item.hash = read.hash;
+        item.serverText = read.item.text;
+        item.recordId = local.rowid;
+        item.uid = local.uid;
+        step.putItem(item);
+        noted_.erase(item.href);
+        commit();
+        addLocal(copyRowid, copyUid, copy, false);
+        summary_.conflicts.push_back({copyRowid, title(table_, copy)});
+        ++summary_.addedHere;
+        local.linked = true;
+        sendChange(local, item);
+    }
+
+    // A record here that has no item on the server yet goes up under a free href.
+    void sendNew(Local& local, std::string href) {
+        beforeServer();
+        const std::string text = formats::writeItem(table_, local.texts, local.uid, captions_, {});
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const PutOutcome put = remote_.put(href, text, {});
+            if (put.stored) {
+                note(agreed(href, local.uid, local.rowid, put.etag, local.texts, text));
+                local.linked = true;
+                ++summary_.addedThere;
+                return;
+            }
+            // The href is taken: by this very entry when an earlier sync stopped before it noted the upload.
+            if (const std::optional<Read> there = fetchOne(href);
+                there && there->read.table == table_ && there->hash == local.hash) {
+                note(agreed(href, local.uid, local.rowid, there->item.etag, local.texts, there->item.text));
+                local.linked = true;
+                return;
+            }
+            href = hrefFor(remote_.path(), table_, formats::newIdentity(table_));
+        }
+        summary_.skipped.push_back(title(table_, local.texts) + ": no free place for it on the server");
+    }
+
+    void knownItem(SyncItem& item) {
+        const auto remote = remoteEtags_.find(item.href);
+        const bool there = remote != remoteEtags_.end();
+        const auto read = reads_.find(item.href);
+        if (item.recordId == 0) {
+            // Another module's item or one the organizer does not keep: looked at again only when it changed.
+            if (!there)
+                noteDropped(item.href);
+            else if (read != reads_.end())
+                newRemoteItem(read->second);
+            return;
+        }
+        Local* local = linkedLocal(item);
+        if (local)
+            local->linked = true;
+        const bool changedHere = local && local->hash != item.hash;
+        const bool changedThere = there && remote->second != item.etag;
+
+        if (!local && !there) {
+            noteDropped(item.href);
+            return;
+        }
+        if (changedThere && read == reads_.end())
+            return; // the fetch did not bring it (gone meanwhile, or too large): next time
+        if (!local) {
+            if (changedThere) {
+                // Removed here, changed there: the change wins.
+                if (read->second.read.table != table_) {
+                    rememberForeign(read->second);
+                    return;
+                }
+                addHere(read->second, item.uid);
+                summary_.cameBack.push_back(title(table_, read->second.read.record) +
+                                            " (removed here, changed on the server)");
+                return;
+            }
+            beforeServer();
+            if (remote_.remove(item.href, item.etag)) {
+                noteDropped(item.href);
+                ++summary_.removedThere;
+            }
+            // Otherwise it changed on the server meanwhile, and the next sync brings it back here.
+            return;
+        }
+        if (!there) {
+            if (!changedHere) {
+                removeHere(*local, item);
+                return;
+            }
+            // Removed there, changed here: the change wins.
+            noteDropped(item.href);
+            sendNew(*local, item.href);
+            summary_.cameBack.push_back(title(table_, local->texts) +
+                                        " (removed on the server, changed here)");
+            return;
+        }
+        if (changedThere && (changedHere || read->second.read.table != table_)) {
+            bothChanged(*local, item, read->second);
+            return;
+        }
+        if (changedHere) {
+            sendChange(*local, item);
+            return;
+        }
+        if (changedThere) {
+            if (read->second.hash == item.hash) {
+                // Only the etag moved (a server that rewrote the item, or one that did not say our put's
+                // etag).
+                item.etag = read->second.item.etag;
+                item.serverText = read->second.item.text;
+                note(item);
+                return;
+            }
+            changeHere(*local, read->second, item);
+        }
+    }
+
+    // A server item this module has no agreement on: the same entry here (by UID, or by content after a
+    // restore or a file without identities) is linked to it, else it is added here.
+    void newRemoteItem(const Read& read) {
+        if (read.read.table != table_) {
+            rememberForeign(read);
+            return;
+        }
+        Local* match = nullptr;
+        if (const auto byUid = byUid_.find(read.read.uid);
+            !read.read.uid.empty() && byUid != byUid_.end() && !byUid->second->linked)
+            match = byUid->second;
+        if (!match && (read.read.uid.empty() || !byUid_.count(read.read.uid)))
+            for (Local& local : locals_)
+                if (!local.linked && local.hash == read.hash) {
+                    match = &local;
+                    break;
+                }
+        if (!match) {
+            addHere(read, read.read.uid);
+            return;
+        }
+        match->linked = true;
+        if (match->uid != read.read.uid && !read.read.uid.empty() && !byUid_.count(read.read.uid)) {
+            // The server's UID becomes the record's, so both sides name it alike.
+            writes().setIdentity(table_, match->rowid, read.read.uid);
+            byUid_.erase(match->uid);
+            match->uid = read.read.uid;
+            byUid_[match->uid] = match;
+        }
+        SyncItem item{table_,         read.item.href, match->uid,    match->rowid,
+                      read.item.etag, read.hash,      read.item.text};
+        if (match->hash == read.hash) {
+            note(item);
+            return;
+        }
+        // The same UID on both sides with different content and no common ground: keep both.
+        bothChanged(*match, item, read);
+    }
+
+    store::Connection& connection_;
+    store::Table table_;
+    RemoteCollection& remote_;
+    const formats::Captions& captions_;
+    const SyncOptions& options_;
+    ModuleSummary summary_;
+
+    std::deque<Local> locals_; // a deque, so the pointers below stay valid as records are added
+    std::unordered_map<std::int64_t, Local*> byRowid_;
+    std::unordered_map<std::string, Local*> byUid_;
+    std::map<std::string, SyncItem> state_;
+    std::string token_;
+    std::map<std::string, std::string> remoteEtags_;
+    std::map<std::string, Read> reads_;
+    std::map<std::string, std::optional<SyncItem>> noted_;
+    std::unique_ptr<store::SyncWrite> step_;
+    std::size_t writesInStep_ = 0;
+};
+
+} // namespace
+
+ModuleSummary syncModule(store::Connection& connection, store::Table table, RemoteCollection& remote,
+                         const formats::Captions& captions, const SyncOptions& options) {
+    return ModuleRun(connection, table, remote, captions, options).run();
+}
+
+} // namespace davsync

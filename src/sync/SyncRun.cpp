@@ -1,0 +1,201 @@
+#include "sync/SyncRun.h"
+
+#include "formats/ModuleFields.h"
+#include "formats/Summary.h"
+#include "store/Settings.h"
+#include "sync/DavClient.h"
+
+#include <map>
+#include <sstream>
+
+namespace davsync {
+namespace {
+
+constexpr store::Table kModules[] = {store::Table::Phone, store::Table::Planner, store::Table::Journal};
+
+bool suits(store::Table table, const CollectionInfo& collection) {
+    switch (table) {
+    case store::Table::Phone:
+        return collection.kind == CollectionKind::AddressBook;
+    case store::Table::Planner:
+        return collection.kind == CollectionKind::Calendar && collection.events;
+    default:
+        return collection.kind == CollectionKind::Calendar && collection.journals;
+    }
+}
+
+const CollectionInfo* firstSuitable(store::Table table, const std::vector<CollectionInfo>& collections) {
+    for (const CollectionInfo& collection : collections)
+        if (suits(table, collection))
+            return &collection;
+    return nullptr;
+}
+
+// The collection of each module: those the person named, those the last sync used when the account is
+// the same, else the first suitable one the account has, else a new one named "Kestrova".
+std::map<store::Table, CollectionInfo> chooseCollections(store::Connection& connection, DavClient& client,
+                                                         const SyncRequest& request, bool sameAccount,
+                                                         std::vector<std::string>& problems) {
+    std::map<store::Table, CollectionInfo> chosen;
+    for (const store::Table table : kModules) {
+        std::string path;
+        if (const auto named = request.collections.find(table); named != request.collections.end())
+            path = named->second;
+        else if (const auto remembered = store::readSyncCollection(connection, table);
+                 sameAccount && remembered)
+            path = remembered->path;
+        if (path.empty())
+            continue;
+        try {
+            chosen[table] = client.describe(path);
+        } catch (const RemoteFailure& failure) {
+            if (failure.fault() != Fault::BadAnswer)
+                throw;
+            // Gone or no longer a collection: found again below.
+        }
+    }
+    if (chosen.size() == std::size(kModules))
+        return chosen;
+
+    const Discovery found = client.discover();
+    for (const store::Table table : kModules) {
+        if (chosen.count(table))
+            continue;
+        // Appointments and journal entries share a calendar that takes both.
+        if (table == store::Table::Journal && chosen.count(store::Table::Planner) &&
+            suits(table, chosen[store::Table::Planner])) {
+            chosen[table] = chosen[store::Table::Planner];
+            continue;
+        }
+        if (const CollectionInfo* collection = firstSuitable(table, found.collections)) {
+            chosen[table] = *collection;
+            continue;
+        }
+        const std::string& home = table == store::Table::Phone ? found.addressBookHome : found.calendarHome;
+        if (home.empty()) {
+            problems.push_back("The account has no " +
+                               std::string(table == store::Table::Phone ? "address book" : "calendar") +
+                               " for the " + formats::moduleTitle(table) +
+                               ", and the server offers no place to make one.");
+            continue;
+        }
+        if (table == store::Table::Phone)
+            chosen[table] = client.createAddressBook(home, "kestrova", "Kestrova");
+        else if (table == store::Table::Planner)
+            chosen[table] = client.createCalendar(home, "kestrova", "Kestrova", true, true);
+        else
+            chosen[table] = client.createCalendar(home, "kestrova-journal", "Kestrova", false, true);
+    }
+    return chosen;
+}
+
+void rememberAccount(store::Connection& connection, const store::SyncAccount& account) {
+    store::SyncWrite step(connection);
+    step.setAccount(account);
+    step.commit();
+}
+
+} // namespace
+
+bool SyncReport::finished() const {
+    if (!problem.empty())
+        return false;
+    for (const ModuleSummary& module : modules)
+        if (!module.finished())
+            return false;
+    return true;
+}
+
+SyncReport synchronize(store::Connection& connection, const SyncRequest& request, std::stop_token stop) {
+    SyncReport report;
+    try {
+        const std::optional<store::SyncAccount> remembered = store::readSyncAccount(connection);
+        store::SyncAccount account;
+        account.serverUrl = !request.serverUrl.empty() ? request.serverUrl
+                            : remembered               ? remembered->serverUrl
+                                                       : "";
+        account.userName = !request.userName.empty() ? request.userName
+                           : remembered              ? remembered->userName
+                                                     : "";
+        account.certificateFile = !request.certificateFile.empty() ? request.certificateFile
+                                  : remembered                     ? remembered->certificateFile
+                                                                   : "";
+        if (account.serverUrl.empty() || account.userName.empty()) {
+            report.problem = "No sync account is set up yet: give the server's address and the user name.";
+            return report;
+        }
+        const bool sameAccount = remembered && remembered->serverUrl == account.serverUrl &&
+                                 remembered->userName == account.userName;
+
+        DavClient client({account.serverUrl, account.userName, request.password, account.certificateFile},
+                         stop);
+        std::vector<std::string> problems;
+        const auto collections = chooseCollections(connection, client, request, sameAccount, problems);
+        if (!sameAccount || remembered->certificateFile != account.certificateFile)
+            rememberAccount(connection, account);
+
+        const formats::Captions captions = formats::captionsOf(store::readSettings(connection));
+        const SyncOptions options{request.allowMassDelete, stop};
+        for (const store::Table table : kModules) {
+            const auto collection = collections.find(table);
+            if (collection == collections.end())
+                continue;
+            const std::unique_ptr<RemoteCollection> remote = client.open(collection->second);
+            report.modules.push_back(syncModule(connection, table, *remote, captions, options));
+            if (stop.stop_requested())
+                break;
+        }
+        for (const std::string& problem : problems)
+            report.problem += (report.problem.empty() ? "" : " ") + problem;
+    } catch (const RemoteFailure& failure) {
+        report.problem = failure.what();
+    } catch (const std::exception& failure) {
+        report.problem = failure.what();
+    }
+    return report;
+}
+
+std::string forgetAccount(store::Connection& connection) {
+    try {
+        store::SyncWrite step(connection);
+        step.forgetAll();
+        step.commit();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
+std::string reportText(const SyncReport& report) {
+    std::ostringstream text;
+    const auto counts = [](int added, int changed, int removed) {
+        return std::to_string(added) + " added, " + std::to_string(changed) + " changed, " +
+               std::to_string(removed) + " removed";
+    };
+    for (const ModuleSummary& module : report.modules) {
+        text << formats::moduleTitle(module.table) << " with " << module.collection << "\n";
+        if (module.stoppedForMassDelete) {
+            text << "  Nothing was changed: the sync would remove " << module.wouldRemoveHere
+                 << " entries here and " << module.wouldRemoveThere
+                 << " on the server, more than half of one side. Allow it only if that is meant.\n";
+            continue;
+        }
+        text << "  here: " << counts(module.addedHere, module.changedHere, module.removedHere) << "\n";
+        text << "  on the server: " << counts(module.addedThere, module.changedThere, module.removedThere)
+             << "\n";
+        for (const ConflictCopy& conflict : module.conflicts)
+            text << "  changed on both sides, the server's version kept as a copy: " << conflict.title
+                 << "\n";
+        for (const std::string& back : module.cameBack)
+            text << "  kept, as the change wins over the removal: " << back << "\n";
+        for (const std::string& skipped : module.skipped)
+            text << "  skipped: " << skipped << "\n";
+        if (!module.problem.empty())
+            text << "  not finished: " << module.problem << " The next sync goes on from here.\n";
+    }
+    if (!report.problem.empty())
+        text << report.problem << "\n";
+    return text.str();
+}
+
+} // namespace davsync

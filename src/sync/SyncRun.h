@@ -1,0 +1,43 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/SyncState.h"
+#include "sync/ModuleSync.h"
+
+#include <map>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace davsync {
+
+// What a person asks of a sync. Without a server address the remembered account is used.
+struct SyncRequest {
+    std::string serverUrl;       // the server's root, a principal or a collection; empty: the remembered one
+    std::string userName;        // empty: the remembered one
+    std::string certificateFile; // a certificate to trust for this server; empty: the remembered one or none
+    std::string password;        // kept in memory only
+    std::map<store::Table, std::string> collections; // collection paths the person chose, by module
+    bool allowMassDelete = false;
+};
+
+struct SyncReport {
+    std::vector<ModuleSummary> modules;
+    std::string problem; // why the sync did not start or finish (no account, the server, the file)
+    bool finished() const;
+};
+
+// Syncs the three modules with the account: finds the collections the first time (making one named
+// "Kestrova" for a module the account has none for), remembers the account (never the password), and
+// brings each module and its collection to the same entries. Runs on a worker thread; the stop token ends
+// it at the next safe point.
+SyncReport synchronize(store::Connection& connection, const SyncRequest& request, std::stop_token stop = {});
+
+// Forgets the remembered account and the sync state of every module; the entries stay.
+std::string forgetAccount(store::Connection& connection);
+
+// The report as lines for a person: per module what came, what went, conflicts kept and what was skipped.
+std::string reportText(const SyncReport& report);
+
+} // namespace davsync
