@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace sync {
+namespace davsync {
 
 // Why talking to the server failed, as far as a person can act on it.
 enum class Fault {
@@ -40,10 +40,10 @@ struct RemoteEntry {
 
 // What changed in a collection since a sync token, or all of it.
 struct RemoteListing {
-    bool complete = false;             // entries hold every item: whatever is not named is gone
-    std::vector<RemoteEntry> changed;  // new or changed items (all items when complete)
-    std::vector<std::string> removed;  // hrefs gone since the token (empty when complete)
-    std::string syncToken;             // to give next time; empty when the server offers none
+    bool complete = false;            // entries hold every item: whatever is not named is gone
+    std::vector<RemoteEntry> changed; // new or changed items (all items when complete)
+    std::vector<std::string> removed; // hrefs gone since the token (empty when complete)
+    std::string syncToken;            // to give next time; empty when the server offers none
 };
 
 struct FetchedItem {
@@ -53,8 +53,8 @@ struct FetchedItem {
 };
 
 struct PutOutcome {
-    bool stored = false;       // false: 412, the item changed (or exists) on the server meanwhile
-    std::string etag;          // the new etag when the server said it; empty when it did not
+    bool stored = false; // false: 412, the item changed (or exists) on the server meanwhile
+    std::string etag;    // the new etag when the server said it; empty when it did not
 };
 
 // One address book or calendar on the server. Every call may throw RemoteFailure.
@@ -76,10 +76,11 @@ public:
 
     // Writes an item: with an etag, only if the server's item still has it (If-Match); without one, only if
     // the href is free (If-None-Match: *).
-    virtual PutOutcome put(const std::string& href, const std::string& text, const std::string& ifMatchEtag) = 0;
+    virtual PutOutcome put(const std::string& href, const std::string& text,
+                           const std::string& ifMatchEtag) = 0;
 
     // Removes an item if it still has the etag; false on 412. An item already gone counts as removed.
     virtual bool remove(const std::string& href, const std::string& ifMatchEtag) = 0;
 };
 
-} // namespace sync
+} // namespace davsync
