@@ -1,0 +1,333 @@
+#include "sync/HttpSession.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <condition_variable>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace davsync {
+
+namespace {
+
+constexpr int redirectLimit = 5;
+
+bool isThisComputer(const std::string& host) {
+    return host == "localhost" || host == "127.0.0.1" || host == "::1";
+}
+
+std::string megabytes(std::size_t bytes) {
+    return std::to_string(bytes >> 20) + " MB";
+}
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string trimmed(std::string text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool startsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+// What one transfer collects; reset when curl starts reading a further answer (an authentication step).
+struct Collected {
+    std::string body;
+    std::string etag;
+    std::string contentType;
+    std::string location;
+    std::size_t limit = 0;
+    bool overLimit = false;
+    const std::stop_token* stop = nullptr;
+};
+
+size_t collectBody(char* data, size_t size, size_t count, void* context) {
+    auto& collected = *static_cast<Collected*>(context);
+    const size_t length = size * count;
+    if (collected.body.size() + length > collected.limit) {
+        collected.overLimit = true;
+        return 0;
+    }
+    collected.body.append(data, length);
+    return length;
+}
+
+size_t collectHeader(char* data, size_t size, size_t count, void* context) {
+    auto& collected = *static_cast<Collected*>(context);
+    const size_t length = size * count;
+    const std::string line(data, length);
+    if (line.starts_with("HTTP/")) {
+        collected.body.clear();
+        collected.etag.clear();
+        collected.contentType.clear();
+        collected.location.clear();
+        return length;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string::npos)
+        return length;
+    const std::string value = trimmed(line.substr(colon + 1));
+    if (startsWithNoCase(line, "etag:"))
+        collected.etag = value;
+    else if (startsWithNoCase(line, "content-type:"))
+        collected.contentType = value;
+    else if (startsWithNoCase(line, "location:"))
+        collected.location = value;
+    return length;
+}
+
+int checkStop(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& collected = *static_cast<Collected*>(context);
+    return collected.stop->stop_requested() ? 1 : 0;
+}
+
+// A transport fault, with whether the request surely never reached the server.
+struct TransportFault {
+    RemoteFailure failure;
+    bool neverSent;
+    bool tooLarge = false;
+};
+
+TransportFault transportFault(CURLcode code, const Collected& collected, const std::string& host) {
+    const std::string reason = curl_easy_strerror(code);
+    switch (code) {
+    case CURLE_ABORTED_BY_CALLBACK:
+        return {RemoteFailure(Fault::Stopped, "the exchange with " + host + " was stopped"), false};
+    case CURLE_WRITE_ERROR:
+    case CURLE_FILESIZE_EXCEEDED:
+        if (collected.overLimit || code == CURLE_FILESIZE_EXCEEDED)
+            return {RemoteFailure(Fault::BadAnswer, "the answer from " + host + " is larger than " +
+                                                        megabytes(collected.limit) + " and was not read"),
+                    false, true};
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        return {RemoteFailure(Fault::TimedOut, "the server " + host + " stopped answering"), false};
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return {RemoteFailure(Fault::CertificateUntrusted,
+                              "the certificate of " + host + " is not trusted (" + reason + ")"),
+                false};
+    case CURLE_SSL_CACERT_BADFILE:
+        return {RemoteFailure(Fault::CertificateUntrusted,
+                              "the certificate file given to trust " + host + " cannot be read"),
+                true};
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return {RemoteFailure(Fault::Unreachable, "the server name " + host + " is not found"), true};
+    case CURLE_COULDNT_CONNECT:
+        return {RemoteFailure(Fault::Unreachable, "no connection to " + host + " (" + reason + ")"), true};
+    default:
+        break;
+    }
+    return {RemoteFailure(Fault::Unreachable, "the exchange with " + host + " failed (" + reason + ")"),
+            false};
+}
+
+} // namespace
+
+struct HttpSession::Handle {
+    CURL* easy = nullptr;
+    ~Handle() {
+        if (easy)
+            curl_easy_cleanup(easy);
+    }
+};
+
+std::string Origin::url(const std::string& encodedPath) const {
+    const std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    return scheme + "://" + shownHost + ":" + std::to_string(port) + encodedPath;
+}
+
+std::string encodePath(const std::string& decodedPath) {
+    return QUrl::toPercentEncoding(QString::fromStdString(decodedPath), "/").toStdString();
+}
+
+HttpSession::HttpSession(const ServerAddress& address, std::stop_token stop, HttpSettings settings)
+    : stop_(std::move(stop)), settings_(settings), handle_(std::make_unique<Handle>()) {
+    const QUrl url(QString::fromStdString(address.url), QUrl::StrictMode);
+    origin_.scheme = url.scheme().toLower().toStdString();
+    origin_.host = url.host(QUrl::FullyDecoded).toLower().toStdString();
+    if (!url.isValid() || origin_.host.empty() || (origin_.scheme != "https" && origin_.scheme != "http"))
+        throw RemoteFailure(Fault::Unreachable, "the server address is not an https:// address");
+    if (origin_.scheme == "http" && !isThisComputer(origin_.host))
+        throw RemoteFailure(Fault::PlainHttpRefused,
+                            "plain http to " + origin_.host +
+                                " is refused: the password would travel unprotected; "
+                                "use https://");
+    origin_.port = url.port(origin_.scheme == "https" ? 443 : 80);
+    startPath_ = url.path(QUrl::FullyDecoded).toStdString();
+    if (startPath_.empty() || startPath_.front() != '/')
+        startPath_ = "/" + startPath_;
+
+    initialiseCurlOnce();
+    CURL* easy = curl_easy_init();
+    if (!easy)
+        throw RemoteFailure(Fault::Unreachable, "the connection to " + origin_.host + " cannot be prepared");
+    handle_->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!address.caFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, address.caFile.c_str());
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 16L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings_.lowSpeedTime.count()));
+    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+    // curl copies the strings it is given, so the address may go.
+    curl_easy_setopt(easy, CURLOPT_USERNAME, address.user.c_str());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, address.password.c_str());
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kestrova95");
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, checkStop);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, collectHeader);
+}
+
+HttpSession::~HttpSession() = default;
+
+bool HttpSession::pause(std::chrono::milliseconds length) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    return !wake.wait_for(lock, stop_, length, [] { return false; });
+}
+
+HttpAnswer HttpSession::sendOnce(const HttpRequest& request, const std::string& path) {
+    CURL* easy = handle_->easy;
+    Collected collected;
+    collected.limit = request.answerLimit;
+    collected.stop = &stop_;
+
+    const std::string url = origin_.url(encodePath(path));
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    if (!request.body.empty() || request.method == "PUT") {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    }
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method == "GET" ? nullptr : request.method.c_str());
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.answerLimit));
+
+    curl_slist* headers = nullptr;
+    for (const auto& [name, value] : request.headers)
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    // An empty Content-Type stops curl from naming a form type; no "Expect: 100-continue" round trip.
+    headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &collected);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &collected);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &collected);
+
+    const CURLcode code = curl_easy_perform(easy);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(headers);
+    if (code != CURLE_OK)
+        throw transportFault(code, collected, origin_.host);
+
+    HttpAnswer answer;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answer.status);
+    answer.body = std::move(collected.body);
+    answer.etag = std::move(collected.etag);
+    answer.contentType = std::move(collected.contentType);
+    answer.path = path;
+    answer.host = origin_.host;
+    if (!collected.location.empty()) {
+        const QUrl base(QString::fromStdString(url));
+        const QUrl target = base.resolved(QUrl(QString::fromStdString(collected.location)));
+        const bool sameOrigin = target.scheme().toLower().toStdString() == origin_.scheme &&
+                                target.host(QUrl::FullyDecoded).toLower().toStdString() == origin_.host &&
+                                target.port(origin_.scheme == "https" ? 443 : 80) == origin_.port;
+        // A redirect elsewhere is not followed: the answer keeps no location, so it reads as a plain answer.
+        if (sameOrigin && target.isValid())
+            answer.location = target.path(QUrl::FullyDecoded).toStdString();
+    }
+    return answer;
+}
+
+HttpAnswer HttpSession::send(const HttpRequest& request) {
+    std::string path = request.path;
+    int redirects = 0;
+    for (int attempt = 1;; ++attempt) {
+        if (stop_.stop_requested())
+            throw RemoteFailure(Fault::Stopped, "the exchange with " + origin_.host + " was stopped");
+        const bool lastTry = attempt >= std::max(1, settings_.tries);
+        const auto pauseBeforeNext = [&] {
+            if (!pause(settings_.firstPause * (1 << (attempt - 1))))
+                throw RemoteFailure(Fault::Stopped, "the exchange with " + origin_.host + " was stopped");
+        };
+        HttpAnswer answer;
+        try {
+            answer = sendOnce(request, path);
+        } catch (TransportFault& fault) {
+            const bool mayRetry =
+                fault.failure.fault() == Fault::Unreachable || fault.failure.fault() == Fault::TimedOut;
+            if (fault.tooLarge)
+                throw AnswerTooLarge(Fault::BadAnswer, fault.failure.what());
+            if (!mayRetry || lastTry || !(request.idempotent || fault.neverSent))
+                throw fault.failure;
+            pauseBeforeNext();
+            continue;
+        }
+        const long status = answer.status;
+        if (status >= 500 && status != 507 && request.idempotent && !lastTry) {
+            pauseBeforeNext();
+            continue;
+        }
+        const bool redirect =
+            status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (redirect && request.followRedirects && !answer.location.empty()) {
+            if (++redirects > redirectLimit)
+                throw RemoteFailure(Fault::BadAnswer, "the server " + origin_.host + " redirects in circles");
+            path = answer.location;
+            --attempt;
+            continue;
+        }
+        if (status == 401)
+            throw RemoteFailure(Fault::WrongLogin, "the user name or password is wrong (the server " +
+                                                       origin_.host + " refused them)");
+        if (status == 507)
+            throw RemoteFailure(Fault::ServerFull, "the server " + origin_.host + " has no room left (507)");
+        if (status >= 500)
+            throw RemoteFailure(Fault::ServerError,
+                                "the server " + origin_.host + " failed (" + std::to_string(status) + ")");
+        return answer;
+    }
+}
+
+void failOnAnswer(const HttpAnswer& answer, const std::string& doing) {
+    const std::string status = std::to_string(answer.status);
+    switch (answer.status) {
+    case 403:
+        throw RemoteFailure(Fault::Forbidden,
+                            "the server " + answer.host + " does not allow " + doing + " (403)");
+    case 404:
+        throw RemoteFailure(Fault::BadAnswer, "the server " + answer.host + " has nothing at " + answer.path +
+                                                  " while " + doing + " (404)");
+    case 413:
+        throw RemoteFailure(Fault::ServerFull, "the server " + answer.host +
+                                                   " takes nothing this large while " + doing + " (413)");
+    default:
+        throw RemoteFailure(Fault::BadAnswer, "the server " + answer.host + " gave an unexpected answer (" +
+                                                  status + ") while " + doing);
+    }
+}
+
+} // namespace davsync
