@@ -80,9 +80,9 @@ std::map<store::Table, CollectionInfo> chooseCollections(store::Connection& conn
             continue;
         }
         if (table == store::Table::Phone)
-            chosen[table] = client.createAddressBook(home, "kestrova", "Kestrova");
+            chosen[table] = client.createAddressBook(home, "kestrova-contacts", "Kestrova");
         else if (table == store::Table::Planner)
-            chosen[table] = client.createCalendar(home, "kestrova", "Kestrova", true, true);
+            chosen[table] = client.createCalendar(home, "kestrova-calendar", "Kestrova", true, true);
         else
             chosen[table] = client.createCalendar(home, "kestrova-journal", "Kestrova", false, true);
     }
