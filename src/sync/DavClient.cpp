@@ -163,7 +163,9 @@ namespace {
 CollectionInfo made(DavClient& client, HttpSession& session, HttpRequest request, CollectionKind kind,
                     const std::string& what) {
     const HttpAnswer answer = session.send(request);
-    if (answer.status == 405) {
+    const bool taken = answer.status == 405 || ((answer.status == 403 || answer.status == 409) &&
+                                                dav::namesPrecondition(answer.body, "resource-must-be-null"));
+    if (taken) {
         // Something is there already: fine when it is a collection of this kind.
         const CollectionInfo existing = client.describe(request.path);
         if (existing.kind != kind)
@@ -200,8 +202,8 @@ CollectionInfo DavClient::createCalendar(const std::string& homePath, const std:
     return made(*this, *session_, request, CollectionKind::Calendar, "calendar");
 }
 
-std::unique_ptr<RemoteCollection> DavClient::open(const CollectionInfo& collection) {
-    return std::make_unique<DavCollection>(session_, collection);
+std::unique_ptr<RemoteCollection> DavClient::open(const CollectionInfo& collection, CollectionLimits limits) {
+    return std::make_unique<DavCollection>(session_, collection, limits);
 }
 
 } // namespace davsync

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/CollectionInfo.h"
+#include "sync/DavCollection.h"
 #include "sync/HttpSession.h"
 #include "sync/Remote.h"
 #include "sync/ServerAddress.h"
@@ -10,26 +12,6 @@
 #include <vector>
 
 namespace davsync {
-
-enum class CollectionKind { AddressBook, Calendar };
-
-// An address book or calendar found on the server.
-struct CollectionInfo {
-    std::string path; // decoded absolute path ending in '/'
-    std::string displayName;
-    CollectionKind kind = CollectionKind::AddressBook;
-    bool events = false;         // a calendar that takes VEVENT
-    bool journals = false;       // a calendar that takes VJOURNAL
-    bool syncCollection = false; // offers the sync-collection report
-    std::string ctag;            // changes with any change of the collection; empty when not offered
-};
-
-struct Discovery {
-    std::string principal; // decoded paths; empty when the server names none
-    std::string addressBookHome;
-    std::string calendarHome;
-    std::vector<CollectionInfo> collections;
-};
 
 // A CardDAV and CalDAV client for one server and one user. Synchronous, for one worker thread: every call
 // may throw RemoteFailure, and a stop of the token ends the call at once with Fault::Stopped. Collections
@@ -51,7 +33,7 @@ public:
                                   const std::string& displayName, bool events, bool journals);
 
     // The collection as the sync engine reaches it.
-    std::unique_ptr<RemoteCollection> open(const CollectionInfo& collection);
+    std::unique_ptr<RemoteCollection> open(const CollectionInfo& collection, CollectionLimits limits = {});
 
     // The collection at path as the server lists it now.
     CollectionInfo describe(const std::string& path);

@@ -55,6 +55,7 @@ RemoteListing DavCollection::changesSince(const std::string& syncToken) {
 }
 
 RemoteListing DavCollection::listBySync(const std::string& syncToken, bool& tokenRefused) {
+    tokenRefused = false;
     RemoteListing listing;
     listing.complete = syncToken.empty();
     std::string token = syncToken;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sync/DavClient.h"
+#include "sync/CollectionInfo.h"
 #include "sync/HttpSession.h"
 #include "sync/Remote.h"
 

@@ -1,0 +1,174 @@
+#include "support/RadicaleServer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+sockaddr_in localAddress(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+bool answersOn(int port) {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in address = localAddress(port);
+    const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(probe);
+    return connected;
+}
+
+pid_t run(const std::vector<std::string>& arguments, const std::string& output) {
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(failed));
+    return pid;
+}
+
+void write(const std::string& path, const std::string& text, std::ios::openmode mode = std::ios::trunc) {
+    std::ofstream file(path, std::ios::out | mode);
+    file << text;
+    if (!file.flush())
+        throw std::runtime_error("cannot write " + path);
+}
+
+} // namespace
+
+int freeLocalPort() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = localAddress(0);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(listener);
+        throw std::runtime_error("no free port on 127.0.0.1");
+    }
+    ::close(listener);
+    return ntohs(address.sin_port);
+}
+
+RadicaleServer::RadicaleServer(Transport transport) : transport_(transport) {
+    if (!folder_.isValid())
+        throw std::runtime_error("no temporary folder for Radicale");
+    const std::string folder = folder_.path().toStdString();
+    write(folder + "/users", "");
+    std::string tls;
+    if (transport_ == Transport::Tls) {
+        const int status = [&] {
+            int result = 0;
+            const pid_t openssl =
+                run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                     "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                     folder + "/key.pem", "-out", certificateFile()},
+                    folder + "/openssl.log");
+            ::waitpid(openssl, &result, 0);
+            return result;
+        }();
+        if (status != 0)
+            throw std::runtime_error("openssl could not make a certificate for Radicale");
+        tls = "ssl = True\ncertificate = " + certificateFile() + "\nkey = " + folder + "/key.pem\n";
+    }
+    port_ = freeLocalPort();
+    write(folder + "/config", "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) + "\n" + tls +
+                                  "[auth]\ntype = htpasswd\nhtpasswd_filename = " + folder +
+                                  "/users\nhtpasswd_encryption = plain\ndelay = 0\n"
+                                  "[rights]\ntype = owner_only\n"
+                                  "[storage]\nfilesystem_folder = " +
+                                  folder +
+                                  "/collections\n"
+                                  "[web]\ntype = none\n"
+                                  "[logging]\nlevel = warning\n");
+    pid_ = run({"radicale", "--config", folder + "/config"}, folder + "/radicale.log");
+    try {
+        waitUntilAnswering();
+    } catch (...) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        throw;
+    }
+}
+
+RadicaleServer::~RadicaleServer() {
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    // Radicale ends at once on SIGTERM; a hung one is killed rather than waited for.
+    for (int i = 0; i < 100; ++i) {
+        if (::waitpid(pid_, nullptr, WNOHANG) == pid_)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+void RadicaleServer::waitUntilAnswering() {
+    // Python and Radicale take a moment to start; a server that ends instead is reported with its log.
+    for (int i = 0; i < 400; ++i) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error("Radicale ended at start:\n" + log());
+        }
+        if (answersOn(port_))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error("Radicale does not answer on port " + std::to_string(port_) + ":\n" + log());
+}
+
+std::string RadicaleServer::log() const {
+    std::ifstream file(folder_.path().toStdString() + "/radicale.log");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string RadicaleServer::url(const std::string& path) const {
+    return (transport_ == Transport::Tls ? "https" : "http") + std::string("://127.0.0.1:") +
+           std::to_string(port_) + path;
+}
+
+std::string RadicaleServer::certificateFile() const {
+    return folder_.path().toStdString() + "/certificate.pem";
+}
+
+std::string RadicaleServer::addUser(const std::string& password) {
+    const std::string name = "user" + std::to_string(++users_);
+    write(folder_.path().toStdString() + "/users", name + ":" + password + "\n", std::ios::app);
+    return name;
+}
+
+} // namespace testing_support

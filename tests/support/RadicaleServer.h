@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <string>
+#include <sys/types.h>
+
+namespace testing_support {
+
+// Debian's Radicale on 127.0.0.1 on a free port, with its own storage, settings and users in a temporary
+// folder; stopped (its own process only) when this goes. Users log in with plain htpasswd lines and each
+// reaches only its own collections.
+class RadicaleServer {
+public:
+    enum class Transport { PlainHttp, Tls };
+
+    explicit RadicaleServer(Transport transport = Transport::PlainHttp);
+    ~RadicaleServer();
+    RadicaleServer(const RadicaleServer&) = delete;
+    RadicaleServer& operator=(const RadicaleServer&) = delete;
+
+    // "http://127.0.0.1:PORT" or "https://..." followed by path.
+    std::string url(const std::string& path = "/") const;
+    int port() const { return port_; }
+    // The self-signed certificate of a Tls server (PEM), to be trusted by a client.
+    std::string certificateFile() const;
+
+    // A new user with this password, named user1, user2, ... in order.
+    std::string addUser(const std::string& password);
+
+private:
+    void waitUntilAnswering();
+    std::string log() const;
+
+    QTemporaryDir folder_;
+    Transport transport_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+    int users_ = 0;
+};
+
+// A free TCP port on 127.0.0.1 (nothing listens there when it is answered).
+int freeLocalPort();
+
+} // namespace testing_support
