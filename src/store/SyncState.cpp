@@ -17,7 +17,7 @@ constexpr std::string_view kCollectionDefinition =
 constexpr std::string_view kItemDefinition =
     "CREATE TABLE SyncItem (TableName TEXT NOT NULL, Href TEXT NOT NULL, UID TEXT NOT NULL, "
     "RecordId INTEGER NOT NULL, ETag TEXT NOT NULL, Hash TEXT NOT NULL, ServerText TEXT NOT NULL, "
-    "PRIMARY KEY (TableName, Href))";
+    "Sending TEXT NOT NULL, PRIMARY KEY (TableName, Href))";
 
 bool hasTable(SQLite::Database& db, std::string_view name) {
     SQLite::Statement query(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
@@ -110,12 +110,13 @@ std::vector<SyncItem> readSyncItems(Connection& connection, Table table) {
         return items;
     SQLite::Statement query(
         connection.db(),
-        "SELECT Href, UID, RecordId, ETag, Hash, ServerText FROM SyncItem WHERE TableName = ?");
+        "SELECT Href, UID, RecordId, ETag, Hash, ServerText, Sending FROM SyncItem WHERE TableName = ?");
     query.bind(1, std::string(tableName(table)));
     while (query.executeStep())
         items.push_back({table, query.getColumn(0).getString(), query.getColumn(1).getString(),
                          query.getColumn(2).getInt64(), query.getColumn(3).getString(),
-                         query.getColumn(4).getString(), query.getColumn(5).getString()});
+                         query.getColumn(4).getString(), query.getColumn(5).getString(),
+                         query.getColumn(6).getString()});
     return items;
 }
 
@@ -240,7 +241,7 @@ void SyncWrite::putItem(const SyncItem& item) {
     return reasoned(connection_, [&] {
         SQLite::Statement statement(
             connection_.db(), "INSERT OR REPLACE INTO SyncItem (TableName, Href, UID, RecordId, ETag, Hash, "
-                              "ServerText) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                              "ServerText, Sending) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         statement.bind(1, std::string(tableName(item.table)));
         statement.bind(2, item.href);
         statement.bind(3, item.uid);
@@ -248,6 +249,7 @@ void SyncWrite::putItem(const SyncItem& item) {
         statement.bind(5, item.etag);
         statement.bind(6, item.hash);
         statement.bind(7, item.serverText);
+        statement.bind(8, item.sending);
         statement.exec();
     });
 }

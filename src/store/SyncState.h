@@ -50,6 +50,9 @@ struct SyncItem {
     std::string etag;
     std::string hash;       // of the record's texts as agreed
     std::string serverText; // the item as the server last gave or took it, so what we do not map is kept
+    // The hash of a version on its way to the server, kept before it is sent: a sync ended before it heard
+    // the answer finds out next time whether the server took it. Empty when nothing is being sent.
+    std::string sending;
 };
 
 bool hasSyncState(SQLite::Database& db);

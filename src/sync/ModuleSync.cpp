@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace davsync {
 namespace {
@@ -188,7 +189,8 @@ private:
         std::vector<std::string> wanted;
         for (const auto& [href, etag] : remoteEtags_) {
             const auto known = state_.find(href);
-            if (known == state_.end() || known->second.etag != etag)
+            // An item whose etag the server never said is looked at to see whether it changed.
+            if (known == state_.end() || known->second.etag != etag || known->second.etag.empty())
                 wanted.push_back(href);
         }
         std::vector<std::string> skipped;
@@ -210,13 +212,11 @@ private:
                 maybeCommit();
                 checkStop();
             }
+        commit();
         for (Local& local : locals_)
-            if (!local.linked && formats::hasText(table_, local.texts)) {
-                beforeServer();
+            if (!local.linked && formats::hasText(table_, local.texts))
                 sendNew(local, hrefFor(remote_.path(), table_, local.uid));
-                maybeCommit();
-                checkStop();
-            }
+        sendUploads();
         writes().setCollection({table_, remote_.path(), listing.syncToken});
         commit();
     }
@@ -239,14 +239,18 @@ private:
         const auto collection = store::readSyncCollection(connection_, table_);
         const bool sameCollection = collection && collection->path == remote_.path();
         token_ = sameCollection ? collection->syncToken : std::string();
-        for (SyncItem& item : store::readSyncItems(connection_, table_)) {
-            if (!sameCollection) {
-                // Agreements with another collection say nothing about this one.
-                noteDropped(item.href);
-                continue;
-            }
-            state_.emplace(item.href, std::move(item));
+        if (!sameCollection) {
+            // The collection is noted before anything is agreed with it, so an interrupted first sync keeps
+            // what it agreed; agreements with another collection say nothing about this one.
+            store::SyncWrite& step = writes();
+            for (const SyncItem& item : store::readSyncItems(connection_, table_))
+                step.dropItem(table_, item.href);
+            step.setCollection({table_, remote_.path(), {}});
+            commit();
+            return;
         }
+        for (SyncItem& item : store::readSyncItems(connection_, table_))
+            state_.emplace(item.href, std::move(item));
     }
 
     void remoteEtags(const RemoteListing& listing) {
@@ -281,14 +285,15 @@ private:
     // Counts what the sync would remove on each side and stops when it is more than half of a side or all
     // of it, unless the user allowed it: an emptied server or an old file must not empty the other side.
     bool massDeleteAllowed() {
-        int removeHere = 0, removeThere = 0, there = 0;
+        int removeHere = 0, removeThere = 0;
+        int there = static_cast<int>(remoteEtags_.size());
         for (const auto& [href, item] : state_) {
-            if (item.recordId == 0)
-                continue;
-            const Local* local = linkedLocal(item);
             const auto remote = remoteEtags_.find(href);
-            if (remote != remoteEtags_.end())
-                ++there;
+            if (item.recordId == 0) {
+                there -= remote != remoteEtags_.end() ? 1 : 0; // not this module's
+                continue;
+            }
+            const Local* local = linkedLocal(item);
             if (remote == remoteEtags_.end() && local && local->hash == item.hash)
                 ++removeHere;
             if (!local && remote != remoteEtags_.end() && remote->second == item.etag)
@@ -366,30 +371,9 @@ private:
         ++summary_.removedHere;
     }
 
-    // Sends a record's version to the server over the item it was agreed on; a server that changed the item
-    // meanwhile makes it a conflict.
-    void sendChange(Local& local, const SyncItem& item) {
-        beforeServer();
-        const std::string text =
-            formats::writeItem(table_, local.texts, item.uid, captions_, item.serverText);
-        const PutOutcome put = remote_.put(item.href, text, item.etag);
-        if (put.stored) {
-            // An etag the server did not give back is learned from the next listing.
-            note(agreed(item.href, item.uid, local.rowid, put.etag, local.texts, text));
-            ++summary_.changedThere;
-            return;
-        }
-        const std::optional<Read> now = fetchOne(item.href);
-        if (!now) {
-            // Removed on the server meanwhile: the change here wins and goes up as a new item.
-            noteDropped(item.href);
-            sendNew(local, item.href);
-            summary_.cameBack.push_back(title(table_, local.texts) +
-                                        " (removed on the server, changed here)");
-            return;
-        }
-        bothChanged(local, item, *now);
-    }
+    // A record's version for the server: over the item it was agreed on (base), or as a new item at href.
+    void sendChange(Local& local, const SyncItem& base) { uploads_.push_back({&local, base, base.href}); }
+    void sendNew(Local& local, const std::string& href) { uploads_.push_back({&local, std::nullopt, href}); }
 
     std::optional<Read> fetchOne(const std::string& href) {
         std::vector<std::string> skipped;
@@ -405,7 +389,6 @@ private:
         if (read.read.table != table_) {
             // Now something the organizer does not keep here: that stays, and the record goes up anew.
             rememberForeign(read);
-            local.linked = false;
             sendNew(local, hrefFor(remote_.path(), table_, formats::newIdentity(table_)));
             return;
         }
@@ -424,6 +407,7 @@ private:
         item.serverText = read.item.text;
         item.recordId = local.rowid;
         item.uid = local.uid;
+        item.sending.clear();
         step.putItem(item);
         noted_.erase(item.href);
         commit();
@@ -434,28 +418,95 @@ private:
         sendChange(local, item);
     }
 
-    // A record here that has no item on the server yet goes up under a free href.
-    void sendNew(Local& local, std::string href) {
-        beforeServer();
-        const std::string text = formats::writeItem(table_, local.texts, local.uid, captions_, {});
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const PutOutcome put = remote_.put(href, text, {});
-            if (put.stored) {
-                note(agreed(href, local.uid, local.rowid, put.etag, local.texts, text));
-                local.linked = true;
-                ++summary_.addedThere;
-                return;
+    struct Upload {
+        Local* local;
+        std::optional<SyncItem> base; // none: a new item
+        std::string href;
+    };
+
+    // Sends the uploads in steps: first the step notes what is on its way (so a sync killed while the
+    // server answers learns next time whether it arrived), then each is sent and its answer noted.
+    void sendUploads() {
+        for (std::size_t next = 0; next < uploads_.size();) {
+            const std::size_t end = std::min(uploads_.size(), next + kWritesPerStep);
+            store::SyncWrite& step = writes();
+            for (std::size_t u = next; u < end; ++u) {
+                const Upload& upload = uploads_[u];
+                SyncItem intent = upload.base
+                                      ? *upload.base
+                                      : SyncItem{table_, upload.href, upload.local->uid, upload.local->rowid};
+                intent.sending = upload.local->hash;
+                step.putItem(intent);
+                noted_.erase(intent.href);
             }
-            // The href is taken: by this very entry when an earlier sync stopped before it noted the upload.
-            if (const std::optional<Read> there = fetchOne(href);
-                there && there->read.table == table_ && there->hash == local.hash) {
-                note(agreed(href, local.uid, local.rowid, there->item.etag, local.texts, there->item.text));
-                local.linked = true;
-                return;
+            commit();
+            for (; next < end; ++next) {
+                // Copied: answers may add uploads, and the vector may move.
+                const Upload upload = uploads_[next];
+                send(upload);
+                checkStop();
             }
-            href = hrefFor(remote_.path(), table_, formats::newIdentity(table_));
+            commit();
         }
-        summary_.skipped.push_back(title(table_, local.texts) + ": no free place for it on the server");
+        uploads_.clear();
+    }
+
+    void send(const Upload& upload) {
+        Local& local = *upload.local;
+        const std::string serverText = upload.base ? upload.base->serverText : std::string();
+        const std::string text = formats::writeItem(table_, local.texts, local.uid, captions_, serverText);
+        const PutOutcome put =
+            remote_.put(upload.href, text, upload.base ? upload.base->etag : std::string());
+        if (put.stored) {
+            // An etag the server did not give back is learned from the next listing.
+            note(agreed(upload.href, local.uid, local.rowid, put.etag, local.texts, text));
+            local.linked = true;
+            ++(upload.base ? summary_.changedThere : summary_.addedThere);
+            return;
+        }
+        const std::optional<Read> there = fetchOne(upload.href);
+        if (upload.base) {
+            if (!there) {
+                // Removed on the server meanwhile: the change here wins and goes up as a new item.
+                noteDropped(upload.href);
+                sendNew(local, upload.href);
+                summary_.cameBack.push_back(title(table_, local.texts) +
+                                            " (removed on the server, changed here)");
+                return;
+            }
+            bothChanged(local, *upload.base, *there);
+            return;
+        }
+        // The href is taken: by this very entry when an earlier sync stopped before it noted the upload.
+        if (there && there->read.table == table_ && there->hash == local.hash) {
+            note(
+                agreed(upload.href, local.uid, local.rowid, there->item.etag, local.texts, there->item.text));
+            local.linked = true;
+            return;
+        }
+        noteDropped(upload.href);
+        sendNew(local, hrefFor(remote_.path(), table_, formats::newIdentity(table_)));
+    }
+
+    // A version sent by a sync that ended before it heard the answer: the server shows whether it arrived.
+    // False when the item is to be treated as never sent (a new item the server does not have).
+    bool settleSending(SyncItem& item, bool there, const std::map<std::string, Read>::iterator read) {
+        if (item.sending.empty())
+            return true;
+        const std::string sent = std::exchange(item.sending, {});
+        if (there && read != reads_.end() && read->second.read.table == table_ && read->second.hash == sent) {
+            item.etag = read->second.item.etag;
+            item.hash = sent;
+            item.serverText = read->second.item.text;
+            note(item);
+            return true;
+        }
+        if (!there && item.serverText.empty()) {
+            noteDropped(item.href);
+            return false;
+        }
+        note(item);
+        return true;
     }
 
     void knownItem(SyncItem& item) {
@@ -470,11 +521,13 @@ private:
                 newRemoteItem(read->second);
             return;
         }
+        if (!settleSending(item, there, read))
+            return; // never arrived: the record here goes up as a new item
         Local* local = linkedLocal(item);
         if (local)
             local->linked = true;
         const bool changedHere = local && local->hash != item.hash;
-        const bool changedThere = there && remote->second != item.etag;
+        bool changedThere = there && (remote->second != item.etag || item.etag.empty());
 
         if (!local && !there) {
             noteDropped(item.href);
@@ -482,6 +535,14 @@ private:
         }
         if (changedThere && read == reads_.end())
             return; // the fetch did not bring it (gone meanwhile, or too large): next time
+        if (changedThere && read->second.read.table == table_ && read->second.hash == item.hash) {
+            // Only the etag moved (a server that rewrote the item, or one that did not say our put's etag):
+            // no change to bring here, and none that wins over a removal here.
+            item.etag = read->second.item.etag;
+            item.serverText = read->second.item.text;
+            note(item);
+            changedThere = false;
+        }
         if (!local) {
             if (changedThere) {
                 // Removed here, changed there: the change wins.
@@ -522,17 +583,8 @@ private:
             sendChange(*local, item);
             return;
         }
-        if (changedThere) {
-            if (read->second.hash == item.hash) {
-                // Only the etag moved (a server that rewrote the item, or one that did not say our put's
-                // etag).
-                item.etag = read->second.item.etag;
-                item.serverText = read->second.item.text;
-                note(item);
-                return;
-            }
+        if (changedThere)
             changeHere(*local, read->second, item);
-        }
     }
 
     // A server item this module has no agreement on: the same entry here (by UID, or by content after a
@@ -589,6 +641,7 @@ private:
     std::map<std::string, std::string> remoteEtags_;
     std::map<std::string, Read> reads_;
     std::map<std::string, std::optional<SyncItem>> noted_;
+    std::vector<Upload> uploads_;
     std::unique_ptr<store::SyncWrite> step_;
     std::size_t writesInStep_ = 0;
 };
