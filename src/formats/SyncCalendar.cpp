@@ -177,6 +177,22 @@ std::string edited(const std::string& text, std::vector<Edit> edits) {
     return result;
 }
 
+// Whether a property the organizer does not map may stay when an entry becomes a part of another kind: a
+// journal entry has no transparency, place, priority or resources, and the two kinds name their states
+// differently (only a cancelled one is cancelled in both).
+bool fitsKind(const ContentLine& line, std::string_view kind) {
+    if (line.name == "STATUS") {
+        const std::size_t colon = line.unfolded.find(':');
+        return colon != std::string::npos &&
+               store::equalsIgnoringCase(trim(line.unfolded.substr(colon + 1)), "CANCELLED");
+    }
+    if (kind == "VJOURNAL")
+        for (const char* eventOnly : {"TRANSP", "GEO", "PRIORITY", "RESOURCES"})
+            if (line.name == eventOnly)
+                return false;
+    return true;
+}
+
 // An appointment that gains or loses a readable date becomes a journal entry or an event again, as the
 // export writes it: the part is written anew around what the organizer does not map.
 std::string withKindChanged(const PartLines& server, const PartLines& fresh, const SlotRules& rules,
@@ -184,7 +200,7 @@ std::string withKindChanged(const PartLines& server, const PartLines& fresh, con
     const std::string& kind = fresh.part.name;
     std::string block = "BEGIN:" + kind + std::string(lineEnd);
     for (std::size_t i : server.own)
-        if (slotOf(server.lines[i], rules) == Slot::None)
+        if (slotOf(server.lines[i], rules) == Slot::None && fitsKind(server.lines[i], kind))
             block += server.raw(i);
     for (std::size_t i : fresh.own)
         if (slotOf(fresh.lines[i], rules) != Slot::None)

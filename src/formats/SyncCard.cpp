@@ -154,7 +154,22 @@ Rewrite propertiesToRewrite(const std::vector<bool>& changedFields, const FieldS
     return rewrite;
 }
 
-// A property of the server's card replaced by one written, when they gave a field together.
+// The names a card gives an anniversary by; the organizer reads each of them.
+bool isAnniversaryName(std::string_view name) {
+    for (std::string_view known :
+         {"ANNIVERSARY", "X-ANNIVERSARY", "X-MS-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-ABDATE"})
+        if (name == known)
+            return true;
+    return false;
+}
+
+// Whether a property written takes the place of one of the server's: they gave a field together and are
+// the same property (an anniversary by any of its names).
+bool takesPlaceOf(const VCardProperty& written, const VCardProperty& old) {
+    return written.name == old.name || (isAnniversaryName(written.name) && isAnniversaryName(old.name));
+}
+
+// A property of the server's card replaced by one written.
 const VCardProperty* replacedBy(std::size_t written, const VCard& oldCard, const MappedCard& old,
                                 const MappedCard& fresh, const std::vector<bool>& oldRewritten,
                                 const VCard& freshCard) {
@@ -162,10 +177,30 @@ const VCardProperty* replacedBy(std::size_t written, const VCard& oldCard, const
         if (std::find(fresh.sources[f].begin(), fresh.sources[f].end(), written) == fresh.sources[f].end())
             continue;
         for (std::size_t p : old.sources[f])
-            if (oldRewritten[p] && oldCard.properties[p].name == freshCard.properties[written].name)
+            if (oldRewritten[p] && takesPlaceOf(freshCard.properties[written], oldCard.properties[p]))
                 return &oldCard.properties[p];
     }
     return nullptr;
+}
+
+// A line written under the group and name of the property it replaces, so labels an address book keeps
+// beside it in the same group ("item1.X-ABLABEL") still name it.
+std::string underOldName(const VCardProperty& written, const std::string& line,
+                         const VCardProperty& replaced) {
+    if (replaced.group.empty() && replaced.name == written.name)
+        return line;
+    std::string unfolded;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, 3, "\r\n ") == 0) {
+            i += 2;
+            continue;
+        }
+        if (line.compare(i, 2, "\r\n") == 0)
+            break;
+        unfolded += line[i];
+    }
+    const std::string name = replaced.group.empty() ? replaced.name : replaced.group + "." + replaced.name;
+    return foldedLine(name + unfolded.substr(written.name.size()));
 }
 
 } // namespace
@@ -220,8 +255,10 @@ std::string rewrittenCard(const std::vector<std::string>& record, const std::str
         const std::string_view line =
             std::string_view(freshText).substr(property.begin, property.end - property.begin);
         const VCardProperty* replaced = replacedBy(p, oldCard, old, fresh, rewrite.old, freshCard);
-        const std::string written =
-            withLineEnds(replaced ? withPartsKept(property, line, *replaced) : std::string(line), lineEnd);
+        const std::string written = withLineEnds(
+            replaced ? underOldName(property, withPartsKept(property, line, *replaced), *replaced)
+                     : std::string(line),
+            lineEnd);
         if (replaced)
             inPlaceOf[static_cast<std::size_t>(replaced - oldCard.properties.data())] += written;
         else

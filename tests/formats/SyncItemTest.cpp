@@ -52,7 +52,7 @@ std::string phone21() {
                   "FN:Dr. Margaret Ann Holloway", "TEL;HOME;VOICE:(555) 201-4471", "TEL;WORK:030 1234",
                   "TEL;CELL:0171 555", "TEL;HOME:555 9999", "ADR;HOME:;;14 Larch Lane;Millbrook;NY;12545;USA",
                   "NOTE;ENCODING=QUOTED-PRINTABLE:First line=0D=0ASecond line",
-                  "PHOTO;ENCODING=BASE64;TYPE=JPEG:", " /9j/4AAQSkZJRgABAQEASABIAAD", "",
+                  "PHOTO;ENCODING=BASE64;TYPE=JPEG:", " /9j/4AAQSkZJRgABAQEASABIAAA=", "",
                   "X-CUSTOM-THING:keep me", "UID:holloway-21", "END:VCARD"});
 }
 
@@ -143,6 +143,15 @@ std::string allDay() {
                     kForeignProduct);
 }
 
+// As some servers store it: LF alone ends each line.
+std::string allDayLineFeeds() {
+    std::string text;
+    for (char c : allDay())
+        if (c != '\r')
+            text += c;
+    return text;
+}
+
 // An overridden instance first, the repeating event after it, and a to-do beside them.
 std::string withInstance() {
     return calendar({"BEGIN:VEVENT",
@@ -214,6 +223,7 @@ const std::vector<Fixture>& fixtures() {
         {"Card40LongTexts", ItemKind::Card, card40, Table::Phone},
         {"ZonedWeeklyWithAlarmLongNotes", ItemKind::Calendar, zonedWeekly, Table::Planner},
         {"AllDay", ItemKind::Calendar, allDay, Table::Planner},
+        {"AllDayLineFeeds", ItemKind::Calendar, allDayLineFeeds, Table::Planner},
         {"OverriddenInstanceAndToDo", ItemKind::Calendar, withInstance, Table::Planner},
         {"Journal", ItemKind::Calendar, journal, Table::Journal},
         {"UndatedAppointment", ItemKind::Calendar, undated, Table::Planner},
@@ -425,6 +435,20 @@ TEST_P(SyncEdit, ChangesOnlyThatFieldsPropertiesAndReadsBackAsEdited) {
     for (const std::string& line : c.absent)
         EXPECT_EQ(std::find(writtenLines.begin(), writtenLines.end(), line), writtenLines.end()) << line;
 
+    if (server.find('\r') == std::string::npos)
+        EXPECT_EQ(written.find('\r'), std::string::npos) << "line ends as the server's";
+    QTemporaryDir folder;
+    const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / "item";
+    testing_support::writeFileBytes(file, written);
+    for (const std::string& parser : f.kind == ItemKind::Card
+                                         ? std::vector<std::string>{"vobject-vcard"}
+                                         : std::vector<std::string>{"icalendar", "libical"})
+        EXPECT_EQ((parser == "libical" ? exchange_test::readWithLibical(file)
+                                       : exchange_test::readWithPython(parser, file))
+                      .problem,
+                  "")
+            << parser;
+
     const formats::ItemRead back = readOk(f.kind, written);
     EXPECT_EQ(back.table, read.table);
     EXPECT_EQ(back.record, edited);
@@ -442,8 +466,8 @@ INSTANTIATE_TEST_SUITE_P(
          "201-4000",
          {"TEL"},
          {"TEL;WORK:030 1234", "TEL;CELL:0171 555", "TEL;HOME:555 9999", "X-CUSTOM-THING:keep me",
-          "VERSION:2.1", "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAD",
-          "N:Holloway;Margaret;Ann;Dr.;"},
+          "VERSION:2.1",
+          "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAA=", "N:Holloway;Margaret;Ann;Dr.;"},
          {"TEL;HOME;VOICE:(555) 201-4471"}},
         {"Card21NameKeepsPrefix",
          "Phone21",
@@ -459,14 +483,29 @@ INSTANTIATE_TEST_SUITE_P(
          {"ADR"},
          {"ADR;TYPE=home:;;14 Larch Lane;Rhinebeck;NY;12545;USA"},
          {}},
-        {"Card30AnniversaryIn30Terms",
+        {"Card30AnniversaryUnderItsLabel",
          "Apple30",
          Field::Ann,
          "June 2, 2019",
-         {"X-ABDATE", "X-ANNIVERSARY"},
-         {"PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==", "CATEGORIES:Friends,Work", "ROLE:Owner",
+         {"X-ABDATE"},
+         {"item2.X-ABDATE:20190602", "item2.X-ABLABEL:_$!<Anniversary>!$_",
+          "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==", "CATEGORIES:Friends,Work", "ROLE:Owner",
           "TEL;type=HOME:555-0777", "X-SOCIALPROFILE;type=twitter:x-apple:robertchen", "VERSION:3.0",
           "UID:chen-30@example.com"},
+         {}},
+        {"Card30WorkCityInItsGroup",
+         "Apple30",
+         Field::BCity,
+         "Potsdam",
+         {"ADR"},
+         {"item1.ADR;TYPE=work:;;1 Clinic Way;Potsdam;;10115;Germany", "item1.X-ABADR:de"},
+         {}},
+        {"Card21NewAnniversaryIn30Terms",
+         "Phone21",
+         Field::Ann,
+         "June 2, 2019",
+         {"X-ANNIVERSARY"},
+         {"X-ANNIVERSARY:20190602"},
          {}},
         {"Card30BirthdayWithoutYear",
          "Apple30",
@@ -514,6 +553,13 @@ INSTANTIATE_TEST_SUITE_P(
          {"DTSTART", "DTEND", "X-KESTROVA-DATE", "X-KESTROVA-TIME"},
          {"RRULE:FREQ=WEEKLY;BYDAY=MO", "BEGIN:VALARM", "SUMMARY:Team standup"},
          {}},
+        {"LineFeedsOnlyTitle",
+         "AllDayLineFeeds",
+         Field::Event,
+         "Fourth of July",
+         {"SUMMARY"},
+         {"TRANSP:TRANSPARENT"},
+         {}},
         {"AllDayTitle",
          "AllDay",
          Field::Event,
@@ -555,8 +601,9 @@ INSTANTIATE_TEST_SUITE_P(
          "AllDay",
          Field::PlannerDate,
          "some day",
+         // A journal entry has no transparency.
          {"BEGIN", "END", "DTSTART", "DTEND", "X-KESTROVA-DATE", "X-KESTROVA-TIME", "X-KESTROVA-MODULE",
-          "DESCRIPTION"},
+          "DESCRIPTION", "TRANSP"},
          {"UID:holiday-2027@example.com", "SUMMARY:Independence Day"},
          {}},
     }),
