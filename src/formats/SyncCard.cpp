@@ -183,11 +183,17 @@ const VCardProperty* replacedBy(std::size_t written, const VCard& oldCard, const
     return nullptr;
 }
 
-// A line written under the group and name of the property it replaces, so labels an address book keeps
-// beside it in the same group ("item1.X-ABLABEL") still name it.
-std::string underOldName(const VCardProperty& written, const std::string& line,
-                         const VCardProperty& replaced) {
-    if (replaced.group.empty() && replaced.name == written.name)
+bool isPreferred(const VCardProperty& property) {
+    return property.hasType("pref") || property.parameter("PREF").has_value();
+}
+
+// A line written in the place of a property of the server's: under its group and name, so labels an
+// address book keeps beside it in the same group ("item1.X-ABLABEL") still name it, and preferred as it
+// was, so it is still the one of its kind that gives the field.
+std::string replacingLine(const VCardProperty& written, const std::string& line,
+                          const VCardProperty& replaced, CardVersion version) {
+    const bool preferred = isPreferred(replaced) && !isPreferred(written);
+    if (replaced.group.empty() && replaced.name == written.name && !preferred)
         return line;
     std::string unfolded;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -199,7 +205,9 @@ std::string underOldName(const VCardProperty& written, const std::string& line,
             break;
         unfolded += line[i];
     }
-    const std::string name = replaced.group.empty() ? replaced.name : replaced.group + "." + replaced.name;
+    std::string name = replaced.group.empty() ? replaced.name : replaced.group + "." + replaced.name;
+    if (preferred)
+        name += version == CardVersion::V4 ? ";PREF=1" : ";TYPE=pref";
     return foldedLine(name + unfolded.substr(written.name.size()));
 }
 
@@ -256,7 +264,7 @@ std::string rewrittenCard(const std::vector<std::string>& record, const std::str
             std::string_view(freshText).substr(property.begin, property.end - property.begin);
         const VCardProperty* replaced = replacedBy(p, oldCard, old, fresh, rewrite.old, freshCard);
         const std::string written = withLineEnds(
-            replaced ? underOldName(property, withPartsKept(property, line, *replaced), *replaced)
+            replaced ? replacingLine(property, withPartsKept(property, line, *replaced), *replaced, version)
                      : std::string(line),
             lineEnd);
         if (replaced)
