@@ -287,9 +287,9 @@ std::vector<std::string> eventRecord(const CalendarItem& event, int number, bool
                 }
                 draft[Field::Time] = !time || time->allDay ? timeText->value : std::string(kAllDay);
             } else {
-                // The organizer writes an appointment without a time as a day; other programs mean the whole
-                // day.
-                draft[Field::Time] = ours ? std::string() : std::string(kAllDay);
+                // The organizer writes an appointment without a time as a day (its calendar, or the date
+                // text it keeps beside the day, tells it); other programs mean the whole day.
+                draft[Field::Time] = ours || dateText ? std::string() : std::string(kAllDay);
             }
             if (event.endDate)
                 ends = writeDate(*event.endDate);
@@ -375,30 +375,36 @@ std::vector<CalendarItem> moduleRecordsToCalendar(store::Table table,
     return items;
 }
 
+store::Table moduleOfCalendarItem(const CalendarItem& item) {
+    // An appointment the organizer wrote as a journal entry, having no date, comes back as one.
+    const CalendarItem::Extension* module = item.extension(kModuleProperty);
+    if (item.kind == CalendarItem::Kind::Event ||
+        (module && store::equalsIgnoringCase(module->value, store::tableName(store::Table::Planner))))
+        return store::Table::Planner;
+    return store::Table::Journal;
+}
+
+std::vector<std::string> moduleRecordOfCalendarItem(const CalendarItem& item, bool ours,
+                                                    ImportContext& context) {
+    return moduleOfCalendarItem(item) == store::Table::Planner ? eventRecord(item, 1, ours, context)
+                                                               : journalRecord(item, 1, context);
+}
+
 std::vector<std::vector<std::string>> moduleRecordsFromCalendar(store::Table table,
                                                                 const CalendarRead& calendar,
                                                                 ImportContext& context,
                                                                 std::vector<std::string>* uids) {
     std::vector<std::vector<std::string>> records;
-    const CalendarItem::Kind kind =
-        table == store::Table::Planner ? CalendarItem::Kind::Event : CalendarItem::Kind::Journal;
     int number = 0;
     for (const CalendarItem& item : calendar.items) {
         if (context.stopAsked())
             break;
-        // An appointment the organizer wrote as a journal entry, having no date, comes back as one.
-        const CalendarItem::Extension* module = item.extension(kModuleProperty);
-        const CalendarItem::Kind itemKind =
-            module && store::equalsIgnoringCase(module->value, store::tableName(store::Table::Planner))
-                ? CalendarItem::Kind::Event
-                : item.kind;
-        if (itemKind != kind)
+        if (moduleOfCalendarItem(item) != table)
             continue;
         ++number;
         std::vector<std::string> record =
-            kind == CalendarItem::Kind::Event
-                ? eventRecord(item, number, calendar.writtenByOrganizer, context)
-                : journalRecord(item, number, context);
+            table == store::Table::Planner ? eventRecord(item, number, calendar.writtenByOrganizer, context)
+                                           : journalRecord(item, number, context);
         if (record.empty())
             continue;
         records.push_back(std::move(record));

@@ -30,4 +30,13 @@ std::vector<std::vector<std::string>> moduleRecordsFromCalendar(store::Table tab
                                                                 ImportContext& context,
                                                                 std::vector<std::string>* uids = nullptr);
 
+// The module a calendar item belongs to: an event to the Calendar/Scheduler, a journal entry to the
+// Journal/Diary, except a journal entry the organizer wrote for an appointment without a readable date.
+store::Table moduleOfCalendarItem(const CalendarItem& item);
+
+// The record of one item of its module (see moduleOfCalendarItem); ours tells whether the calendar is the
+// organizer's own. Empty when the item holds nothing the organizer keeps.
+std::vector<std::string> moduleRecordOfCalendarItem(const CalendarItem& item, bool ours,
+                                                    ImportContext& context);
+
 } // namespace formats

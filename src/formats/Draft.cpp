@@ -33,7 +33,7 @@ bool Draft::hasText() const {
 
 void ImportContext::keepInNotes(Draft& draft, Field notesField, std::string_view label,
                                 std::string_view text) {
-    if (isBlank(text))
+    if (isBlank(text) || purpose_ == ReadPurpose::Sync)
         return;
     draft.append(notesField, "\n", std::string(label) + ": " + std::string(text));
     countName(summary_.keptInNotes, label);
@@ -59,6 +59,12 @@ void ImportContext::skip(std::string_view what, std::string_view reason) {
 std::vector<std::string> finishDraft(const Draft& draft, const ItemRef& item, ImportContext& context) {
     const auto fields = moduleFields(draft.table());
     Draft fitted = draft;
+    if (context.purpose() == ReadPurpose::Sync) {
+        for (const FieldInfo& field : fields)
+            if (field.isNotes() && fitted[field.field].empty())
+                fitted[field.field] = " ";
+        return fitted.texts();
+    }
     // A line field too long keeps what fits, and its whole text becomes a line "Label: text" of its notes.
     struct Overflow {
         Field notes;

@@ -175,6 +175,7 @@ struct CalendarReading {
     CalendarRead& result;
     ZoneCheck zones;
     const std::stop_token& stop;
+    int parts = 0; // the parts of the calendars read so far
 };
 
 std::string text(const char* value) {
@@ -447,6 +448,7 @@ void readCalendarComponent(icalcomponent* calendar, CalendarReading& reading) {
          component; component = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
         if (reading.stop.stop_requested())
             return;
+        const int part = reading.parts++;
         switch (icalcomponent_isa(component)) {
         case ICAL_VEVENT_COMPONENT:
         case ICAL_VJOURNAL_COMPONENT: {
@@ -458,6 +460,9 @@ void readCalendarComponent(icalcomponent* calendar, CalendarReading& reading) {
             }
             CalendarItem item;
             item.kind = event ? CalendarItem::Kind::Event : CalendarItem::Kind::Journal;
+            item.part = part;
+            item.instance =
+                icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY) != nullptr;
             readItem(component, item, reading);
             result.items.push_back(std::move(item));
             break;

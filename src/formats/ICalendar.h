@@ -18,6 +18,8 @@ struct CalendarItem {
     enum class Kind { Event, Journal };
     Kind kind = Kind::Event;
     std::string uid;
+    int part = 0;          // its place among the parts of its calendar (time zones, to-dos... counted too)
+    bool instance = false; // it stands for one instance of a repeating item (it has a RECURRENCE-ID)
     std::optional<QDate> startDate;
     std::optional<QTime> startTime; // none: the whole day (or only a date, for a journal entry)
     std::optional<QDate> endDate;   // the last day of an event that goes on for more than its first day

@@ -30,7 +30,7 @@ bool notesHaveText(const std::string& notes) {
 }
 
 void writeDay(VCardWriter& card, std::string_view property, std::string_view label, const std::string& text,
-              const ItemRef& item, ExportSummary& summary) {
+              const ItemRef& item, ExportSummary& summary, CardVersion version) {
     if (text.empty())
         return;
     const auto day = readDate(text);
@@ -43,6 +43,12 @@ void writeDay(VCardWriter& card, std::string_view property, std::string_view lab
     // The text as typed rides along, so reading the card back gives it again.
     if (writeDate(*day) != text)
         parameters.emplace_back(kTextParameter, vcardParameterValue(text));
+    if (version == CardVersion::V3 && !day->hasYear()) {
+        // vCard 3.0 has no day without a year: address books write the year 1604 and say it is none.
+        parameters.emplace_back("X-APPLE-OMIT-YEAR", std::to_string(kNoYearPlaceholder));
+        card.property(property, parameters, writeIsoDate({kNoYearPlaceholder, day->month, day->day}));
+        return;
+    }
     card.property(property, parameters, writeIsoDate(*day));
 }
 
@@ -200,20 +206,7 @@ void readPhoneNumber(Draft& draft, const VCardProperty& property, const std::vec
 }
 
 void readAddress(Draft& draft, const VCardProperty& property, ImportContext& context) {
-    std::vector<std::string> parts = splitVCardValue(property.value, ';');
-    parts.resize(std::max<std::size_t>(parts.size(), 7));
-    for (std::string& part : parts) {
-        // A street over several lines reads as one line of the field.
-        std::string line;
-        for (char c : part)
-            line += c == '\n' ? std::string(", ") : std::string(1, c);
-        part = line;
-    }
-    std::string street;
-    for (int i : {0, 1, 2})
-        if (!parts[i].empty())
-            street += (street.empty() ? "" : ", ") + parts[i];
-    placeAddress(draft, placeOf(property), {street, parts[3], parts[4], parts[5], parts[6]}, context);
+    placeAddress(draft, placeOf(property), addressOfValue(property.value), context);
 }
 
 bool isGroupCard(const VCard& card) {
@@ -235,8 +228,10 @@ bool isLabelledAnniversary(const VCard& card, const VCardProperty& property) {
 }
 
 std::vector<std::string> readCard(const VCard& card, int number, const std::vector<PhoneSlot>& customFields,
-                                  ImportContext& context, std::string& uid) {
+                                  ImportContext& context, std::string& uid, FieldSources* sources) {
     Draft draft(store::Table::Phone);
+    if (sources)
+        sources->assign(draft.texts().size(), {});
     ItemRef item{store::Table::Phone, number, card.line, {}};
     std::string formattedName;
     std::string organization; // the card's first ORG
@@ -253,11 +248,14 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
                          };
                          return preferred(a) && !preferred(b);
                      });
+    std::vector<std::string> before;
     for (const VCardProperty* property : properties) {
+        if (sources)
+            before = draft.texts();
         const std::string& name = property->name;
-        if (name == "N") {
-            if (named)
-                continue;
+        if (name == "N" && named) {
+            // the first name given is the person's
+        } else if (name == "N") {
             std::vector<std::string> parts = splitVCardValue(property->value, ';');
             parts.resize(std::max<std::size_t>(parts.size(), 5));
             draft[Field::LName] = parts[0];
@@ -268,6 +266,11 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
             named = !isBlank(parts[0]) || !isBlank(parts[1]) || !isBlank(parts[2]);
         } else if (name == "FN") {
             formattedName = trim(textOf(*property));
+            // The whole name stands for the parts: it goes with them, or gives them when there is no N.
+            if (sources)
+                for (Field part : {Field::FName, Field::MName, Field::LName})
+                    (*sources)[store::fieldIndex(part)].push_back(
+                        static_cast<std::size_t>(property - card.properties.data()));
         } else if (name == "KIND" || name == "X-ADDRESSBOOKSERVER-KIND" || name == "X-ABSHOWAS") {
             const std::string kind = lowerAscii(trim(textOf(*property)));
             company = company || kind == "org" || kind == "organization" || kind == "company";
@@ -333,6 +336,10 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
         } else if (name != "VERSION") {
             context.ignoreProperty(name);
         }
+        if (sources)
+            for (std::size_t f = 0; f < before.size(); ++f)
+                if (draft.texts()[f] != before[f])
+                    (*sources)[f].push_back(static_cast<std::size_t>(property - card.properties.data()));
     }
     // A card whose only name is its company's keeps that name whole, where a list sorts it.
     company = company || (!formattedName.empty() && store::equalsIgnoringCase(formattedName, organization));
@@ -358,40 +365,71 @@ std::vector<std::string> readCard(const VCard& card, int number, const std::vect
     return finishDraft(draft, item, context);
 }
 
+void writeCard(VCardWriter& card, const std::vector<std::string>& record, int number, const std::string& uid,
+               const std::vector<PhoneSlot>& customFields, ExportSummary& summary, CardVersion version) {
+    const PhoneTexts texts(record);
+    const ItemRef item{store::Table::Phone, number, 0,
+                       personTitle(texts[Field::FName], texts[Field::MName], texts[Field::LName])};
+    card.beginCard(version == CardVersion::V3 ? "3.0" : "4.0");
+    card.property("UID", {}, escapeVCardText(uid));
+    card.property("FN", {}, escapeVCardText(item.title));
+    card.property("N", {},
+                  escapeVCardText(texts[Field::LName], true) + ";" +
+                      escapeVCardText(texts[Field::FName], true) + ";" +
+                      escapeVCardText(texts[Field::MName], true) + ";;");
+    writeDay(card, "BDAY", "Birthday", texts[Field::BDay], item, summary, version);
+    // vCard 3.0 has no ANNIVERSARY; address books write their own property for it.
+    writeDay(card, version == CardVersion::V3 ? "X-ANNIVERSARY" : "ANNIVERSARY", "Anniversary",
+             texts[Field::Ann], item, summary, version);
+    writePhone(card, "home", texts[Field::HAreacode], texts[Field::HPhone]);
+    writeAddress(card, "home", texts[Field::HAddress], texts[Field::HCity], texts[Field::HState],
+                 texts[Field::HZIP]);
+    writePhone(card, "work", texts[Field::BAreacode], texts[Field::BPhone]);
+    writeAddress(card, "work", texts[Field::BAddress], texts[Field::BCity], texts[Field::BState],
+                 texts[Field::BZIP]);
+    for (const PhoneSlot& slot : customFields)
+        writeCustom(card, slot, texts[slot.field]);
+    if (notesHaveText(texts[Field::HNotes]))
+        card.property("NOTE", {}, escapeVCardText(texts[Field::HNotes]));
+    if (notesHaveText(texts[Field::BNotes]))
+        card.property("NOTE", {{"TYPE", "work"}}, escapeVCardText(texts[Field::BNotes]));
+    card.endCard();
+}
+
 } // namespace
+
+AddressParts addressOfValue(std::string_view value) {
+    std::vector<std::string> parts = splitVCardValue(value, ';');
+    parts.resize(std::max<std::size_t>(parts.size(), 7));
+    for (std::string& part : parts) {
+        // A street over several lines reads as one line of the field.
+        std::string line;
+        for (char c : part)
+            line += c == '\n' ? std::string(", ") : std::string(1, c);
+        part = line;
+    }
+    std::string street;
+    for (int i : {0, 1, 2})
+        if (!parts[i].empty())
+            street += (street.empty() ? "" : ", ") + parts[i];
+    return {street, parts[3], parts[4], parts[5], parts[6]};
+}
 
 std::string phoneRecordsToVCard(const std::vector<std::vector<std::string>>& records,
                                 const std::vector<int>& numbers, const std::vector<std::string>& uids,
                                 const Captions& captions, ExportSummary& summary) {
     const std::vector<PhoneSlot> customFields = phoneSlots(captions);
     VCardWriter card;
-    for (std::size_t r = 0; r < records.size(); ++r) {
-        const PhoneTexts texts(records[r]);
-        const ItemRef item{store::Table::Phone, numbers[r], 0,
-                           personTitle(texts[Field::FName], texts[Field::MName], texts[Field::LName])};
-        card.beginCard();
-        card.property("UID", {}, escapeVCardText(uids[r]));
-        card.property("FN", {}, escapeVCardText(item.title));
-        card.property("N", {},
-                      escapeVCardText(texts[Field::LName], true) + ";" +
-                          escapeVCardText(texts[Field::FName], true) + ";" +
-                          escapeVCardText(texts[Field::MName], true) + ";;");
-        writeDay(card, "BDAY", "Birthday", texts[Field::BDay], item, summary);
-        writeDay(card, "ANNIVERSARY", "Anniversary", texts[Field::Ann], item, summary);
-        writePhone(card, "home", texts[Field::HAreacode], texts[Field::HPhone]);
-        writeAddress(card, "home", texts[Field::HAddress], texts[Field::HCity], texts[Field::HState],
-                     texts[Field::HZIP]);
-        writePhone(card, "work", texts[Field::BAreacode], texts[Field::BPhone]);
-        writeAddress(card, "work", texts[Field::BAddress], texts[Field::BCity], texts[Field::BState],
-                     texts[Field::BZIP]);
-        for (const PhoneSlot& slot : customFields)
-            writeCustom(card, slot, texts[slot.field]);
-        if (notesHaveText(texts[Field::HNotes]))
-            card.property("NOTE", {}, escapeVCardText(texts[Field::HNotes]));
-        if (notesHaveText(texts[Field::BNotes]))
-            card.property("NOTE", {{"TYPE", "work"}}, escapeVCardText(texts[Field::BNotes]));
-        card.endCard();
-    }
+    for (std::size_t r = 0; r < records.size(); ++r)
+        writeCard(card, records[r], numbers[r], uids[r], customFields, summary, CardVersion::V4);
+    return card.text();
+}
+
+std::string phoneRecordToVCard(const std::vector<std::string>& record, const std::string& uid,
+                               const Captions& captions, CardVersion version) {
+    VCardWriter card;
+    ExportSummary summary;
+    writeCard(card, record, 1, uid, phoneSlots(captions), summary, version);
     return card.text();
 }
 
@@ -414,14 +452,15 @@ std::vector<std::vector<std::string>> phoneRecordsFromVCards(const std::vector<V
 PhoneCardMapping::PhoneCardMapping(ImportContext& context)
     : context_(context), customFields_(phoneSlots(context.captions())) {}
 
-std::vector<std::string> PhoneCardMapping::record(const VCard& card, std::string* uid) {
+std::vector<std::string> PhoneCardMapping::record(const VCard& card, std::string* uid,
+                                                  FieldSources* sources) {
     ++number_;
     if (isGroupCard(card)) {
         context_.skip("contact group", "the organizer keeps people, not groups");
         return {};
     }
     std::string read;
-    std::vector<std::string> record = readCard(card, number_, customFields_, context_, read);
+    std::vector<std::string> record = readCard(card, number_, customFields_, context_, read, sources);
     if (uid)
         *uid = std::move(read);
     return record;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -24,6 +25,10 @@ struct VCardProperty {
     std::vector<VCardParameter> parameters;
     std::string value;   // UTF-8, quoted-printable and character sets undone; backslash escapes kept
     bool binary = false; // inline data (a photo, a sound, a key) whose value is not kept
+    // Where the property stands in the text read: from the start of its first line to past the end of its
+    // last (folds, soft line breaks and inline data included), so it can be kept or left out as written.
+    std::size_t begin = 0;
+    std::size_t end = 0;
 
     // Whether a TYPE value is given, without regard to letter case ("home", "HOME").
     bool hasType(std::string_view type) const;
@@ -38,6 +43,7 @@ struct VCard {
     std::vector<VCardProperty> properties;
     int outerLine =
         0; // the line where the card this one is written inside begins (a vCard 2.1 AGENT); 0 if none
+    std::size_t end = 0; // where its END:VCARD line begins in the text read
 };
 
 struct VCardRead {
@@ -72,7 +78,8 @@ class VCardWriter {
 public:
     using Parameters = std::vector<std::pair<std::string, std::string>>;
 
-    void beginCard();
+    // A card of a version: "4.0", or "3.0" for an address book that keeps its cards in that version.
+    void beginCard(std::string_view version = "4.0");
     // A property line; the value is written as given, so text values go through escapeVCardText first.
     void property(std::string_view name, const Parameters& parameters, std::string_view value);
     void endCard();

@@ -3,6 +3,7 @@
 #include "formats/VCard.h"
 #include "store/Schema.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace formats {
@@ -20,6 +21,8 @@ public:
 
     bool atEnd() const { return atEnd_; }
     const PhysicalLine& current() const { return current_; }
+    // Where the current line begins; the text's size once all lines are read.
+    std::size_t offset() const { return std::min(start_, text_.size()); }
     void advance() {
         start_ = next_;
         load();
@@ -288,6 +291,7 @@ VCardRead forEachVCard(std::string_view text, const std::stop_token& stop,
         if (stop.stop_requested())
             return failed(kReadingCancelled);
         const int number = lines.current().number;
+        const std::size_t begin = lines.offset();
         std::string logical(lines.current().text);
         lines.advance();
         if (isQuotedPrintableLine(logical)) {
@@ -323,6 +327,7 @@ VCardRead forEachVCard(std::string_view text, const std::stop_token& stop,
         const std::vector<std::string_view> tokens = splitOutsideQuotes(head, ';');
         VCardProperty property;
         property.line = number;
+        property.begin = begin;
         std::string_view name = tokens.front();
         if (const auto dot = name.rfind('.'); dot != std::string_view::npos) {
             property.group = trim(name.substr(0, dot));
@@ -336,6 +341,7 @@ VCardRead forEachVCard(std::string_view text, const std::stop_token& stop,
             if (!store::equalsIgnoringCase(valueText, "VCARD"))
                 return failed(atLine(number, quotedPiece(trim(logical)) + " does not belong in a card"));
             if (property.name == "END") {
+                card.end = begin;
                 if (decodeUndeclared(card, undeclared.back()))
                     ++result.cardsReadAsWindows1252;
                 undeclared.pop_back();
@@ -372,6 +378,7 @@ VCardRead forEachVCard(std::string_view text, const std::stop_token& stop,
                 lines.advance();
             raw.clear();
         }
+        property.end = lines.offset();
         if (!decodeValue(property, raw, property.value))
             undeclared.back().push_back(card.properties.size());
         if (property.name == "VERSION")

@@ -2,9 +2,9 @@
 #include "formats/VCard.h"
 
 namespace formats {
-void VCardWriter::beginCard() {
+void VCardWriter::beginCard(std::string_view version) {
     line("BEGIN:VCARD");
-    line("VERSION:4.0");
+    line("VERSION:" + std::string(version));
 }
 
 void VCardWriter::property(std::string_view name, const Parameters& parameters, std::string_view value) {
