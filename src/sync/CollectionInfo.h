@@ -7,7 +7,8 @@ namespace davsync {
 
 enum class CollectionKind { AddressBook, Calendar };
 
-// An address book or calendar found on the server.
+// An address book or calendar found on the server. A calendar for neither events nor journals (tasks only)
+// is listed too: which collections to use is the caller's choice.
 struct CollectionInfo {
     std::string path; // decoded absolute path ending in '/'
     std::string displayName;

@@ -4,6 +4,7 @@
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace davsync::dav {
 
@@ -197,6 +198,14 @@ private:
         return value.toStdString();
     }
 
+    // A value that goes back to the server in a header line (an etag): no line breaks or other controls.
+    std::string headerValue(std::string value) {
+        if (std::any_of(value.begin(), value.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            refuse("an etag holds control characters");
+        return value;
+    }
+
     std::string firstHref() {
         std::string href;
         while (reader_.readNextStartElement()) {
@@ -265,7 +274,7 @@ private:
     void properties(Resource& resource) {
         while (reader_.readNextStartElement()) {
             if (is(davNs, "getetag"))
-                resource.etag = text();
+                resource.etag = headerValue(text());
             else if (is(davNs, "displayname"))
                 resource.displayName = text();
             else if (is(serverNs, "getctag"))

@@ -27,6 +27,10 @@ std::string hrefPath(const std::string& href, const Origin& origin) {
     if (path.empty() || path.front() != '/' ||
         std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
         return refuse("an address with characters no path holds");
+    // Dots that were escaped are still a way out of the collection once the path is sent.
+    for (const auto& segment : QString::fromStdString(path).split('/'))
+        if (segment == "." || segment == "..")
+            return refuse("an address that climbs out of its folder");
     return path;
 }
 

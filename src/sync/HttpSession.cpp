@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <curl/curl.h>
 #include <mutex>
+#include <string_view>
 
 namespace davsync {
 
@@ -226,8 +227,15 @@ HttpAnswer HttpSession::sendOnce(const HttpRequest& request, const std::string& 
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.answerLimit));
 
     curl_slist* headers = nullptr;
-    for (const auto& [name, value] : request.headers)
+    for (const auto& [name, value] : request.headers) {
+        // A value that would start a header line of its own (an etag from elsewhere) is never sent.
+        if ((name + value).find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+            curl_slist_free_all(headers);
+            throw RemoteFailure(Fault::BadAnswer,
+                                "a request to " + origin_.host + " would carry a line break in " + name);
+        }
         headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    }
     // An empty Content-Type stops curl from naming a form type; no "Expect: 100-continue" round trip.
     headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
     headers = curl_slist_append(headers, "Expect:");

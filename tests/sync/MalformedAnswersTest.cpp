@@ -124,6 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Call::Fetch,
                   Fault::BadAnswer,
                   1},
+        Malformed{"EtagWithALineBreak",
+                  {listingAnswer(multistatus(member("/u/book/a.vcf", "\"1\"&#13;&#10;X-Injected: 1")))},
+                  Call::List,
+                  Fault::BadAnswer,
+                  1},
         Malformed{"ServerFullOnWrite", {httpAnswer(507)}, Call::Put, Fault::ServerFull, 1},
         Malformed{"ForbiddenWrite", {httpAnswer(403)}, Call::Put, Fault::Forbidden, 1},
         Malformed{"WrongLogin", {httpAnswer(401)}, Call::List, Fault::WrongLogin, 1},
@@ -172,6 +177,16 @@ TEST(StandInAnswers, AnAnswerTooLargeForABatchIsSplitUntilTheLargeItemStandsAlon
     EXPECT_EQ(items[0].href, "/u/book/a.vcf");
     EXPECT_EQ(skipped, std::vector<std::string>{"/u/book/b.vcf"});
     EXPECT_EQ(server.requests().size(), 3u);
+}
+
+TEST(StandInAnswers, AnEtagWithALineBreakIsNeverSent) {
+    StandInServer server({httpAnswer(204)});
+    DavClient client({server.url(), "someone", testPassword}, {}, quick);
+    const auto collection = client.open(book);
+    const RemoteFailure failure = failureOf(
+        [&] { collection->put("/u/book/a.vcf", "BEGIN:VCARD\r\nEND:VCARD\r\n", "\"1\"\r\nX-Injected: 1"); });
+    EXPECT_EQ(failure.fault(), Fault::BadAnswer);
+    EXPECT_TRUE(server.requests().empty());
 }
 
 // 127.0.0.2 is this computer too, but not by a name the client takes plain http to: it refuses before
