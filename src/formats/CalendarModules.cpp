@@ -350,6 +350,24 @@ std::vector<std::string> journalRecord(const CalendarItem& entry, int number, Im
     return finishDraft(draft, item, context);
 }
 
+// The module an item goes to: an appointment the organizer wrote as a journal entry, having no date, comes
+// back as one.
+CalendarItem::Kind moduleKindOf(const CalendarItem& item) {
+    const CalendarItem::Extension* module = item.extension(kModuleProperty);
+    return module && store::equalsIgnoringCase(module->value, store::tableName(store::Table::Planner))
+               ? CalendarItem::Kind::Event
+               : item.kind;
+}
+
+// The record of an item in its module; empty when it holds nothing the organizer keeps. number is its
+// place among the items of its module.
+std::vector<std::string> recordOf(const CalendarItem& item, int number, bool writtenByOrganizer,
+                                  ImportContext& context) {
+    return moduleKindOf(item) == CalendarItem::Kind::Event
+               ? eventRecord(item, number, writtenByOrganizer, context)
+               : journalRecord(item, number, context);
+}
+
 } // namespace
 
 std::vector<CalendarItem> moduleRecordsToCalendar(store::Table table,
@@ -386,19 +404,9 @@ std::vector<std::vector<std::string>> moduleRecordsFromCalendar(store::Table tab
     for (const CalendarItem& item : calendar.items) {
         if (context.stopAsked())
             break;
-        // An appointment the organizer wrote as a journal entry, having no date, comes back as one.
-        const CalendarItem::Extension* module = item.extension(kModuleProperty);
-        const CalendarItem::Kind itemKind =
-            module && store::equalsIgnoringCase(module->value, store::tableName(store::Table::Planner))
-                ? CalendarItem::Kind::Event
-                : item.kind;
-        if (itemKind != kind)
+        if (moduleKindOf(item) != kind)
             continue;
-        ++number;
-        std::vector<std::string> record =
-            kind == CalendarItem::Kind::Event
-                ? eventRecord(item, number, calendar.writtenByOrganizer, context)
-                : journalRecord(item, number, context);
+        std::vector<std::string> record = recordOf(item, ++number, calendar.writtenByOrganizer, context);
         if (record.empty())
             continue;
         records.push_back(std::move(record));
@@ -406,6 +414,30 @@ std::vector<std::vector<std::string>> moduleRecordsFromCalendar(store::Table tab
             uids->push_back(item.uid);
     }
     return records;
+}
+
+CalendarRecords::CalendarRecords(ImportContext& context)
+    : context_(context), events_{store::Table::Planner, moduleFieldNames(store::Table::Planner), {}, {}},
+      journal_{store::Table::Journal, moduleFieldNames(store::Table::Journal), {}, {}} {}
+
+void CalendarRecords::add(const CalendarItem& item, bool writtenByOrganizer) {
+    if (context_.stopAsked())
+        return;
+    const bool event = moduleKindOf(item) == CalendarItem::Kind::Event;
+    store::NewRecords& records = event ? events_ : journal_;
+    int& number = event ? eventNumber_ : journalNumber_;
+    const std::vector<std::string> record = recordOf(item, ++number, writtenByOrganizer, context_);
+    if (record.empty())
+        return;
+    records.records.push_back(record);
+    records.uids.push_back(item.uid);
+}
+
+std::vector<store::NewRecords> CalendarRecords::take() {
+    std::vector<store::NewRecords> both;
+    both.push_back(std::move(events_));
+    both.push_back(std::move(journal_));
+    return both;
 }
 
 } // namespace formats

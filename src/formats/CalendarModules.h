@@ -3,6 +3,7 @@
 #include "formats/Draft.h"
 #include "formats/ICalendar.h"
 #include "formats/ModuleFields.h"
+#include "store/Append.h"
 
 #include <string>
 #include <vector>
@@ -29,5 +30,24 @@ std::vector<std::vector<std::string>> moduleRecordsFromCalendar(store::Table tab
                                                                 const CalendarRead& calendar,
                                                                 ImportContext& context,
                                                                 std::vector<std::string>* uids = nullptr);
+
+// The records of a calendar's items as they are read, one at a time: events (and appointments the
+// organizer wrote as journal entries) for the Calendar/Scheduler, journal entries for the Journal/Diary,
+// each with its UID, packed as they come. Mapped as moduleRecordsFromCalendar maps them.
+class CalendarRecords {
+public:
+    explicit CalendarRecords(ImportContext& context);
+
+    void add(const CalendarItem& item, bool writtenByOrganizer);
+    // The Calendar/Scheduler's records, then the Journal/Diary's; they are given away.
+    std::vector<store::NewRecords> take();
+
+private:
+    ImportContext& context_;
+    store::NewRecords events_;
+    store::NewRecords journal_;
+    int eventNumber_ = 0;
+    int journalNumber_ = 0;
+};
 
 } // namespace formats
