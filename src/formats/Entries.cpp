@@ -122,12 +122,6 @@ EntriesRead readCards(const std::string& text, ImportContext& context, const std
 EntriesRead readEntries(std::string text, const Captions& captions, ImportSummary& summary,
                         const std::stop_token& stop) {
     const Format format = formatOfText(text);
-    // The size as read, before line ends are made one byte each.
-    if (format != Format::VCard && text.size() > kMaxCalendarOrCsvSize)
-        return refused(format, "it is larger than " + std::to_string(kMaxCalendarOrCsvSize >> 20) +
-                                   " MiB, the most the organizer reads of an iCalendar or CSV file (a vCard "
-                                   "file may hold up to " +
-                                   std::to_string(kMaxImportFileSize >> 20) + " MiB)");
     ImportContext context(captions, summary, stop);
     // One kind of line end for every reader: a fold after CR CR LF or a lone CR still continues its line.
     // In place: a big file is not held twice.
