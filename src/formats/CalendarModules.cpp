@@ -350,6 +350,15 @@ std::vector<std::string> journalRecord(const CalendarItem& entry, int number, Im
     return finishDraft(draft, item, context);
 }
 
+// The record of an item in its module (moduleOfCalendarItem); empty when it holds nothing the organizer
+// keeps. number is its place among the items of its module.
+std::vector<std::string> recordOf(const CalendarItem& item, int number, bool writtenByOrganizer,
+                                  ImportContext& context) {
+    return moduleOfCalendarItem(item) == store::Table::Planner
+               ? eventRecord(item, number, writtenByOrganizer, context)
+               : journalRecord(item, number, context);
+}
+
 } // namespace
 
 std::vector<CalendarItem> moduleRecordsToCalendar(store::Table table,
@@ -386,8 +395,7 @@ store::Table moduleOfCalendarItem(const CalendarItem& item) {
 
 std::vector<std::string> moduleRecordOfCalendarItem(const CalendarItem& item, bool ours,
                                                     ImportContext& context) {
-    return moduleOfCalendarItem(item) == store::Table::Planner ? eventRecord(item, 1, ours, context)
-                                                               : journalRecord(item, 1, context);
+    return recordOf(item, 1, ours, context);
 }
 
 std::vector<std::vector<std::string>> moduleRecordsFromCalendar(store::Table table,
@@ -401,10 +409,7 @@ std::vector<std::vector<std::string>> moduleRecordsFromCalendar(store::Table tab
             break;
         if (moduleOfCalendarItem(item) != table)
             continue;
-        ++number;
-        std::vector<std::string> record =
-            table == store::Table::Planner ? eventRecord(item, number, calendar.writtenByOrganizer, context)
-                                           : journalRecord(item, number, context);
+        std::vector<std::string> record = recordOf(item, ++number, calendar.writtenByOrganizer, context);
         if (record.empty())
             continue;
         records.push_back(std::move(record));
@@ -412,6 +417,30 @@ std::vector<std::vector<std::string>> moduleRecordsFromCalendar(store::Table tab
             uids->push_back(item.uid);
     }
     return records;
+}
+
+CalendarRecords::CalendarRecords(ImportContext& context)
+    : context_(context), events_{store::Table::Planner, moduleFieldNames(store::Table::Planner), {}, {}},
+      journal_{store::Table::Journal, moduleFieldNames(store::Table::Journal), {}, {}} {}
+
+void CalendarRecords::add(const CalendarItem& item, bool writtenByOrganizer) {
+    if (context_.stopAsked())
+        return;
+    const bool event = moduleOfCalendarItem(item) == store::Table::Planner;
+    store::NewRecords& records = event ? events_ : journal_;
+    int& number = event ? eventNumber_ : journalNumber_;
+    const std::vector<std::string> record = recordOf(item, ++number, writtenByOrganizer, context_);
+    if (record.empty())
+        return;
+    records.records.push_back(record);
+    records.uids.push_back(item.uid);
+}
+
+std::vector<store::NewRecords> CalendarRecords::take() {
+    std::vector<store::NewRecords> both;
+    both.push_back(std::move(events_));
+    both.push_back(std::move(journal_));
+    return both;
 }
 
 } // namespace formats

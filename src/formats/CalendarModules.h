@@ -3,6 +3,7 @@
 #include "formats/Draft.h"
 #include "formats/ICalendar.h"
 #include "formats/ModuleFields.h"
+#include "store/Append.h"
 
 #include <string>
 #include <vector>
@@ -38,5 +39,24 @@ store::Table moduleOfCalendarItem(const CalendarItem& item);
 // organizer's own. Empty when the item holds nothing the organizer keeps.
 std::vector<std::string> moduleRecordOfCalendarItem(const CalendarItem& item, bool ours,
                                                     ImportContext& context);
+
+// The records of a calendar's items as they are read, one at a time: events (and appointments the
+// organizer wrote as journal entries) for the Calendar/Scheduler, journal entries for the Journal/Diary,
+// each with its UID, packed as they come. Mapped as moduleRecordsFromCalendar maps them.
+class CalendarRecords {
+public:
+    explicit CalendarRecords(ImportContext& context);
+
+    void add(const CalendarItem& item, bool writtenByOrganizer);
+    // The Calendar/Scheduler's records, then the Journal/Diary's; they are given away.
+    std::vector<store::NewRecords> take();
+
+private:
+    ImportContext& context_;
+    store::NewRecords events_;
+    store::NewRecords journal_;
+    int eventNumber_ = 0;
+    int journalNumber_ = 0;
+};
 
 } // namespace formats

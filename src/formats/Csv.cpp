@@ -31,41 +31,58 @@ std::string atLine(int line, const std::string& what) {
 
 } // namespace
 
-CsvRead readCsv(std::string_view text, const std::stop_token& stop) {
-    CsvRead result;
-    const char delimiter = delimiterOf(text);
-    result.table.delimiter = delimiter;
+CsvReader::CsvReader(std::string_view text, const std::stop_token& stop)
+    : text_(text), stop_(stop), delimiter_(delimiterOf(text)) {
+    CsvRow header;
+    if (!nextRecord(header)) {
+        if (problem_.empty())
+            problem_ = "it holds no header row";
+        return;
+    }
+    header_ = std::move(header.fields);
+    for (std::string& name : header_)
+        name = trim(name);
+}
 
-    std::vector<CsvRow> records;
-    CsvRow row;
+bool CsvReader::next(CsvRow& row) {
+    if (!problem_.empty() || !nextRecord(row))
+        return false;
+    const std::size_t width = header_.size();
+    if (row.fields.size() != width) {
+        // Address book exports write a trailing empty field on every row; others end rows early.
+        ++raggedRows_;
+        for (std::size_t f = width; f < row.fields.size(); ++f)
+            if (!isBlank(row.fields[f]))
+                ++fieldsPastHeader_;
+        row.fields.resize(width);
+    }
+    return true;
+}
+
+// One record of fields up to the line end that ends it, blank lines passed over.
+bool CsvReader::nextRecord(CsvRow& row) {
+    row.fields.clear();
+    row.line = line_;
     std::string field;
-    int line = 1;
-    row.line = 1;
     bool rowStarted = false;   // the row holds a field or a separator
     bool fieldStarted = false; // the current field holds a character or was quoted
-    std::size_t i = 0;
-    auto endField = [&] {
+    const auto endField = [&] {
         row.fields.push_back(std::move(field));
         field.clear();
         fieldStarted = false;
     };
-    auto endRow = [&] {
-        endField();
-        if (rowStarted)
-            records.push_back(std::move(row));
-        row = CsvRow{};
-        rowStarted = false;
-    };
+    const std::string_view text = text_;
+    std::size_t& i = at_;
     while (i < text.size()) {
         // Looked at once a line: a cancelled import ends within a moment.
-        if (text[i] == '\n' && stop.stop_requested()) {
-            result.problem = kReadingCancelled;
-            return result;
+        if (text[i] == '\n' && stop_.stop_requested()) {
+            problem_ = kReadingCancelled;
+            return false;
         }
         const char c = text[i];
         if (c == '"' && !fieldStarted) {
             // A quoted field: up to the quote that is not doubled.
-            const int opened = line;
+            const int opened = line_;
             ++i;
             bool closed = false;
             while (i < text.size()) {
@@ -81,7 +98,7 @@ CsvRead readCsv(std::string_view text, const std::stop_token& stop) {
                     break;
                 }
                 if (q == '\r' || q == '\n') {
-                    ++line;
+                    ++line_;
                     if (q == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                         ++i;
                     field += '\n';
@@ -92,58 +109,56 @@ CsvRead readCsv(std::string_view text, const std::stop_token& stop) {
                 ++i;
             }
             if (!closed) {
-                result.problem = atLine(opened, "a quoted field is not closed (the file may be cut short)");
-                return result;
+                problem_ = atLine(opened, "a quoted field is not closed (the file may be cut short)");
+                return false;
             }
             fieldStarted = rowStarted = true;
-            if (i < text.size() && text[i] != delimiter && text[i] != '\r' && text[i] != '\n') {
-                result.problem = atLine(line, "text follows the closing quote of a field");
-                return result;
+            if (i < text.size() && text[i] != delimiter_ && text[i] != '\r' && text[i] != '\n') {
+                problem_ = atLine(line_, "text follows the closing quote of a field");
+                return false;
             }
             continue;
         }
-        if (c == delimiter) {
+        if (c == delimiter_) {
             endField();
             rowStarted = true;
             ++i;
             continue;
         }
         if (c == '\r' || c == '\n') {
-            endRow();
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
             ++i;
-            ++line;
-            row.line = line;
+            ++line_;
+            if (rowStarted) {
+                endField();
+                return true;
+            }
+            row.line = line_; // a blank line: the row begins on the next
             continue;
         }
         field += c;
         fieldStarted = rowStarted = true;
         ++i;
     }
-    if (rowStarted)
-        endRow();
+    if (!rowStarted)
+        return false;
+    endField();
+    return true;
+}
 
-    if (records.empty()) {
-        result.problem = "it holds no header row";
-        return result;
-    }
-    result.table.header = std::move(records.front().fields);
-    for (std::string& name : result.table.header)
-        name = trim(name);
-    const std::size_t width = result.table.header.size();
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        std::vector<std::string>& fields = records[r].fields;
-        if (fields.size() != width) {
-            // Address book exports write a trailing empty field on every row; others end rows early.
-            ++result.table.raggedRows;
-            for (std::size_t f = width; f < fields.size(); ++f)
-                if (!isBlank(fields[f]))
-                    ++result.table.fieldsPastHeader;
-            fields.resize(width);
-        }
-        result.table.rows.push_back(std::move(records[r]));
-    }
+CsvRead readCsv(std::string_view text, const std::stop_token& stop) {
+    CsvRead result;
+    CsvReader reader(text, stop);
+    CsvRow row;
+    while (reader.next(row))
+        result.table.rows.push_back(std::move(row));
+    if (!reader.problem().empty())
+        return {{}, reader.problem()};
+    result.table.delimiter = reader.delimiter();
+    result.table.header = reader.header();
+    result.table.raggedRows = reader.raggedRows();
+    result.table.fieldsPastHeader = reader.fieldsPastHeader();
     return result;
 }
 

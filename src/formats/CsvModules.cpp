@@ -445,115 +445,141 @@ CsvModuleChoice moduleOfCsvHeader(const std::vector<std::string>& header, const 
     return {chosen, {}};
 }
 
-store::RecordTexts moduleRecordsFromCsv(store::Table table, const CsvTable& csv, ImportContext& context) {
+struct CsvRecords::Columns {
     std::vector<Column> columns;
-    for (const std::string& name : csv.header)
+    std::vector<ColumnGroup> groups;
+    std::vector<PhoneSlot> customFields;
+    std::vector<bool> unknownWithText;
+};
+
+CsvRecords::CsvRecords(store::Table table, std::vector<std::string> header, ImportContext& context)
+    : table_(table), header_(std::move(header)), context_(context), columns_(std::make_unique<Columns>()) {
+    std::vector<Column>& columns = columns_->columns;
+    for (const std::string& name : header_)
         columns.push_back(columnOf(table, name, context.captions()));
     // Where a date comes in parts ("Birth Year", "Birth Month", "Birth Day"), its day column is a part too.
     for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].role == Role::Field && matchKey(csv.header[c]) == "birthday" &&
+        if (columns[c].role == Role::Field && matchKey(header_[c]) == "birthday" &&
             std::any_of(columns.begin(), columns.end(), [](const Column& other) {
                 return other.role == Role::DatePart && other.field == Field::BDay;
             }))
             columns[c] = datePart(Field::BDay, DatePart::Day);
-    std::vector<bool> unknownWithText(columns.size(), false);
-    const std::vector<PhoneSlot> customFields = phoneSlots(context.captions());
-    const std::vector<ColumnGroup> groups =
-        table == store::Table::Phone ? columnGroups(csv.header) : std::vector<ColumnGroup>{};
+    columns_->unknownWithText.assign(columns.size(), false);
+    columns_->customFields = phoneSlots(context.captions());
+    if (table == store::Table::Phone)
+        columns_->groups = columnGroups(header_);
+}
 
-    // Packed as each row is mapped: a big file's rows are not held a second time as strings.
-    store::RecordTexts records;
-    for (std::size_t r = 0; r < csv.rows.size() && !context.stopAsked(); ++r) {
-        const CsvRow& row = csv.rows[r];
-        Draft draft(table);
-        std::map<Field, DateParts> dateParts;
-        std::string wholeName;
-        std::string endTime;
-        std::string endDate;
-        bool allDay = false;
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const std::string text = unixLineBreaks(row.fields[c]);
-            if (isBlank(text))
-                continue;
-            const Column& column = columns[c];
-            const std::string& header = csv.header[c];
-            switch (column.role) {
-            case Role::Unknown:
-                unknownWithText[c] = true;
-                break;
-            case Role::Field:
-                placeField(draft, column.field, header, text, context);
-                break;
-            case Role::AppendField:
-                draft.append(column.field, ", ", text);
-                break;
-            case Role::Phone:
-                if (draft[Field::HAreacode].empty() && draft[Field::HPhone].empty())
-                    draft[Field::HPhone] = text;
-                else if (draft[Field::BAreacode].empty() && draft[Field::BPhone].empty())
-                    draft[Field::BPhone] = text;
-                else
-                    context.keepInNotes(draft, Field::HNotes, header, text);
-                break;
-            case Role::Common:
-                if (table == store::Table::Phone)
-                    placeCommonValue(draft, customFields, column.property, column.place, text, context);
-                else
-                    placeModuleCommon(draft, column, text, context);
-                break;
-            case Role::NotesLine:
-                context.keepInNotes(draft, notesFieldOf(table, column.place), column.label, text);
-                break;
-            case Role::WholeName:
-                wholeName = trim(text);
-                break;
-            case Role::EndTime:
-                endTime = trim(text);
-                break;
-            case Role::EndDate:
-                endDate = trim(text);
-                break;
-            case Role::AllDay:
-                allDay = isTrue(text);
-                break;
-            case Role::Grouped:
-                break; // below, group by group
-            case Role::DatePart:
-                dateParts[column.field].add(column.part, trim(text), header);
-                break;
-            }
-        }
-        for (const auto& [date, parts] : dateParts)
-            placeDateParts(draft, date, parts, context);
-        for (const ColumnGroup& group : groups)
-            placeGroup(draft, group, row, customFields, context);
-        if (table == store::Table::Phone && !wholeName.empty() && draft[Field::FName].empty() &&
-            draft[Field::MName].empty() && draft[Field::LName].empty()) {
-            const auto blank = wholeName.rfind(' ');
-            draft[Field::FName] = blank == std::string::npos ? wholeName : trim(wholeName.substr(0, blank));
-            if (blank != std::string::npos)
-                draft[Field::LName] = trim(wholeName.substr(blank + 1));
-        }
-        if (table == store::Table::Planner) {
-            if (!endTime.empty() && !draft[Field::Time].empty() && trim(draft[Field::Time]) != endTime)
-                draft[Field::Time] = trim(draft[Field::Time]) + " - " + endTime;
-            if (allDay && draft[Field::Time].empty())
-                draft[Field::Time] = std::string(kAllDay);
-            if (!endDate.empty() && endDate != trim(draft[Field::PlannerDate]))
-                context.keepInNotes(draft, Field::PlannerNotes, "Ends", endDate);
-        }
-        const ItemRef item{table, static_cast<int>(r + 1), row.line, rowTitle(table, draft)};
-        if (!draft.hasText()) {
-            context.skip("row", "it holds no text");
+CsvRecords::~CsvRecords() = default;
+
+void CsvRecords::add(const CsvRow& row) {
+    if (context_.stopAsked())
+        return;
+    const store::Table table = table_;
+    ImportContext& context = context_;
+    const int number = ++rows_;
+    const std::vector<Column>& columns = columns_->columns;
+    const std::vector<PhoneSlot>& customFields = columns_->customFields;
+    Draft draft(table);
+    std::map<Field, DateParts> dateParts;
+    std::string wholeName;
+    std::string endTime;
+    std::string endDate;
+    bool allDay = false;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::string text = unixLineBreaks(row.fields[c]);
+        if (isBlank(text))
             continue;
+        const Column& column = columns[c];
+        const std::string& header = header_[c];
+        switch (column.role) {
+        case Role::Unknown:
+            columns_->unknownWithText[c] = true;
+            break;
+        case Role::Field:
+            placeField(draft, column.field, header, text, context);
+            break;
+        case Role::AppendField:
+            draft.append(column.field, ", ", text);
+            break;
+        case Role::Phone:
+            if (draft[Field::HAreacode].empty() && draft[Field::HPhone].empty())
+                draft[Field::HPhone] = text;
+            else if (draft[Field::BAreacode].empty() && draft[Field::BPhone].empty())
+                draft[Field::BPhone] = text;
+            else
+                context.keepInNotes(draft, Field::HNotes, header, text);
+            break;
+        case Role::Common:
+            if (table == store::Table::Phone)
+                placeCommonValue(draft, customFields, column.property, column.place, text, context);
+            else
+                placeModuleCommon(draft, column, text, context);
+            break;
+        case Role::NotesLine:
+            context.keepInNotes(draft, notesFieldOf(table, column.place), column.label, text);
+            break;
+        case Role::WholeName:
+            wholeName = trim(text);
+            break;
+        case Role::EndTime:
+            endTime = trim(text);
+            break;
+        case Role::EndDate:
+            endDate = trim(text);
+            break;
+        case Role::AllDay:
+            allDay = isTrue(text);
+            break;
+        case Role::Grouped:
+            break; // below, group by group
+        case Role::DatePart:
+            dateParts[column.field].add(column.part, trim(text), header);
+            break;
         }
-        records.push_back(finishDraft(draft, item, context));
     }
-    for (std::size_t c = 0; c < columns.size(); ++c)
+    for (const auto& [date, parts] : dateParts)
+        placeDateParts(draft, date, parts, context);
+    for (const ColumnGroup& group : columns_->groups)
+        placeGroup(draft, group, row, customFields, context);
+    if (table == store::Table::Phone && !wholeName.empty() && draft[Field::FName].empty() &&
+        draft[Field::MName].empty() && draft[Field::LName].empty()) {
+        const auto blank = wholeName.rfind(' ');
+        draft[Field::FName] = blank == std::string::npos ? wholeName : trim(wholeName.substr(0, blank));
+        if (blank != std::string::npos)
+            draft[Field::LName] = trim(wholeName.substr(blank + 1));
+    }
+    if (table == store::Table::Planner) {
+        if (!endTime.empty() && !draft[Field::Time].empty() && trim(draft[Field::Time]) != endTime)
+            draft[Field::Time] = trim(draft[Field::Time]) + " - " + endTime;
+        if (allDay && draft[Field::Time].empty())
+            draft[Field::Time] = std::string(kAllDay);
+        if (!endDate.empty() && endDate != trim(draft[Field::PlannerDate]))
+            context.keepInNotes(draft, Field::PlannerNotes, "Ends", endDate);
+    }
+    const ItemRef item{table, number, row.line, rowTitle(table, draft)};
+    if (!draft.hasText()) {
+        context.skip("row", "it holds no text");
+        return;
+    }
+    records_.push_back(finishDraft(draft, item, context));
+}
+
+store::RecordTexts CsvRecords::take() {
+    std::vector<bool>& unknownWithText = columns_->unknownWithText;
+    for (std::size_t c = 0; c < unknownWithText.size(); ++c)
         if (unknownWithText[c])
-            context.summary().unknownColumns.push_back(csv.header[c].empty() ? "(a column without a name)"
-                                                                             : csv.header[c]);
-    return records;
+            context_.summary().unknownColumns.push_back(header_[c].empty() ? "(a column without a name)"
+                                                                           : header_[c]);
+    unknownWithText.assign(unknownWithText.size(), false);
+    return std::move(records_);
+}
+
+store::RecordTexts moduleRecordsFromCsv(store::Table table, const CsvTable& csv, ImportContext& context) {
+    CsvRecords records(table, csv.header, context);
+    for (std::size_t r = 0; r < csv.rows.size() && !context.stopAsked(); ++r)
+        records.add(csv.rows[r]);
+    return records.take();
 }
 
 } // namespace formats

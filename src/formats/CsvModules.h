@@ -5,6 +5,7 @@
 #include "formats/ModuleFields.h"
 #include "store/RecordTexts.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,28 @@ CsvModuleChoice moduleOfCsvHeader(const std::vector<std::string>& header, const 
 // of their own become lines of the notes, and columns of unknown names that hold text are reported.
 // Dates stay the text the file holds.
 store::RecordTexts moduleRecordsFromCsv(store::Table table, const CsvTable& csv, ImportContext& context);
+
+// The same, a row at a time as it is read: each row is mapped and packed at once, so the rows are never
+// held as strings. Rows are numbered for the summary in the order they are added.
+class CsvRecords {
+public:
+    CsvRecords(store::Table table, std::vector<std::string> header, ImportContext& context);
+    ~CsvRecords();
+    CsvRecords(const CsvRecords&) = delete;
+    CsvRecords& operator=(const CsvRecords&) = delete;
+
+    void add(const CsvRow& row);
+    // The records; the columns of unknown names that held text are now added to the summary.
+    store::RecordTexts take();
+
+private:
+    struct Columns; // what each column of the header does
+    store::Table table_;
+    std::vector<std::string> header_;
+    ImportContext& context_;
+    std::unique_ptr<Columns> columns_;
+    int rows_ = 0;
+    store::RecordTexts records_;
+};
 
 } // namespace formats

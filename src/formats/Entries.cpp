@@ -27,13 +27,11 @@ void readAsUtf8(std::string& text, ImportSummary& summary) {
     summary.notices.push_back("The file is not UTF-8; it was read as Windows-1252 text.");
 }
 
-std::string raggedRowsNotice(const CsvTable& table) {
-    std::string notice = std::to_string(table.raggedRows) +
-                         (table.raggedRows == 1 ? " row had" : " rows had") +
+std::string raggedRowsNotice(std::size_t raggedRows, std::size_t fieldsPastHeader) {
+    std::string notice = std::to_string(raggedRows) + (raggedRows == 1 ? " row had" : " rows had") +
                          " more or fewer fields than the header; what they had was read.";
-    if (table.fieldsPastHeader > 0)
-        notice += " " + std::to_string(table.fieldsPastHeader) +
-                  (table.fieldsPastHeader == 1 ? " field" : " fields") +
+    if (fieldsPastHeader > 0)
+        notice += " " + std::to_string(fieldsPastHeader) + (fieldsPastHeader == 1 ? " field" : " fields") +
                   " past the header's last column held text that was not imported.";
     return notice;
 }
@@ -85,14 +83,6 @@ EntriesRead refused(std::optional<Format> format, std::string why) {
     return {format, std::move(why), {}};
 }
 
-store::NewRecords batch(store::Table table, const std::vector<std::vector<std::string>>& records,
-                        std::vector<std::string> uids = {}) {
-    store::NewRecords batch{table, moduleFieldNames(table), {}, std::move(uids)};
-    for (const std::vector<std::string>& record : records)
-        batch.records.push_back(record);
-    return batch;
-}
-
 // Each card is mapped as soon as it is read and only its record is kept: a big address book is never held
 // as parsed cards as well as text and records.
 EntriesRead readCards(const std::string& text, ImportContext& context, const std::stop_token& stop) {
@@ -132,12 +122,6 @@ EntriesRead readCards(const std::string& text, ImportContext& context, const std
 EntriesRead readEntries(std::string text, const Captions& captions, ImportSummary& summary,
                         const std::stop_token& stop) {
     const Format format = formatOfText(text);
-    // The size as read, before line ends are made one byte each.
-    if (format != Format::VCard && text.size() > kMaxCalendarOrCsvSize)
-        return refused(format, "it is larger than " + std::to_string(kMaxCalendarOrCsvSize >> 20) +
-                                   " MiB, the most the organizer reads of an iCalendar or CSV file (a vCard "
-                                   "file may hold up to " +
-                                   std::to_string(kMaxImportFileSize >> 20) + " MiB)");
     ImportContext context(captions, summary, stop);
     // One kind of line end for every reader: a fold after CR CR LF or a lone CR still continues its line.
     // In place: a big file is not held twice.
@@ -157,39 +141,57 @@ EntriesRead readEntries(std::string text, const Captions& captions, ImportSummar
         if (std::string problem = calendarKindProblem(text); !problem.empty())
             return refused(format, problem);
         readAsUtf8(text, summary);
-        const CalendarRead read = readCalendar(text, stop);
+        // Each entry is mapped as soon as it is read; what the reading says comes before what the mapping
+        // says in the summary.
+        const std::size_t noticesBefore = summary.notices.size();
+        CalendarRecords records(context);
+        const CalendarRead read = forEachCalendarItem(
+            text, stop, [&records](const CalendarItem& item, bool ours) { records.add(item, ours); });
         if (!read.problem.empty())
             return refused(format, read.problem);
-        summary.skipped = read.skipped;
+        summary.skipped.insert(summary.skipped.begin(), read.skipped.begin(), read.skipped.end());
         summary.unreadable = read.unreadable;
+        std::vector<std::string> zoneNotices;
         for (const NamedCount& zone : read.unknownZones)
-            summary.notices.push_back("The time zone " + quotedPiece(zone.name) + " of " +
-                                      std::to_string(zone.count) + (zone.count == 1 ? " time" : " times") +
-                                      " is neither in the file nor a zone this computer knows; "
-                                      "they were read as local time.");
+            zoneNotices.push_back("The time zone " + quotedPiece(zone.name) + " of " +
+                                  std::to_string(zone.count) + (zone.count == 1 ? " time" : " times") +
+                                  " is neither in the file nor a zone this computer knows; "
+                                  "they were read as local time.");
         for (const std::string& zone : read.unusableZones)
-            summary.notices.push_back("The time zone " + quotedPiece(zone) +
-                                      " changes its offset more often than time zones do; its times were "
-                                      "taken as written.");
-        for (store::Table table : {store::Table::Planner, store::Table::Journal}) {
-            std::vector<std::string> uids;
-            auto records = moduleRecordsFromCalendar(table, read, context, &uids);
-            batches.push_back(batch(table, records, std::move(uids)));
-        }
+            zoneNotices.push_back("The time zone " + quotedPiece(zone) +
+                                  " changes its offset more often than time zones do; its times were "
+                                  "taken as written.");
+        summary.notices.insert(summary.notices.begin() + static_cast<std::ptrdiff_t>(noticesBefore),
+                               zoneNotices.begin(), zoneNotices.end());
+        batches = records.take();
         break;
     }
     case Format::Csv: {
         readAsUtf8(text, summary);
-        const CsvRead read = readCsv(text, stop);
-        if (!read.problem.empty())
-            return refused(format, read.problem);
-        if (read.table.raggedRows > 0)
-            summary.notices.push_back(raggedRowsNotice(read.table));
-        const CsvModuleChoice module = moduleOfCsvHeader(read.table.header, context.captions());
-        if (!module.problem.empty())
-            return refused(std::nullopt, module.problem);
-        batches.push_back({module.table, moduleFieldNames(module.table),
-                           moduleRecordsFromCsv(module.table, read.table, context)});
+        CsvReader reader(text, stop);
+        if (!reader.problem().empty())
+            return refused(format, reader.problem());
+        const CsvModuleChoice module = moduleOfCsvHeader(reader.header(), context.captions());
+        CsvRow row;
+        if (!module.problem.empty()) {
+            // A fault further on in the file is told first: it is what makes it no CSV file at all.
+            while (reader.next(row)) {
+            }
+            return refused(reader.problem().empty() ? std::nullopt : std::optional(format),
+                           reader.problem().empty() ? module.problem : reader.problem());
+        }
+        // Each row is mapped as soon as it is read; the count of ragged rows, known at the end, comes
+        // before what the mapping says.
+        const std::size_t noticesBefore = summary.notices.size();
+        CsvRecords records(module.table, reader.header(), context);
+        while (reader.next(row))
+            records.add(row);
+        if (!reader.problem().empty())
+            return refused(format, reader.problem());
+        if (reader.raggedRows() > 0)
+            summary.notices.insert(summary.notices.begin() + static_cast<std::ptrdiff_t>(noticesBefore),
+                                   raggedRowsNotice(reader.raggedRows(), reader.fieldsPastHeader()));
+        batches.push_back({module.table, moduleFieldNames(module.table), records.take()});
         break;
     }
     }

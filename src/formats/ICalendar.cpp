@@ -1,6 +1,7 @@
 #include "formats/ICalendar.h"
 
 #include "formats/CalendarFaults.h"
+#include "formats/CalendarOutline.h"
 #include "formats/CalendarZones.h"
 #include "formats/Draft.h"
 #include "formats/ExtensionLines.h"
@@ -17,91 +18,6 @@
 
 namespace formats {
 namespace {
-
-std::string atLine(int line, const std::string& what) {
-    return "line " + std::to_string(line) + ": " + what;
-}
-
-// Checks the lines' shape before libical reads them, so a fault is told with its line: every line is a
-// property with ":", every BEGIN has its END, parts are not nested too deep, and nothing but another
-// program's property lines stands outside the calendars (those are counted in outside).
-std::string structureProblem(std::string_view text, std::vector<NamedCount>& outside,
-                             const std::stop_token& stop) {
-    struct Open {
-        std::string name;
-        int line;
-    };
-    std::vector<Open> open;
-    std::size_t start = 0;
-    int number = 0;
-    bool any = false;
-    std::string logical;
-    int logicalLine = 0;
-    auto check = [&]() -> std::string {
-        if (isBlank(logical))
-            return {};
-        const std::size_t colon = logical.find(':');
-        if (colon == std::string::npos)
-            return atLine(logicalLine,
-                          quotedPiece(trim(logical)) + " is not a property line (a name, \":\" and a value)");
-        std::string name = logical.substr(0, std::min(colon, logical.find(';')));
-        name = trim(name);
-        const std::string value = trim(std::string_view(logical).substr(colon + 1));
-        const bool begins = store::equalsIgnoringCase(name, "BEGIN");
-        if (open.empty() && !(begins && store::equalsIgnoringCase(value, "VCALENDAR"))) {
-            // A property line after a calendar's end belongs to no entry: left out, and named.
-            if (any && !begins && !store::equalsIgnoringCase(name, "END") && !name.empty()) {
-                countName(outside, cutToLimit(name, 40) + " after END:VCALENDAR");
-                return {};
-            }
-            return atLine(logicalLine,
-                          "expected \"BEGIN:VCALENDAR\" but found " + quotedPiece(trim(logical)));
-        }
-        if (begins) {
-            open.push_back({value, logicalLine});
-            any = true;
-            if (open.size() > kDeepestCalendarNesting)
-                return atLine(logicalLine, "the parts of the calendar are nested more than " +
-                                               std::to_string(kDeepestCalendarNesting) +
-                                               " deep here, deeper than any calendar program writes them");
-        } else if (store::equalsIgnoringCase(name, "END")) {
-            if (!store::equalsIgnoringCase(open.back().name, value))
-                return atLine(logicalLine, "\"END:" + value +
-                                               "\" does not close \"BEGIN:" + open.back().name +
-                                               "\" of line " + std::to_string(open.back().line));
-            open.pop_back();
-        }
-        return {};
-    };
-    while (start <= text.size()) {
-        if (stop.stop_requested())
-            return kReadingCancelled;
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        ++number;
-        if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-            logical.append(line.substr(1));
-        } else {
-            if (std::string problem = check(); !problem.empty())
-                return problem;
-            logical.assign(line);
-            logicalLine = number;
-        }
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    if (std::string problem = check(); !problem.empty())
-        return problem;
-    if (!open.empty())
-        return atLine(open.front().line, "the " + open.front().name +
-                                             " that begins here has no END (the file may be cut short)");
-    if (!any)
-        return "it holds no calendar";
-    return {};
-}
 
 struct ComponentDeleter {
     void operator()(icalcomponent* component) const { icalcomponent_free(component); }
@@ -175,7 +91,8 @@ struct CalendarReading {
     CalendarRead& result;
     ZoneCheck zones;
     const std::stop_token& stop;
-    int parts = 0; // the parts of the calendars read so far
+    const CalendarItemSink& sink;
+    int parts = 0; // the entries (parts other than time zones) of the calendars handed out so far
 };
 
 std::string text(const char* value) {
@@ -438,51 +355,74 @@ void countSkipped(std::vector<SkippedItems>& skipped, const std::string& what, c
     skipped.push_back({what, reason, 1});
 }
 
-void readCalendarComponent(icalcomponent* calendar, CalendarReading& reading) {
+// Reads one part that stands directly inside a calendar: an event or a journal entry goes to the sink,
+// anything else is counted.
+void readPart(icalcomponent* component, CalendarReading& reading, int part = -1) {
     CalendarRead& result = reading.result;
-    if (icalproperty* productId = icalcomponent_get_first_property(calendar, ICAL_PRODID_PROPERTY))
-        if (text(icalproperty_get_prodid(productId)) == kCalendarProductId)
-            result.writtenByOrganizer = true;
-    countUnreadableProperties(calendar, result.unreadable);
-    for (icalcomponent* component = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
-         component; component = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-        if (reading.stop.stop_requested())
-            return;
-        const int part = reading.parts++;
-        switch (icalcomponent_isa(component)) {
-        case ICAL_VEVENT_COMPONENT:
-        case ICAL_VJOURNAL_COMPONENT: {
-            const bool event = icalcomponent_isa(component) == ICAL_VEVENT_COMPONENT;
-            if (!startReadable(component)) {
-                countSkipped(result.skipped, event ? "event" : "journal entry",
-                             "the start date cannot be read");
-                break;
-            }
-            CalendarItem item;
-            item.kind = event ? CalendarItem::Kind::Event : CalendarItem::Kind::Journal;
-            item.part = part;
-            item.instance =
-                icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY) != nullptr;
-            readItem(component, item, reading);
-            result.items.push_back(std::move(item));
+    switch (icalcomponent_isa(component)) {
+    case ICAL_VEVENT_COMPONENT:
+    case ICAL_VJOURNAL_COMPONENT: {
+        const bool event = icalcomponent_isa(component) == ICAL_VEVENT_COMPONENT;
+        if (!startReadable(component)) {
+            countSkipped(result.skipped, event ? "event" : "journal entry", "the start date cannot be read");
             break;
         }
-        case ICAL_VTIMEZONE_COMPONENT:
-            countUnreadable(component, result.unreadable);
-            break; // read through the times that name it
-        case ICAL_VTODO_COMPONENT:
-            countSkipped(result.skipped, "to-do", "the organizer keeps no to-do list");
-            break;
-        case ICAL_VFREEBUSY_COMPONENT:
-            countSkipped(result.skipped, "free/busy time (VFREEBUSY)",
-                         "the organizer keeps no free/busy times");
-            break;
-        default:
-            countSkipped(result.skipped, "other calendar part",
-                         "the organizer keeps only events and journal entries");
-        }
+        CalendarItem item;
+        item.kind = event ? CalendarItem::Kind::Event : CalendarItem::Kind::Journal;
+        item.part = part;
+        item.instance = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+        readItem(component, item, reading);
+        reading.sink(item, result.writtenByOrganizer);
+        break;
+    }
+    case ICAL_VTIMEZONE_COMPONENT:
+        countUnreadable(component, result.unreadable);
+        break; // read through the times that name it
+    case ICAL_VTODO_COMPONENT:
+        countSkipped(result.skipped, "to-do", "the organizer keeps no to-do list");
+        break;
+    case ICAL_VFREEBUSY_COMPONENT:
+        countSkipped(result.skipped, "free/busy time (VFREEBUSY)", "the organizer keeps no free/busy times");
+        break;
+    default:
+        countSkipped(result.skipped, "other calendar part",
+                     "the organizer keeps only events and journal entries");
     }
 }
+
+// A calendar's own lines and its time zones, read by libical before any of its entries, and a place
+// inside it where each entry is put while it is read, so that its times find the calendar's zones.
+struct Frame {
+    Component calendar;
+    icalcomponent* entryPlace = nullptr; // owned by calendar; made once the frame itself is read
+};
+
+// What the frame says of the calendar: the faults of its own properties, its time zones (and anything
+// else libical put there), counted as the whole calendar's reading once did, before its entries.
+void readFrame(Frame& frame, CalendarReading& reading) {
+    countUnreadableProperties(frame.calendar.get(), reading.result.unreadable);
+    for (icalcomponent* component =
+             icalcomponent_get_first_component(frame.calendar.get(), ICAL_ANY_COMPONENT);
+         component; component = icalcomponent_get_next_component(frame.calendar.get(), ICAL_ANY_COMPONENT))
+        readPart(component, reading);
+    frame.entryPlace = icalcomponent_new(ICAL_XROOT_COMPONENT);
+    icalcomponent_add_component(frame.calendar.get(), frame.entryPlace);
+}
+
+// An entry put into its frame while it is read; taken out again however the reading ends.
+class EntryInFrame {
+public:
+    EntryInFrame(icalcomponent* place, icalcomponent* entry) : place_(place), entry_(entry) {
+        icalcomponent_add_component(place_, entry_);
+    }
+    ~EntryInFrame() { icalcomponent_remove_component(place_, entry_); }
+    EntryInFrame(const EntryInFrame&) = delete;
+    EntryInFrame& operator=(const EntryInFrame&) = delete;
+
+private:
+    icalcomponent* place_;
+    icalcomponent* entry_;
+};
 
 icaltimetype dayTime(const QDate& date) {
     icaltimetype time = icaltime_null_time();
@@ -519,7 +459,8 @@ const CalendarItem::Extension* CalendarItem::extension(std::string_view name) co
     return nullptr;
 }
 
-CalendarRead readCalendar(std::string_view input, const std::stop_token& stop) {
+CalendarRead forEachCalendarItem(std::string_view input, const std::stop_token& stop,
+                                 const CalendarItemSink& sink) {
     CalendarRead result;
     const auto failed = [](std::string problem) {
         CalendarRead failure;
@@ -527,28 +468,68 @@ CalendarRead readCalendar(std::string_view input, const std::stop_token& stop) {
         return failure;
     };
     input = input.substr(0, input.find('\0')); // libical reads text up to a NUL, as C does
-    if (std::string problem = structureProblem(input, result.unreadable, stop); !problem.empty())
-        return failed(problem);
+    CalendarOutline outline = outlineCalendar(input, result.unreadable, stop);
+    if (!outline.problem.empty())
+        return failed(outline.problem);
     icalerror_set_errors_are_fatal(0);
     tzset(); // the local zone as it is now, for every time of this calendar (localTime)
-    const Component root = parsed(input, stop);
-    if (stop.stop_requested())
-        return failed(kReadingCancelled);
-    if (!root)
-        return failed("libical cannot read it as a calendar");
-    CalendarReading reading{result, ZoneCheck(stop), stop};
-    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
-        readCalendarComponent(root.get(), reading);
-    } else {
-        for (icalcomponent* calendar =
-                 icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
-             calendar; calendar = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
-            readCalendarComponent(calendar, reading);
+
+    // Every calendar's frame first: a time zone may stand after the entries that name it, and whether the
+    // organizer wrote the file is known before the first entry.
+    std::vector<Frame> frames;
+    frames.reserve(outline.frames.size());
+    for (std::string& frameText : outline.frames) {
+        Component calendar = parsed(frameText, stop);
+        std::string().swap(frameText);
+        if (stop.stop_requested())
+            return failed(kReadingCancelled);
+        if (!calendar)
+            return failed("libical cannot read it as a calendar");
+        if (icalcomponent_isa(calendar.get()) == ICAL_VCALENDAR_COMPONENT)
+            if (icalproperty* productId =
+                    icalcomponent_get_first_property(calendar.get(), ICAL_PRODID_PROPERTY))
+                if (text(icalproperty_get_prodid(productId)) == kCalendarProductId)
+                    result.writtenByOrganizer = true;
+        frames.push_back({std::move(calendar), nullptr});
     }
+
+    CalendarReading reading{result, ZoneCheck(stop), stop, sink};
+    std::size_t framesRead = 0;
+    // A calendar libical does not take for one gives nothing, as when it was read whole.
+    const auto isCalendar = [&frames](std::size_t calendar) {
+        return icalcomponent_isa(frames[calendar].calendar.get()) == ICAL_VCALENDAR_COMPONENT;
+    };
+    const auto readFramesUpTo = [&](std::size_t last) {
+        for (; framesRead <= last && framesRead < frames.size(); ++framesRead)
+            if (isCalendar(framesRead))
+                readFrame(frames[framesRead], reading);
+    };
+    // One entry at a time: libical holds only its parts while it is read and mapped.
+    forEachCalendarPart(input, stop, [&](std::size_t calendar, std::string_view partText) {
+        readFramesUpTo(calendar);
+        const int part = reading.parts++;
+        if (!isCalendar(calendar))
+            return;
+        const Component entry = parsed(partText, stop);
+        if (!entry || stop.stop_requested())
+            return;
+        const EntryInFrame placed(frames[calendar].entryPlace, entry.get());
+        readPart(entry.get(), reading, part);
+    });
+    readFramesUpTo(frames.size());
     if (stop.stop_requested())
         return failed(kReadingCancelled);
     result.unusableZones = reading.zones.unusable();
     return result;
+}
+
+CalendarRead readCalendar(std::string_view text, const std::stop_token& stop) {
+    std::vector<CalendarItem> items;
+    CalendarRead read =
+        forEachCalendarItem(text, stop, [&items](const CalendarItem& item, bool) { items.push_back(item); });
+    if (read.problem.empty())
+        read.items = std::move(items);
+    return read;
 }
 
 std::string writeCalendar(const std::vector<CalendarItem>& items) {

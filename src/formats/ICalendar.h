@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -18,7 +19,7 @@ struct CalendarItem {
     enum class Kind { Event, Journal };
     Kind kind = Kind::Event;
     std::string uid;
-    int part = 0;          // its place among the parts of its calendar (time zones, to-dos... counted too)
+    int part = 0;          // its place among the parts of the calendars that are not time zones (to-dos counted)
     bool instance = false; // it stands for one instance of a repeating item (it has a RECURRENCE-ID)
     std::optional<QDate> startDate;
     std::optional<QTime> startTime; // none: the whole day (or only a date, for a journal entry)
@@ -65,13 +66,21 @@ struct CalendarRead {
 // program nests deeper, and libical frees the parts by recursion.
 inline constexpr std::size_t kDeepestCalendarNesting = 16;
 
-// Reads the events and journal entries of iCalendar text with libical. Times with a time zone (a TZID with
-// its VTIMEZONE or a known zone name, or UTC) are turned into the local time of this computer; times
-// without one, or in a zone whose changes are not those of a time zone, are kept as they are. A line that
-// is not a property, a part left open, parts nested too deep and text other than properties outside the
-// calendar are problems. A property libical cannot read is left out and counted; an event or journal
-// entry whose start cannot be read is skipped. A stop asked ends the reading with the problem "the reading
-// was cancelled".
+// Reads the events and journal entries of iCalendar text with libical, one at a time: each is handed to
+// the sink as soon as it is read (with whether the organizer wrote the calendar), so libical never holds
+// more than one entry's parts besides the calendars' own lines and time zones, which are read first
+// wherever they stand. Times with a time zone (a TZID with its VTIMEZONE or a known zone name, or UTC) are
+// turned into the local time of this computer; times without one, or in a zone whose changes are not those
+// of a time zone, are kept as they are. A line that is not a property, a part left open, parts nested too
+// deep and text other than properties outside the calendar are problems, found before any entry is read.
+// A property libical cannot read is left out and counted; an event or journal entry whose start cannot be
+// read is skipped. A stop asked ends the reading with the problem "the reading was cancelled". The result
+// holds all but the items; with a problem, what the sink was given is not to be used.
+using CalendarItemSink = std::function<void(const CalendarItem& item, bool writtenByOrganizer)>;
+CalendarRead forEachCalendarItem(std::string_view text, const std::stop_token& stop,
+                                 const CalendarItemSink& sink);
+
+// The same, every item kept in the result.
 CalendarRead readCalendar(std::string_view text, const std::stop_token& stop = {});
 
 // Writes the items as an iCalendar file with libical. Times are written without a time zone (floating),

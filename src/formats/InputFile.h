@@ -7,11 +7,9 @@
 
 namespace formats {
 
-// The largest file an import reads.
+// The largest file an import reads. Every format is read entry by entry into packed records, so an import
+// holds a few times the file at most.
 inline constexpr std::uintmax_t kMaxImportFileSize = 256ull * 1024 * 1024;
-// The largest iCalendar or CSV text an import reads: their readers hold the whole text parsed at once
-// (libical's tree, the table of cells), several times the file, where a vCard file is read card by card.
-inline constexpr std::uintmax_t kMaxCalendarOrCsvSize = 64ull * 1024 * 1024;
 
 // The text of a file to import, or what is wrong with it.
 struct InputText {

@@ -112,10 +112,17 @@ struct PartLines {
     }
 };
 
+// The parts of the calendars other than time zones, in order: the reading numbers entries among these.
+std::vector<CalendarPart> entryParts(const std::vector<ContentLine>& lines) {
+    std::vector<CalendarPart> parts = calendarParts(lines);
+    std::erase_if(parts, [](const CalendarPart& part) { return part.name == "VTIMEZONE"; });
+    return parts;
+}
+
 std::optional<PartLines> partLines(std::string text, std::size_t index) {
     PartLines result{std::move(text), {}, {}, {}, {}};
     result.lines = contentLines(result.text);
-    const std::vector<CalendarPart> parts = calendarParts(result.lines);
+    const std::vector<CalendarPart> parts = entryParts(result.lines);
     if (index >= parts.size() || (parts[index].name != "VEVENT" && parts[index].name != "VJOURNAL"))
         return std::nullopt;
     result.part = parts[index];
@@ -134,7 +141,7 @@ std::optional<PartLines> exported(store::Table table, const std::vector<std::str
                                   const std::string& uid, const Captions& captions) {
     ExportSummary unused;
     std::string text = writeCalendar(moduleRecordsToCalendar(table, {record}, {1}, {uid}, captions, unused));
-    const std::vector<CalendarPart> parts = calendarParts(contentLines(text));
+    const std::vector<CalendarPart> parts = entryParts(contentLines(text));
     for (std::size_t i = 0; i < parts.size(); ++i)
         if (parts[i].name == "VEVENT" || parts[i].name == "VJOURNAL")
             return partLines(std::move(text), i);

@@ -138,20 +138,6 @@ TEST_F(UnreadableFiles, FileOverTheSizeLimit) {
     expectRefused(file, "it is larger than 256 MiB, too large for a file of entries");
 }
 
-// iCalendar and CSV are parsed whole, several times their size in memory, so they have a smaller limit.
-TEST_F(UnreadableFiles, CsvOverItsOwnSizeLimit) {
-    const auto file = organizer.dir() / "big.csv";
-    std::string text = "First Name,Last Name\r\n";
-    const std::string row = "Ann,Lee\r\n";
-    text.reserve(formats::kMaxCalendarOrCsvSize + row.size() * 2);
-    while (text.size() <= formats::kMaxCalendarOrCsvSize)
-        text += row;
-    exchange_test::writeFileBytes(file, text);
-    expectRefused(file,
-                  "it is larger than 64 MiB, the most the organizer reads of an iCalendar or CSV file (a "
-                  "vCard file may hold up to 256 MiB)");
-}
-
 TEST_F(UnreadableFiles, FileWithoutReadPermission) {
     if (geteuid() == 0)
         GTEST_SKIP() << "the superuser reads any file";

@@ -39,4 +39,12 @@ store::Record settingsWithCaptions(const std::string& phonePersonal, const std::
     return settings;
 }
 
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 } // namespace exchange_test

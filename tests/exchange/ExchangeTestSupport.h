@@ -32,4 +32,7 @@ std::string textOf(const store::Record& record, const std::string& field);
 store::Record settingsWithCaptions(const std::string& phonePersonal, const std::string& phoneAddress,
                                    const std::string& calendar, const std::string& journal);
 
+// A piece written times times over.
+std::string repeated(const std::string& piece, std::size_t times);
+
 } // namespace exchange_test

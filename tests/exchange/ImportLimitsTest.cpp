@@ -8,14 +8,8 @@
 
 namespace {
 
+using exchange_test::repeated;
 using testing_support::TempOrganizer;
-
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string text;
-    while (times-- > 0)
-        text += piece;
-    return text;
-}
 
 struct LongText {
     const char* name;
@@ -101,5 +95,59 @@ TEST(LongTexts, ALongDescriptionNeverPushesTheTitleOut) {
     EXPECT_EQ(summary.shortened[1].field, "Notes");
     EXPECT_EQ(summary.shortened[1].cutCharacters, titleLine.size() + 1600 - 1500);
 }
+
+// A file of some 100 MiB, over what the iCalendar and CSV readers once took, is read to its end and every
+// entry is added. The bulk of each entry is what another program keeps (an unknown column, its own
+// property), read through but not stored, so the test is about the reading.
+struct BigFile {
+    const char* name;
+    std::string head;
+    std::string (*entry)(std::size_t number, const std::string& bulk);
+    std::string tail;
+};
+
+class BigFiles : public testing::TestWithParam<BigFile> {};
+
+TEST_P(BigFiles, AreReadWhole) {
+    constexpr std::size_t kEntries = 1030;
+    const std::string bulk = repeated("Lorem ipsum dolor sit amet ", 100 * 1024 / 27) + "end"; // 100 KiB
+    const BigFile& c = GetParam();
+    TempOrganizer organizer;
+    const auto file = organizer.dir() / "big";
+    {
+        std::string content = c.head;
+        content.reserve((bulk.size() + 200) * kEntries);
+        for (std::size_t i = 1; i <= kEntries; ++i)
+            content += c.entry(i, bulk);
+        content += c.tail;
+        ASSERT_GE(content.size(), std::size_t{100} << 20);
+        exchange_test::writeFileBytes(file, content);
+    }
+    auto connection = exchange_test::openHere();
+    const formats::ImportSummary summary = exchange::importFile(*connection, file);
+    ASSERT_TRUE(summary.succeeded()) << summary.problem;
+    EXPECT_EQ(summary.addedTo(store::Table::Journal), kEntries);
+    const auto records = exchange_test::addedRecords(organizer.databasePath(), store::Table::Journal);
+    ASSERT_EQ(records.size(), kEntries);
+    EXPECT_EQ(records.front().at("Entry"), "Entry 1");
+    EXPECT_EQ(records.back().at("Entry"), "Entry " + std::to_string(kEntries));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, BigFiles,
+    testing::Values(BigFile{"Csv", "Date,Entry,Attachment\r\n",
+                            [](std::size_t number, const std::string& bulk) {
+                                return "2027-01-09,Entry " + std::to_string(number) + "," + bulk + "\r\n";
+                            },
+                            ""},
+                    BigFile{"Calendar", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Big//EN\r\n",
+                            [](std::size_t number, const std::string& bulk) {
+                                return "BEGIN:VJOURNAL\r\nUID:big-" + std::to_string(number) +
+                                       "\r\nDTSTART;VALUE=DATE:20270109\r\nDESCRIPTION:Entry " +
+                                       std::to_string(number) + "\r\nX-OTHER-ATTACHMENT:" + bulk +
+                                       "\r\nEND:VJOURNAL\r\n";
+                            },
+                            "END:VCALENDAR\r\n"}),
+    [](const testing::TestParamInfo<BigFile>& info) { return std::string(info.param.name); });
 
 } // namespace

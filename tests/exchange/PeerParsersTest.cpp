@@ -16,19 +16,13 @@ namespace {
 
 using exchange_test::PeerItem;
 using exchange_test::PeerProperty;
+using exchange_test::repeated;
 using exchange_test::settingsWithCaptions;
 using exchange_test::textOf;
 using formats::Format;
 using store::Record;
 using store::Table;
 using testing_support::TempOrganizer;
-
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 const std::string kLongNotes = "line one\nline two, with comma; semicolon: colon\n\"quoted\" \\ end\n" +
                                repeated("Größe ✓ 😀 long, long; notes: ", 60);

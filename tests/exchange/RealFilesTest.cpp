@@ -265,7 +265,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Event", "Budget review"},
                     {"Location", "Room 4"},
                     {"Notes", "Quarterly numbers.\n"}}}},
-                 {"VALARM"}}),
+                 {"VALARM"}},
+        // The zone the events name stands after them; its rules still give winter and summer time.
+        RealFile{
+            "zone-after-events.ics",
+            {{Table::Planner,
+              {{"Date", "January 15, 2027"}, {"Time", "3:00 PM - 4:00 PM"}, {"Event", "Winter planning"}}},
+             {Table::Planner,
+              {{"Date", "July 15, 2027"}, {"Time", "3:00 PM - 4:30 PM"}, {"Event", "Summer planning"}}}},
+            {}}),
     [](const testing::TestParamInfo<RealFile>& info) { return "File" + std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,19 +12,13 @@
 namespace {
 
 using exchange_test::addedRecords;
+using exchange_test::repeated;
 using exchange_test::settingsWithCaptions;
 using exchange_test::textOf;
 using formats::Format;
 using store::Record;
 using store::Table;
 using testing_support::TempOrganizer;
-
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
 
 std::vector<Record> phoneRecords() {
     return {
