@@ -229,6 +229,10 @@ struct Fixture {
     Table table;
 };
 
+void PrintTo(const Fixture& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const std::vector<Fixture>& fixtures() {
     static const std::vector<Fixture> all{
         {"Phone21", ItemKind::Card, phone21, Table::Phone},
@@ -310,6 +314,10 @@ struct ReadCase {
     std::vector<std::pair<Field, std::string>> fields;
     std::string uid;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SyncRead : public testing::TestWithParam<ReadCase> {};
 
@@ -429,6 +437,10 @@ struct EditCase {
     std::vector<std::string> kept;   // lines the written item holds (the server's, kept as they were)
     std::vector<std::string> absent; // lines that must be gone
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SyncEdit : public testing::TestWithParam<EditCase> {};
 
@@ -648,6 +660,10 @@ struct NewCase {
     std::vector<std::string> parsers; // "vobject-vcard", "vobject-ical", "icalendar", "libical"
 };
 
+void PrintTo(const NewCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SyncNewItem : public testing::TestWithParam<NewCase> {};
 
 TEST_P(SyncNewItem, IsReadByOtherParsersAndReadsBack) {
@@ -724,6 +740,10 @@ struct ForeignCase {
     std::string text;
     bool problem; // whether the text cannot be read at all
 };
+
+void PrintTo(const ForeignCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SyncForeign : public testing::TestWithParam<ForeignCase> {};
 
