@@ -532,6 +532,112 @@ CalendarRead readCalendar(std::string_view text, const std::stop_token& stop) {
     return read;
 }
 
+namespace {
+
+icalcomponent* partOf(icalcomponent* root, int part) {
+    std::vector<icalcomponent*> calendars;
+    if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
+        calendars.push_back(root);
+    else
+        for (icalcomponent* calendar = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT);
+             calendar; calendar = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
+            calendars.push_back(calendar);
+    int index = 0;
+    for (icalcomponent* calendar : calendars)
+        for (icalcomponent* component = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
+             component; component = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT))
+            if (icalcomponent_isa(component) != ICAL_VTIMEZONE_COMPONENT && index++ == part)
+                return component; // numbered as the reading numbers entries: time zones not counted
+    return nullptr;
+}
+
+// A local time of this computer as the same moment on the clock of a zone (a UTC time for UTC, else a time
+// without a zone of its own, to be written with the zone's TZID).
+icaltimetype inZone(const icaltimetype& local, icaltimezone* zone) {
+    struct tm clock {};
+    clock.tm_year = local.year - 1900;
+    clock.tm_mon = local.month - 1;
+    clock.tm_mday = local.day;
+    clock.tm_hour = local.hour;
+    clock.tm_min = local.minute;
+    clock.tm_sec = local.second;
+    clock.tm_isdst = -1;
+    const time_t seconds = mktime(&clock);
+    struct tm utc {};
+    gmtime_r(&seconds, &utc);
+    icaltimetype time = icaltime_null_time();
+    time.year = utc.tm_year + 1900;
+    time.month = utc.tm_mon + 1;
+    time.day = utc.tm_mday;
+    time.hour = utc.tm_hour;
+    time.minute = utc.tm_min;
+    time.second = utc.tm_sec;
+    icaltimezone* utcZone = icaltimezone_get_utc_timezone();
+    time.zone = utcZone;
+    if (zone == utcZone)
+        return time;
+    icaltimezone_convert_time(&time, utcZone, zone);
+    time.zone = nullptr;
+    return time;
+}
+
+} // namespace
+
+std::string inZoneOfStart(std::string_view calendar, int part, std::string_view lines) {
+    icalerror_set_errors_are_fatal(0);
+    tzset();
+    const std::stop_token never;
+    const Component root = parsed(calendar, never);
+    icalcomponent* component = root ? partOf(root.get(), part) : nullptr;
+    icalproperty* start =
+        component ? icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY) : nullptr;
+    if (!start)
+        return std::string(lines);
+    const icaltimetype startTime = icalcomponent_get_dtstart(component);
+    icaltimezone* zone = icaltime_is_utc(startTime) ? icaltimezone_get_utc_timezone()
+                                                    : const_cast<icaltimezone*>(startTime.zone);
+    icalparameter* zoneName = icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER);
+    ZoneCheck zones(never);
+    if (startTime.is_date || !zone || !zones.usable(zone) || (!icaltime_is_utc(startTime) && !zoneName))
+        return std::string(lines);
+    const std::string tzid = zoneName ? icalparameter_get_tzid(zoneName) : "";
+    std::string result;
+    for (std::size_t begin = 0; begin < lines.size();) {
+        std::size_t end = lines.find("\r\n", begin);
+        while (end != std::string_view::npos && end + 2 < lines.size() &&
+               (lines[end + 2] == ' ' || lines[end + 2] == '\t'))
+            end = lines.find("\r\n", end + 2);
+        end = end == std::string_view::npos ? lines.size() : end + 2;
+        const std::string line(lines.substr(begin, end - begin));
+        begin = end;
+        icalproperty* property = icalproperty_new_from_string(line.c_str());
+        const icalproperty_kind kind = property ? icalproperty_isa(property) : ICAL_NO_PROPERTY;
+        if (kind != ICAL_DTSTART_PROPERTY && kind != ICAL_DTEND_PROPERTY) {
+            if (property)
+                icalproperty_free(property);
+            result += line;
+            continue;
+        }
+        const icaltimetype local = kind == ICAL_DTSTART_PROPERTY ? icalproperty_get_dtstart(property)
+                                                                 : icalproperty_get_dtend(property);
+        icalproperty_free(property);
+        if (local.is_date || icaltime_is_utc(local) || !isRealTime(local)) {
+            result += line;
+            continue;
+        }
+        const icaltimetype zoned = inZone(local, zone);
+        icalproperty* written =
+            kind == ICAL_DTSTART_PROPERTY ? icalproperty_new_dtstart(zoned) : icalproperty_new_dtend(zoned);
+        if (!icaltime_is_utc(zoned))
+            icalproperty_add_parameter(written, icalparameter_new_tzid(tzid.c_str()));
+        char* text = icalproperty_as_ical_string_r(written);
+        result += text ? text : line.c_str();
+        icalmemory_free_buffer(text);
+        icalproperty_free(written);
+    }
+    return result;
+}
+
 std::string writeCalendar(const std::vector<CalendarItem>& items) {
     icalerror_set_errors_are_fatal(0);
     Component calendar(icalcomponent_new_vcalendar());

@@ -87,4 +87,11 @@ CalendarRead readCalendar(std::string_view text, const std::stop_token& stop = {
 // as the organizer keeps them; an item without a start day gets none.
 std::string writeCalendar(const std::vector<CalendarItem>& items);
 
+// The DTSTART and DTEND lines given (as writeCalendar writes them: local times without a zone) written
+// in the zone the start of a part of a calendar is written in, when it names one the organizer can use
+// (a TZID of the calendar or one this computer knows, or UTC): an edited time then stays in the zone its
+// repeat rule, exceptions and instances are written in. part counts as CalendarItem::part does. Other
+// lines, and all of them when the start is a day or has no zone, come back as they are.
+std::string inZoneOfStart(std::string_view calendar, int part, std::string_view lines);
+
 } // namespace formats

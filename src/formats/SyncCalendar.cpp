@@ -156,11 +156,11 @@ std::vector<std::string> slotTexts(const PartLines& part, Slot slot, const SlotR
     return texts;
 }
 
-std::string slotLines(const PartLines& part, Slot slot, const SlotRules& rules, std::string_view lineEnd) {
+std::string slotLines(const PartLines& part, Slot slot, const SlotRules& rules) {
     std::string lines;
     for (std::size_t i : part.own)
         if (slotOf(part.lines[i], rules) == slot)
-            lines += withLineEnds(part.raw(i), lineEnd);
+            lines += part.raw(i);
     return lines;
 }
 
@@ -264,7 +264,10 @@ std::string rewrittenCalendar(store::Table table, const std::vector<std::string>
     for (Slot slot : kSlots) {
         if (slotTexts(*before, slot, rules) == slotTexts(*after, slot, rules))
             continue;
-        std::string lines = slotLines(*after, slot, rules, lineEnd);
+        std::string lines = slotLines(*after, slot, rules);
+        if (slot == Slot::When)
+            lines = inZoneOfStart(serverText, item->part, lines);
+        lines = withLineEnds(lines, lineEnd);
         bool placed = false;
         for (std::size_t i : server->own) {
             if (slotOf(server->lines[i], rules) != slot)

@@ -4,6 +4,7 @@
 #include "formats/Text.h"
 #include "formats/VCard.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace formats {
@@ -183,6 +184,29 @@ const VCardProperty* replacedBy(std::size_t written, const VCard& oldCard, const
     return nullptr;
 }
 
+std::string unfoldedLine(const std::string& line) {
+    std::string unfolded;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line.compare(i, 3, "\r\n ") == 0) {
+            i += 2;
+            continue;
+        }
+        if (line.compare(i, 2, "\r\n") == 0)
+            break;
+        unfolded += line[i];
+    }
+    return unfolded;
+}
+
+// vCard 2.1 takes text as ASCII unless a property names its character set.
+std::string withCharsetNamed(const std::string& line) {
+    if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return line;
+    const std::string unfolded = unfoldedLine(line);
+    const std::size_t nameEnd = unfolded.find_first_of(";:");
+    return foldedLine(unfolded.substr(0, nameEnd) + ";CHARSET=UTF-8" + unfolded.substr(nameEnd));
+}
+
 bool isPreferred(const VCardProperty& property) {
     return property.hasType("pref") || property.parameter("PREF").has_value();
 }
@@ -195,16 +219,7 @@ std::string replacingLine(const VCardProperty& written, const std::string& line,
     const bool preferred = isPreferred(replaced) && !isPreferred(written);
     if (replaced.group.empty() && replaced.name == written.name && !preferred)
         return line;
-    std::string unfolded;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line.compare(i, 3, "\r\n ") == 0) {
-            i += 2;
-            continue;
-        }
-        if (line.compare(i, 2, "\r\n") == 0)
-            break;
-        unfolded += line[i];
-    }
+    const std::string unfolded = unfoldedLine(line);
     std::string name = replaced.group.empty() ? replaced.name : replaced.group + "." + replaced.name;
     if (preferred)
         name += version == CardVersion::V4 ? ";PREF=1" : ";TYPE=pref";
@@ -263,10 +278,12 @@ std::string rewrittenCard(const std::vector<std::string>& record, const std::str
         const std::string_view line =
             std::string_view(freshText).substr(property.begin, property.end - property.begin);
         const VCardProperty* replaced = replacedBy(p, oldCard, old, fresh, rewrite.old, freshCard);
-        const std::string written = withLineEnds(
+        std::string written =
             replaced ? replacingLine(property, withPartsKept(property, line, *replaced), *replaced, version)
-                     : std::string(line),
-            lineEnd);
+                     : std::string(line);
+        if (trim(oldCard.version) == "2.1")
+            written = withCharsetNamed(written);
+        written = withLineEnds(written, lineEnd);
         if (replaced)
             inPlaceOf[static_cast<std::size_t>(replaced - oldCard.properties.data())] += written;
         else

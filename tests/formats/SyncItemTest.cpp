@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -19,6 +21,16 @@ using formats::readItem;
 using formats::writeItem;
 using store::Field;
 using store::Table;
+
+// Times with a zone are read as this computer's local time; the expectations are for UTC.
+class UtcTime : public testing::Environment {
+public:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+};
+const testing::Environment* const utc = testing::AddGlobalTestEnvironment(new UtcTime);
 
 // Personal custom field as e-mail, the address ones as mobile numbers, the calendar's under a caption of
 // its own, the diary's too.
@@ -217,6 +229,10 @@ struct Fixture {
     Table table;
 };
 
+void PrintTo(const Fixture& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const std::vector<Fixture>& fixtures() {
     static const std::vector<Fixture> all{
         {"Phone21", ItemKind::Card, phone21, Table::Phone},
@@ -298,6 +314,10 @@ struct ReadCase {
     std::vector<std::pair<Field, std::string>> fields;
     std::string uid;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SyncRead : public testing::TestWithParam<ReadCase> {};
 
@@ -414,9 +434,13 @@ struct EditCase {
     Field field;
     std::string text;
     std::set<std::string> changed;   // the names of the properties whose lines change
-    std::vector<std::string> kept;   // lines of the server's item that must stay as they are
+    std::vector<std::string> kept;   // lines the written item holds (the server's, kept as they were)
     std::vector<std::string> absent; // lines that must be gone
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SyncEdit : public testing::TestWithParam<EditCase> {};
 
@@ -483,6 +507,13 @@ INSTANTIATE_TEST_SUITE_P(
          "Rhinebeck",
          {"ADR"},
          {"ADR;TYPE=home:;;14 Larch Lane;Rhinebeck;NY;12545;USA"},
+         {}},
+        {"Card21TextBeyondAsciiNamesItsCharacterSet",
+         "Phone21",
+         Field::HCity,
+         "Zürich",
+         {"ADR"},
+         {"ADR;CHARSET=UTF-8;TYPE=home:;;14 Larch Lane;Zürich;NY;12545;USA"},
          {}},
         {"Card30AnniversaryUnderItsLabel",
          "Apple30",
@@ -559,7 +590,10 @@ INSTANTIATE_TEST_SUITE_P(
          Field::Time,
          "10:00 AM - 11:00 AM",
          {"DTSTART", "DTEND", "X-KESTROVA-DATE", "X-KESTROVA-TIME"},
-         {"RRULE:FREQ=WEEKLY;BYDAY=MO", "BEGIN:VALARM", "SUMMARY:Team standup"},
+         // Still in the zone its repeat rule and exceptions are written in: 10:00 UTC is 11:00 in Berlin.
+         {"DTSTART;TZID=Europe/Berlin:20270111T110000", "DTEND;TZID=Europe/Berlin:20270111T120000",
+          "RRULE:FREQ=WEEKLY;BYDAY=MO", "EXDATE;TZID=Europe/Berlin:20270118T093000", "BEGIN:VALARM",
+          "SUMMARY:Team standup"},
          {}},
         {"LineFeedsOnlyTitle",
          "AllDayLineFeeds",
@@ -625,6 +659,10 @@ struct NewCase {
     std::vector<std::pair<Field, std::string>> fields;
     std::vector<std::string> parsers; // "vobject-vcard", "vobject-ical", "icalendar", "libical"
 };
+
+void PrintTo(const NewCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SyncNewItem : public testing::TestWithParam<NewCase> {};
 
@@ -702,6 +740,10 @@ struct ForeignCase {
     std::string text;
     bool problem; // whether the text cannot be read at all
 };
+
+void PrintTo(const ForeignCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SyncForeign : public testing::TestWithParam<ForeignCase> {};
 
