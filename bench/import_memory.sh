@@ -7,12 +7,13 @@
 #   - for the calendars, ical_reference: libical alone parsing the file and writing it back, the yardstick
 #     for the iCalendar import's time.
 #   bench/import_memory.sh BUILD_DIR [FOLDER]
-# FOLDER (default /tmp/kestrova-import-files) keeps the generated files between runs.
+# FOLDER (default /tmp/kestrova-import-files) keeps the generated files between runs;
+# KESTROVA_IMPORT_FILES names some of them to measure only those.
 set -eu
 build=$1
 folder=${2:-/tmp/kestrova-import-files}
 here=$(dirname "$0")
-[ -f "$folder/events.ics" ] || /usr/bin/python3 "$here/make_import_files.py" "$folder"
+[ -f "$folder/events-big.ics" ] || /usr/bin/python3 "$here/make_import_files.py" "$folder"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -38,8 +39,15 @@ fresh() {
     "$build/bin/kestrova-newdb" "$work/db" >/dev/null
 }
 
+# The 100,000 contacts as CSV, written once by the organizer's own export.
+if [ ! -f "$folder/contacts.csv" ]; then
+    fresh
+    "$build/bin/kestrova-io" import "$work/db" "$folder/contacts.vcf" >/dev/null
+    "$build/bin/kestrova-io" export "$work/db" phone csv "$folder/contacts.csv" >/dev/null
+fi
+
 printf '%-40s %9s %9s %7s %9s %7s\n' "run" "file MB" "peak MB" "x file" "after MB" "CPU s"
-for name in small-cards.vcf contacts.vcf contacts-notes.vcf events.ics events-attendees.ics; do
+for name in ${KESTROVA_IMPORT_FILES:-small-cards.vcf contacts.vcf contacts-notes.vcf contacts.csv events.ics events-attendees.ics events-big.ics}; do
     fresh
     measure "kestrova-io $name" "$folder/$name" "$build/bin/kestrova-io" import "$work/db" "$folder/$name"
     fresh

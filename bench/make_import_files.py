@@ -8,6 +8,7 @@ contacts.vcf         100,000 contacts with both addresses, phones, mail and a sh
 contacts-notes.vcf   100,000 contacts as above with notes of three lines (76 MB)
 events.ics           10,000 events with a time zone, a description and three attendees (6.6 MB)
 events-attendees.ics 10,000 events with twelve attendees each, too many for With Who (14 MB)
+events-big.ics       150,000 events as in events.ics (99 MB, over the old 64 MiB limit of iCalendar)
 """
 import os
 import random
@@ -56,7 +57,7 @@ def contacts(path, note_lines, note_words):
             out.write(contact(rng, i, note_lines, note_words))
 
 
-def events(path, attendees):
+def events(path, attendees, count=10_000):
     rng = random.Random(11)
     with open(path, "w", newline="") as out:
         out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n")
@@ -65,7 +66,7 @@ def events(path, attendees):
                   "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\n"
                   "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
                   "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n")
-        for i in range(10_000):
+        for i in range(count):
             day = f"2025{1 + i % 12:02d}{1 + i % 28:02d}"
             out.write("BEGIN:VEVENT\r\n")
             out.write(f"UID:bench-{i}@example.org\r\nDTSTAMP:20250101T000000Z\r\n")
@@ -89,6 +90,7 @@ def main():
     contacts(os.path.join(folder, "contacts-notes.vcf"), 3, 10)
     events(os.path.join(folder, "events.ics"), 3)
     events(os.path.join(folder, "events-attendees.ics"), 12)
+    events(os.path.join(folder, "events-big.ics"), 3, 150_000)
 
 
 if __name__ == "__main__":

@@ -103,6 +103,7 @@ CalendarOutline outlineCalendar(std::string_view text, std::vector<NamedCount>& 
     UnfoldedLines lines(text);
     UnfoldedLine line;
     bool inZone = false; // within a time zone, whose lines go into the frame
+    std::size_t framesSize = 0;
     while (lines.next(line, stop)) {
         if (stop.stop_requested())
             return failed(kReadingCancelled);
@@ -134,8 +135,14 @@ CalendarOutline outlineCalendar(std::string_view text, std::vector<NamedCount>& 
                 inZone = isZone(property.value);
         }
         // The calendar's own lines and its time zones' lines make its frame.
-        if (open.size() == 1 || inZone)
+        if (open.size() == 1 || inZone) {
             outline.frames.back().append(text.substr(line.begin, line.end - line.begin));
+            if ((framesSize += line.end - line.begin) > kLargestCalendarFrames)
+                return failed(
+                    atLine(line.number, "the calendar's own lines and its time zones take more than " +
+                                            std::to_string(kLargestCalendarFrames >> 20) +
+                                            " MiB here, more than any calendar holds"));
+        }
         if (property.ends()) {
             if (!store::equalsIgnoringCase(open.back().name, property.value))
                 return failed(atLine(line.number, "\"END:" + property.value +

@@ -20,11 +20,16 @@ struct CalendarOutline {
     std::string problem;             // with its line ("line 7: ..."); empty when the shape is sound
 };
 
+// The most a calendar file's frames may hold together. libical holds them parsed for the whole reading, at
+// some ten times their size; real calendars' own lines and time zones take a few kilobytes.
+inline constexpr std::size_t kLargestCalendarFrames = 16u << 20;
+
 // Checks the lines' shape before libical reads any of them, so a fault is told with its line: every line
 // is a property with ":", every BEGIN has its END, parts are not nested deeper than
 // kDeepestCalendarNesting, and nothing but another program's property lines stands outside the calendars
-// (those are counted in outside). Line ends may be LF, CR LF, CR CR LF or a lone CR; folded lines are
-// joined. A stop asked ends it with the problem "the reading was cancelled".
+// (those are counted in outside), and the frames stay within kLargestCalendarFrames. Line ends may be LF, CR
+// LF, CR CR LF or a lone CR; folded lines are joined. A stop asked ends it with the problem "the reading was
+// cancelled".
 CalendarOutline outlineCalendar(std::string_view text, std::vector<NamedCount>& outside,
                                 const std::stop_token& stop);
 

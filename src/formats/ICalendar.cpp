@@ -117,7 +117,7 @@ std::optional<LocalTime> localTime(const icaltimetype& time, ZoneCheck& zones) {
         return LocalTime{QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second)};
     const time_t seconds = icaltime_as_timet_with_zone(time, zone);
     // localtime_r, not QDateTime: Qt reads the system's zone file again for every time it converts, which
-    // was a tenth of a big calendar's import. The zone is read once per calendar (readCalendar).
+    // was a tenth of a big calendar's import. The zone is read once per calendar text (forEachCalendarItem).
     struct tm local {};
     if (!localtime_r(&seconds, &local))
         return LocalTime{QDate(time.year, time.month, time.day), QTime(time.hour, time.minute, time.second)};
@@ -397,8 +397,8 @@ struct Frame {
     icalcomponent* entryPlace = nullptr; // owned by calendar; made once the frame itself is read
 };
 
-// What the frame says of the calendar: the faults of its own properties, its time zones (and anything
-// else libical put there), counted as the whole calendar's reading once did, before its entries.
+// What the frame says of the calendar, before any of its entries: the faults of its own properties and of
+// its time zones (and anything else libical put there).
 void readFrame(Frame& frame, CalendarReading& reading) {
     countUnreadableProperties(frame.calendar.get(), reading.result.unreadable);
     for (icalcomponent* component =
@@ -495,7 +495,7 @@ CalendarRead forEachCalendarItem(std::string_view input, const std::stop_token& 
 
     CalendarReading reading{result, ZoneCheck(stop), stop, sink};
     std::size_t framesRead = 0;
-    // A calendar libical does not take for one gives nothing, as when it was read whole.
+    // A calendar libical does not take for one gives no entries.
     const auto isCalendar = [&frames](std::size_t calendar) {
         return icalcomponent_isa(frames[calendar].calendar.get()) == ICAL_VCALENDAR_COMPONENT;
     };

@@ -4,6 +4,7 @@
 // program down or keeps it busy for good.
 #include "ExchangeTestSupport.h"
 #include "exchange/Import.h"
+#include "formats/CalendarOutline.h"
 #include "formats/CalendarZones.h"
 #include "formats/ICalendar.h"
 #include "support/TempOrganizer.h"
@@ -158,6 +159,28 @@ TEST(NestedCalendarParts, DeeperAreRefusedAndWriteNothing) {
                                            "writes them.");
         }
         EXPECT_EQ(exchange_test::fileBytes(organizer.databasePath()), before);
+    }
+}
+
+// libical holds a calendar's own lines and its time zones for the whole reading, each entry read inside
+// them: a file made of little else is refused before libical reads any of it.
+TEST(CalendarFrames, LargerThanAnyCalendarHoldsAreRefused) {
+    const std::string property = "X-OTHER-PROGRAM:" + std::string(2000, 'x') + "\r\n";
+    const std::string zone = "BEGIN:VTIMEZONE\r\nTZID:Zone\r\n" + property +
+                             "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nTZOFFSETFROM:+0200\r\n"
+                             "TZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    for (const std::string& piece : {zone, property}) {
+        std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+        while (text.size() <= formats::kLargestCalendarFrames)
+            text += piece;
+        text += "BEGIN:VEVENT\r\nDTSTART:20270109T120000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const formats::CalendarRead read = formats::readCalendar(text);
+        EXPECT_TRUE(read.problem.starts_with("line "));
+        EXPECT_TRUE(read.problem.ends_with(
+            ": the calendar's own lines and its time zones take more than 16 MiB here, more than any "
+            "calendar holds"))
+            << read.problem;
+        EXPECT_TRUE(read.items.empty());
     }
 }
 
