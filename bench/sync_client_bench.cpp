@@ -31,9 +31,9 @@ ServerAddress address(const std::string& user) {
     return {server().url(), user, password};
 }
 
-std::string card(int i) {
+std::string card(int i, const std::string& name = "Person") {
     const std::string n = std::to_string(i);
-    return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-" + n + "\r\nFN:Person " + n + "\r\nN:" + n +
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-" + n + "\r\nFN:" + name + " " + n + "\r\nN:" + n +
            ";Person;;;\r\nTEL;TYPE=CELL:+1 555 01" + n + "\r\nEMAIL:person" + n +
            "@example.org\r\nNOTE:A note of some length for a card that a real user would "
            "keep.\r\nEND:VCARD\r\n";
@@ -112,7 +112,7 @@ void BM_PutWithEtag(benchmark::State& state) {
     std::string etag = collection->put(path, card(-1), "").etag;
     int round = 0;
     for (auto _ : state) {
-        const PutOutcome outcome = collection->put(path, card(-2 - round++ % 2), etag);
+        const PutOutcome outcome = collection->put(path, card(-1, round++ % 2 ? "Someone" : "Person"), etag);
         if (!outcome.stored)
             state.SkipWithError("the write was refused");
         etag = outcome.etag;
