@@ -20,6 +20,19 @@ dav::Kind davKind(CollectionKind kind) {
     return kind == CollectionKind::AddressBook ? dav::Kind::AddressBook : dav::Kind::Calendar;
 }
 
+// Why a server refuses an item, as far as its answer says.
+std::string refusalReason(const HttpAnswer& answer) {
+    const std::string condition = dav::firstPrecondition(answer.body);
+    if (condition == "no-uid-conflict")
+        return ": another item there has its UID";
+    if (condition == "valid-address-data" || condition == "valid-calendar-data" ||
+        condition == "supported-address-data" || condition == "supported-calendar-data")
+        return ": it does not take the text as it is";
+    if (condition == "max-resource-size")
+        return ": the item is too large";
+    return " (" + std::to_string(answer.status) + (condition.empty() ? "" : " " + condition) + ")";
+}
+
 bool isStrongEtag(const std::string& etag) {
     return !etag.empty() && !etag.starts_with("W/");
 }
@@ -214,6 +227,9 @@ PutOutcome DavCollection::put(const std::string& href, const std::string& text,
     const HttpAnswer answer = session_->send(request);
     if (answer.status == 412)
         return {.stored = false};
+    if (answer.status == 403 || answer.status == 409)
+        throw RemoteFailure(Fault::Forbidden, "the server " + answer.host + " refuses to store " + path +
+                                                  refusalReason(answer));
     if (answer.status != 200 && answer.status != 201 && answer.status != 204)
         failOnAnswer(answer, "storing " + path);
     // A weak etag means the server changed what it stored; it is no use for If-Match.

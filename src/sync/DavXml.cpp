@@ -144,15 +144,15 @@ public:
         return result;
     }
 
-    bool hasPrecondition(const QString& name) {
+    std::vector<std::string> preconditions() {
         enterRoot(davNs, "error");
-        bool found = false;
+        std::vector<std::string> names;
         while (reader_.readNextStartElement()) {
-            found = found || reader_.name() == name;
+            names.push_back(reader_.name().toString().toStdString());
             reader_.skipCurrentElement();
         }
         finish();
-        return found;
+        return names;
     }
 
 private:
@@ -347,12 +347,26 @@ Multistatus readMultistatus(const std::string& body, const std::string& host) {
     return MultistatusReader(body, host).read();
 }
 
-bool namesPrecondition(const std::string& body, const std::string& name) {
+namespace {
+
+std::vector<std::string> preconditionsOf(const std::string& body) {
     try {
-        return MultistatusReader(body, {}).hasPrecondition(QString::fromStdString(name));
+        return MultistatusReader(body, {}).preconditions();
     } catch (const RemoteFailure&) {
-        return false;
+        return {};
     }
+}
+
+} // namespace
+
+bool namesPrecondition(const std::string& body, const std::string& name) {
+    const auto names = preconditionsOf(body);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string firstPrecondition(const std::string& body) {
+    const auto names = preconditionsOf(body);
+    return names.empty() ? std::string() : names.front();
 }
 
 } // namespace davsync::dav

@@ -50,5 +50,7 @@ Multistatus readMultistatus(const std::string& body, const std::string& host);
 
 // Whether a DAV:error answer names the precondition (its local name, "valid-sync-token").
 bool namesPrecondition(const std::string& body, const std::string& name);
+// The local name of the first condition a DAV:error answer names; empty for any other answer.
+std::string firstPrecondition(const std::string& body);
 
 } // namespace davsync::dav

@@ -34,7 +34,10 @@ private:
 
 // An item of a collection as a listing names it.
 struct RemoteEntry {
-    std::string href; // the path on the server, as the server wrote it in its answer (absolute path)
+    // The absolute path on the server with its percent escapes decoded ("/u/book/a b.vcf"), the same
+    // whichever way the server wrote it; put, fetch and remove take paths in this form, inside the
+    // collection.
+    std::string href;
     std::string etag;
 };
 

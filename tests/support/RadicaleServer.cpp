@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -54,6 +56,41 @@ pid_t run(const std::vector<std::string>& arguments, const std::string& output) 
     posix_spawn_file_actions_destroy(&actions);
     if (failed)
         throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(failed));
+    return pid;
+}
+
+std::string programOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0)
+            return folder + "/" + name;
+    throw std::runtime_error(name + " is not installed (scripts/setup.sh installs it)");
+}
+
+// Starts a server that ends with the thread that started it, so a test run that is killed (a time-out)
+// leaves no server behind.
+pid_t runTiedToThisThread(const std::vector<std::string>& arguments, const std::string& output) {
+    const std::string program = programOnPath(arguments[0]);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(errno));
+    if (pid == 0) {
+        // Only async-signal-safe calls until exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(127);
+        const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (log < 0 || ::dup2(log, STDOUT_FILENO) < 0 || ::dup2(log, STDERR_FILENO) < 0)
+            ::_exit(127);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
     return pid;
 }
 
@@ -110,7 +147,7 @@ RadicaleServer::RadicaleServer(Transport transport) : transport_(transport) {
                                   "/collections\n"
                                   "[web]\ntype = none\n"
                                   "[logging]\nlevel = warning\n");
-    pid_ = run({"radicale", "--config", folder + "/config"}, folder + "/radicale.log");
+    pid_ = runTiedToThisThread({"radicale", "--config", folder + "/config"}, folder + "/radicale.log");
     try {
         waitUntilAnswering();
     } catch (...) {

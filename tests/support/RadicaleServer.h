@@ -8,7 +8,8 @@ namespace testing_support {
 
 // Debian's Radicale on 127.0.0.1 on a free port, with its own storage, settings and users in a temporary
 // folder; stopped (its own process only) when this goes. Users log in with plain htpasswd lines and each
-// reaches only its own collections.
+// reaches only its own collections. The server ends with the thread that made this (and with the
+// process), so make it on the thread that lives longest: the main thread, as SetUpTestSuite does.
 class RadicaleServer {
 public:
     enum class Transport { PlainHttp, Tls };

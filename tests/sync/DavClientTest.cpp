@@ -138,6 +138,18 @@ TEST_F(DavClientTest, WritesAndRemovalsHonourEtags) {
     EXPECT_TRUE(book->remove(path, changed.etag)) << "an item already gone counts as removed";
 }
 
+TEST_F(DavClientTest, AnItemWhoseUidAnotherItemHasIsRefusedByName) {
+    DavClient client(address());
+    const auto book = client.open(client.createAddressBook(home(), "book", "Book"));
+    ASSERT_TRUE(book->put(book->path() + "first.vcf", card("same-uid", "First"), "").stored);
+
+    const RemoteFailure failure =
+        failureOf([&] { book->put(book->path() + "second.vcf", card("same-uid", "Second"), ""); });
+    EXPECT_EQ(failure.fault(), Fault::Forbidden);
+    EXPECT_NE(std::string(failure.what()).find("UID"), std::string::npos) << failure.what();
+    EXPECT_EQ(phone().get(book->path() + "second.vcf").status, 404);
+}
+
 TEST_F(DavClientTest, FetchReadsEveryItemAcrossBatchesAndLeavesOutMissingOnes) {
     DavClient client(address());
     const CollectionInfo info = client.createCalendar(home(), "calendar", "Calendar", true, true);
