@@ -115,6 +115,9 @@ TEST_P(CommandLineFailures, ExitNonZeroAndWriteNothing) {
 
 const std::string kUsage = "usage: kestrova-io import DIR FILE\n"
                            "       kestrova-io export DIR MODULE FORMAT FILE\n"
+                           "       kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]\n"
+                           "                            [--certificate FILE] [--allow-mass-delete]\n"
+                           "       kestrova-io sync DIR --forget\n"
                            "  DIR     the folder that holds the organizer database (Kestrova.mdb)\n"
                            "  MODULE  phone, calendar or journal\n"
                            "  FORMAT  vcard (phone), ical (calendar, journal) or csv (any)\n";

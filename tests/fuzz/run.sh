@@ -42,6 +42,12 @@ for target in "$out"/fuzz/*_fuzz; do
             mkdir -p "${seeds[0]}"
             cp tests/exchange/data/*.ics "${seeds[0]}/"
             ;;
+        sync_item_fuzz)
+            extra=(-dict=tests/fuzz/ical.dict)
+            seeds=("$out/seeds-$name")
+            mkdir -p "${seeds[0]}"
+            cp tests/exchange/data/*.ics tests/exchange/data/*.vcf "${seeds[0]}/"
+            ;;
     esac
     log="$out/$name.log"
     if "$target" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$out/$name-" "${extra[@]}" \
