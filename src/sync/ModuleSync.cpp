@@ -599,11 +599,7 @@ private:
             !read.read.uid.empty() && byUid != byUid_.end() && !byUid->second->linked)
             match = byUid->second;
         if (!match && (read.read.uid.empty() || !byUid_.count(read.read.uid)))
-            for (Local& local : locals_)
-                if (!local.linked && local.hash == read.hash) {
-                    match = &local;
-                    break;
-                }
+            match = unlinkedWithHash(read.hash);
         if (!match) {
             addHere(read, read.read.uid);
             return;
@@ -626,6 +622,21 @@ private:
         bothChanged(*match, item, read);
     }
 
+    // A record here that no server item is linked to and holds the same texts; the index is made on first
+    // need, after the known items have claimed theirs.
+    Local* unlinkedWithHash(const std::string& hash) {
+        if (!byHashMade_) {
+            for (Local& local : locals_)
+                if (!local.linked)
+                    byHash_.emplace(local.hash, &local);
+            byHashMade_ = true;
+        }
+        for (auto [candidate, end] = byHash_.equal_range(hash); candidate != end; ++candidate)
+            if (!candidate->second->linked)
+                return candidate->second;
+        return nullptr;
+    }
+
     store::Connection& connection_;
     store::Table table_;
     RemoteCollection& remote_;
@@ -636,6 +647,8 @@ private:
     std::deque<Local> locals_; // a deque, so the pointers below stay valid as records are added
     std::unordered_map<std::int64_t, Local*> byRowid_;
     std::unordered_map<std::string, Local*> byUid_;
+    std::unordered_multimap<std::string, Local*> byHash_;
+    bool byHashMade_ = false;
     std::map<std::string, SyncItem> state_;
     std::string token_;
     std::map<std::string, std::string> remoteEtags_;
