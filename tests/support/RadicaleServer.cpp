@@ -147,28 +147,41 @@ RadicaleServer::RadicaleServer(Transport transport) : transport_(transport) {
                                   "/collections\n"
                                   "[web]\ntype = none\n"
                                   "[logging]\nlevel = warning\n");
+    start();
+}
+
+void RadicaleServer::start() {
+    const std::string folder = folder_.path().toStdString();
     pid_ = runTiedToThisThread({"radicale", "--config", folder + "/config"}, folder + "/radicale.log");
     try {
         waitUntilAnswering();
     } catch (...) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
         throw;
     }
 }
 
-RadicaleServer::~RadicaleServer() {
+void RadicaleServer::stop() {
     if (pid_ <= 0)
         return;
     ::kill(pid_, SIGTERM);
     // Radicale ends at once on SIGTERM; a hung one is killed rather than waited for.
     for (int i = 0; i < 100; ++i) {
-        if (::waitpid(pid_, nullptr, WNOHANG) == pid_)
+        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
             return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+RadicaleServer::~RadicaleServer() {
+    stop();
 }
 
 void RadicaleServer::waitUntilAnswering() {

@@ -28,6 +28,11 @@ public:
     // A new user with this password, named user1, user2, ... in order.
     std::string addUser(const std::string& password);
 
+    // Ends the server, as a server that goes down would; start() brings it back on the same port with
+    // the same users and collections.
+    void stop();
+    void start();
+
 private:
     void waitUntilAnswering();
     std::string log() const;

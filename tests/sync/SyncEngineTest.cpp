@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
+#include <thread>
 
 using store::Table;
 using testing_support::OtherClient;
@@ -408,6 +409,45 @@ TEST_F(SyncEngineTest, ThePasswordIsNeverInTheFile) {
     const std::string bytes = testing_support::fileBytes(device.file());
     EXPECT_EQ(bytes.find(kPassword), std::string::npos);
     EXPECT_NE(bytes.find(user), std::string::npos); // the account is remembered, its password is not
+}
+
+TEST(SyncServerDown, AServerThatGoesDownMidSyncLeavesBothSidesConsistentAndTheNextSyncFinishes) {
+    RadicaleServer ownServer;
+    const std::string owner = ownServer.addUser(kPassword);
+    std::vector<std::string> names;
+    for (int i = 0; i < 150; ++i)
+        names.push_back("Name" + std::to_string(i));
+    Device device({.phone = contacts(names)});
+    davsync::SyncRequest request;
+    request.serverUrl = ownServer.url("/");
+    request.userName = owner;
+    request.password = kPassword;
+
+    davsync::SyncReport report;
+    std::thread syncing([&] { report = davsync::synchronize(device.connection(), request); });
+    // Once the first uploads are noted as on their way, the server goes down under them.
+    for (int i = 0; i < 600; ++i) {
+        SQLite::Database db(device.file().string(), SQLite::OPEN_READONLY);
+        db.setBusyTimeout(1000);
+        if (db.tableExists("SyncItem") &&
+            db.execAndGet("SELECT count(*) FROM SyncItem WHERE Sending <> ''").getInt() > 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ownServer.stop();
+    syncing.join();
+    EXPECT_FALSE(report.finished());
+    EXPECT_FALSE(davsync::reportText(report).empty());
+
+    ownServer.start();
+    const davsync::SyncReport again = davsync::synchronize(device.connection(), request);
+    ASSERT_TRUE(again.finished()) << davsync::reportText(again);
+    Device other({});
+    const davsync::SyncReport copied = davsync::synchronize(other.connection(), request);
+    ASSERT_TRUE(copied.finished()) << davsync::reportText(copied);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(device.values(Table::Phone, "FName"), names);
+    EXPECT_EQ(other.values(Table::Phone, "FName"), names);
 }
 
 } // namespace
