@@ -38,16 +38,20 @@ std::map<store::Table, CollectionInfo> chooseCollections(store::Connection& conn
                                                          std::vector<std::string>& problems) {
     std::map<store::Table, CollectionInfo> chosen;
     for (const store::Table table : kModules) {
-        std::string path;
-        if (const auto named = request.collections.find(table); named != request.collections.end())
-            path = named->second;
-        else if (const auto remembered = store::readSyncCollection(connection, table);
-                 sameAccount && remembered)
-            path = remembered->path;
-        if (path.empty())
+        if (const auto named = request.collections.find(table); named != request.collections.end()) {
+            // One the person named must be there and suit the module; no other is taken instead.
+            CollectionInfo collection = client.describe(named->second);
+            if (!suits(table, collection))
+                throw std::runtime_error("The collection " + named->second + " cannot hold the " +
+                                         formats::moduleTitle(table) + ".");
+            chosen[table] = std::move(collection);
+            continue;
+        }
+        const auto remembered = store::readSyncCollection(connection, table);
+        if (!sameAccount || !remembered)
             continue;
         try {
-            chosen[table] = client.describe(path);
+            chosen[table] = client.describe(remembered->path);
         } catch (const RemoteFailure& failure) {
             if (failure.fault() != Fault::BadAnswer)
                 throw;

@@ -6,6 +6,7 @@
 #include "support/FileBytes.h"
 #include "support/OtherClient.h"
 #include "support/RadicaleServer.h"
+#include "sync/DavClient.h"
 #include "sync/SyncRun.h"
 
 #include <QTemporaryDir>
@@ -409,6 +410,28 @@ TEST_F(SyncEngineTest, ThePasswordIsNeverInTheFile) {
     const std::string bytes = testing_support::fileBytes(device.file());
     EXPECT_EQ(bytes.find(kPassword), std::string::npos);
     EXPECT_NE(bytes.find(user), std::string::npos); // the account is remembered, its password is not
+}
+
+TEST_F(SyncEngineTest, ANamedCollectionIsTheOneUsedAndOneThatIsNotThereIsNamedInTheProblem) {
+    Device device({.phone = contacts({"Ann"})});
+    davsync::DavClient client({server->url("/"), user, kPassword, {}});
+    const std::string home = "/" + user + "/";
+    client.createAddressBook(home, "family", "Family");
+
+    davsync::SyncRequest request;
+    request.serverUrl = server->url("/");
+    request.userName = user;
+    request.password = kPassword;
+    request.collections[Table::Phone] = home + "family/";
+    const davsync::SyncReport report = davsync::synchronize(device.connection(), request);
+    ASSERT_TRUE(report.finished()) << davsync::reportText(report);
+    EXPECT_EQ(module(report, Table::Phone).collection, home + "family/");
+    EXPECT_EQ(module(report, Table::Phone).addedThere, 1);
+
+    request.collections[Table::Phone] = home + "no-such-book/";
+    const davsync::SyncReport missing = davsync::synchronize(device.connection(), request);
+    EXPECT_FALSE(missing.finished());
+    EXPECT_NE(missing.problem.find("no-such-book"), std::string::npos) << missing.problem;
 }
 
 TEST(SyncServerDown, AServerThatGoesDownMidSyncLeavesBothSidesConsistentAndTheNextSyncFinishes) {

@@ -23,6 +23,16 @@ struct SyncArguments {
     bool forget = false;
 };
 
+std::optional<store::Table> moduleNamed(const std::string& name) {
+    if (name == "phone")
+        return store::Table::Phone;
+    if (name == "calendar")
+        return store::Table::Planner;
+    if (name == "journal")
+        return store::Table::Journal;
+    return std::nullopt;
+}
+
 std::optional<SyncArguments> parse(int argc, char** argv) {
     if (argc < 3)
         return std::nullopt;
@@ -43,7 +53,16 @@ std::optional<SyncArguments> parse(int argc, char** argv) {
             arguments.passwordFile = argv[++i];
         else if (option == "--certificate" && hasValue)
             arguments.request.certificateFile = argv[++i];
-        else
+        else if (option == "--collection" && hasValue) {
+            // MODULE=PATH: the collection a module syncs with, instead of the first suitable one.
+            const std::string value = argv[++i];
+            const std::size_t equals = value.find('=');
+            const auto table =
+                equals == std::string::npos ? std::nullopt : moduleNamed(value.substr(0, equals));
+            if (!table || equals + 1 == value.size())
+                return std::nullopt;
+            arguments.request.collections[*table] = value.substr(equals + 1);
+        } else
             return std::nullopt;
     }
     return arguments;
@@ -85,7 +104,8 @@ int runSyncCommand(int argc, char** argv) {
     std::optional<SyncArguments> arguments = parse(argc, argv);
     if (!arguments) {
         std::cerr << "usage: kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]\n"
-                     "                         [--certificate FILE] [--allow-mass-delete]\n"
+                     "                         [--certificate FILE] [--collection MODULE=PATH]...\n"
+                     "                         [--allow-mass-delete]\n"
                      "       kestrova-io sync DIR --forget\n";
         return kWrongUse;
     }
