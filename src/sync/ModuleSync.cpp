@@ -26,6 +26,8 @@ using Texts = std::vector<std::string>;
 // does not wait for the disk after each; a step is also committed before anything that must be in the
 // file before the server hears of it.
 constexpr std::size_t kWritesPerStep = 250;
+// Server items fetched and settled at a time.
+constexpr std::size_t kFetchesPerStep = 500;
 
 struct Local {
     std::int64_t rowid = 0;
@@ -89,9 +91,8 @@ std::string hrefFor(const std::string& collection, store::Table table, const std
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
                    c == '_' || c == '.';
         });
-    if (!plain || name.front() == '.') {
-        name = formats::newIdentity(store::Table::Planner);
-    }
+    if (!plain || name.front() == '.')
+        name = formats::newIdentity(store::Table::Planner); // a plain UUID
     return collection + name + (table == store::Table::Phone ? ".vcf" : ".ics");
 }
 
@@ -185,7 +186,13 @@ private:
         if (!massDeleteAllowed())
             return;
 
-        // Items to fetch: changed on the server, or new to us.
+        // The records the agreements name are theirs before any new item looks for its like by content.
+        for (auto& [href, item] : state_)
+            if (Local* local = linkedLocal(item))
+                local->linked = true;
+
+        // Items to fetch: changed on the server, or new to us; fetched and settled a batch at a time, so
+        // only one batch of server texts (photos and all) is held at once.
         std::vector<std::string> wanted;
         for (const auto& [href, etag] : remoteEtags_) {
             const auto known = state_.find(href);
@@ -193,22 +200,31 @@ private:
             if (known == state_.end() || known->second.etag != etag || known->second.etag.empty())
                 wanted.push_back(href);
         }
-        std::vector<std::string> skipped;
-        const std::vector<FetchedItem> fetched = remote_.fetch(wanted, skipped);
-        for (const std::string& href : skipped)
-            summary_.skipped.push_back(href + ": larger than the organizer takes from a server");
-        for (const FetchedItem& item : fetched)
-            reads_.emplace(item.href, readFetched(item));
-        checkStop();
-
-        for (auto& [href, item] : state_) {
-            knownItem(item);
-            maybeCommit();
+        for (std::size_t first = 0; first < wanted.size(); first += kFetchesPerStep) {
+            const std::vector<std::string> batch(
+                wanted.begin() + static_cast<std::ptrdiff_t>(first),
+                wanted.begin() +
+                    static_cast<std::ptrdiff_t>(std::min(wanted.size(), first + kFetchesPerStep)));
+            std::vector<std::string> skipped;
+            for (const FetchedItem& item : remote_.fetch(batch, skipped))
+                reads_.emplace(item.href, readFetched(item));
+            for (const std::string& href : skipped)
+                summary_.skipped.push_back(href + ": larger than the organizer takes from a server");
             checkStop();
+            for (const std::string& href : batch) {
+                if (const auto known = state_.find(href); known != state_.end())
+                    knownItem(known->second);
+                else if (const auto read = reads_.find(href); read != reads_.end())
+                    newRemoteItem(read->second);
+                maybeCommit();
+                checkStop();
+            }
+            reads_.clear();
         }
-        for (auto& [href, read] : reads_)
-            if (!state_.count(href)) {
-                newRemoteItem(read);
+        const std::set<std::string> fetchedOnes(wanted.begin(), wanted.end());
+        for (auto& [href, item] : state_)
+            if (!fetchedOnes.count(href)) {
+                knownItem(item);
                 maybeCommit();
                 checkStop();
             }
@@ -521,8 +537,12 @@ private:
                 newRemoteItem(read->second);
             return;
         }
-        if (!settleSending(item, there, read))
-            return; // never arrived: the record here goes up as a new item
+        if (!settleSending(item, there, read)) {
+            // Never arrived: the record here goes up as a new item.
+            if (Local* local = linkedLocal(item))
+                local->linked = false;
+            return;
+        }
         Local* local = linkedLocal(item);
         if (local)
             local->linked = true;
