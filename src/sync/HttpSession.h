@@ -24,7 +24,9 @@ struct HttpSettings {
     int tries = 3;                             // for requests that may be sent again
     std::chrono::milliseconds firstPause{500}; // before the second try; doubled for each next one
     std::chrono::seconds connectTimeout{15};
-    std::chrono::seconds lowSpeedTime{30}; // an answer slower than 16 bytes/s this long fails
+    // An answer slower than 16 bytes/s this long fails; a big collection on a busy server may think for a
+    // minute before the first byte of a listing or a batch.
+    std::chrono::seconds lowSpeedTime{120};
 };
 
 // The scheme, host and port every request of a session goes to.

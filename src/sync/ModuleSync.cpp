@@ -638,8 +638,34 @@ private:
             note(item);
             return;
         }
+        if (importedRecord(read.item.text) == std::optional<Texts>(match->texts)) {
+            // The record here is this very item as a file import read it (texts cut to the fields, the rest
+            // in the notes): the server's whole version takes its place, with nothing to keep twice.
+            changeHere(*match, read, item);
+            return;
+        }
         // The same UID on both sides with different content and no common ground: keep both.
         bothChanged(*match, item, read);
+    }
+
+    // The record a file import makes of an item, when it makes one record of this module.
+    std::optional<Texts> importedRecord(const std::string& text) const {
+        formats::ImportSummary unused;
+        const formats::EntriesRead read = formats::readEntries(text, captions_, unused);
+        std::optional<Texts> record;
+        for (const store::NewRecords& batch : read.batches) {
+            if (batch.records.size() == 0)
+                continue;
+            if (batch.table != table_ || batch.records.size() != 1 || record)
+                return std::nullopt;
+            const std::vector<std::string_view> texts = batch.records[0];
+            Texts ordered(store::moduleFields(table_).size());
+            for (std::size_t i = 0; i < batch.fields.size() && i < texts.size(); ++i)
+                if (const auto field = store::fieldNamed(table_, batch.fields[i]))
+                    ordered[static_cast<std::size_t>(store::fieldIndex(*field))] = std::string(texts[i]);
+            record = std::move(ordered);
+        }
+        return record;
     }
 
     // A record here that no server item is linked to and holds the same texts; the index is made on first

@@ -1,7 +1,10 @@
 // Two organizers (two devices) and another client syncing through one real Radicale: what each side holds
 // afterwards, read back from the files and from the server.
+#include "formats/Entries.h"
+#include "store/Append.h"
 #include "store/Create.h"
 #include "store/Database.h"
+#include "store/Settings.h"
 #include "store/SyncState.h"
 #include "support/FileBytes.h"
 #include "support/OtherClient.h"
@@ -432,6 +435,34 @@ TEST_F(SyncEngineTest, ANamedCollectionIsTheOneUsedAndOneThatIsNotThereIsNamedIn
     const davsync::SyncReport missing = davsync::synchronize(device.connection(), request);
     EXPECT_FALSE(missing.finished());
     EXPECT_NE(missing.problem.find("no-such-book"), std::string::npos) << missing.problem;
+}
+
+TEST_F(SyncEngineTest, ACardImportedFromAFileBeforeTheFirstSyncIsLinkedToTheServersNotKeptTwice) {
+    davsync::DavClient client({server->url("/"), user, kPassword, {}});
+    client.createAddressBook("/" + user + "/", "kestrova-contacts", "Kestrova");
+    const std::string card =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:imported-card\r\nFN:Ida Import\r\nN:Import;Ida;;;\r\n"
+        "ROLE:Chief Mapping Officer\r\nNOTE:" +
+        std::string(2000, 'n') + "\r\nEND:VCARD\r\n";
+    ASSERT_EQ(phone().put(contactsPath() + "imported-card.vcf", card).status / 100, 2);
+    // The same card, imported here from a file before the first sync: cut to the fields, the role in the
+    // notes.
+    Device device({});
+    formats::ImportSummary summary;
+    const formats::EntriesRead imported =
+        formats::readEntries(card, formats::captionsOf(store::readSettings(device.connection())), summary);
+    ASSERT_TRUE(store::appendRecords(device.connection(), imported.batches).succeeded());
+
+    const davsync::SyncReport report = sync(device);
+    ASSERT_TRUE(report.finished()) << davsync::reportText(report);
+    EXPECT_TRUE(module(report, Table::Phone).conflicts.empty()) << davsync::reportText(report);
+    EXPECT_EQ(device.values(Table::Phone, "FName"), std::vector<std::string>{"Ida"});
+    const auto notes = device.values(Table::Phone, "BNotes");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].find("Chief Mapping Officer"), std::string::npos)
+        << "the role stays on the server's card";
+    EXPECT_NE(phone().get(contactsPath() + "imported-card.vcf").body.find("ROLE:Chief Mapping Officer"),
+              std::string::npos);
 }
 
 TEST(SyncServerDown, AServerThatGoesDownMidSyncLeavesBothSidesConsistentAndTheNextSyncFinishes) {
