@@ -19,7 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 cards=${KESTROVA_SYNC_CARDS:-10000}
 up_cards=${KESTROVA_SYNC_UP_CARDS:-1000}
-for program in radicale vdirsyncer /usr/bin/time sqlite3; do
+for program in radicale vdirsyncer curl /usr/bin/time sqlite3; do
     command -v "$program" >/dev/null || { echo "$program is missing: run scripts/setup.sh" >&2; exit 1; }
 done
 if [ ! -x "$build/bin/kestrova-io" ] || [ ! -x "$build/bin/kestrova-newdb" ]; then
@@ -79,6 +79,12 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 url=http://127.0.0.1:$port/
+
+# An upload leaves Radicale's cache of each item beside it; placed files have none, and the first
+# listing builds it (minutes for 10,000 here). It is built once, untimed, and copied to the second book.
+printf 'user = "%s:%s"\n' "$user" "$password" |
+    curl -sS --fail --max-time 1800 -K - -X PROPFIND -H 'Depth: 1' "${url}$user/kestrova-contacts/" -o /dev/null
+cp -r "$books/kestrova-contacts/.Radicale.cache" "$work/seed/vdir-contacts/"
 
 for organizer in first first-down up down; do
     "$build/bin/kestrova-newdb" "$work/$organizer" >/dev/null

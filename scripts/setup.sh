@@ -14,7 +14,7 @@ packages=(
     libical-dev libxcb1-dev
     python3-vobject python3-icalendar
     clang libclang-rt-14-dev
-    libcurl4-openssl-dev radicale openssl vdirsyncer
+    libcurl4-openssl-dev radicale openssl vdirsyncer curl
 )
 missing=()
 for package in "${packages[@]}"; do
