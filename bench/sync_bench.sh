@@ -33,6 +33,12 @@ radicale_pid=
 stop_radicale() {
     if [ -n "$radicale_pid" ]; then
         kill "$radicale_pid" 2>/dev/null || true
+        # Radicale may finish a request it is serving first; a hung one is killed rather than waited for.
+        for _ in $(seq 50); do
+            kill -0 "$radicale_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$radicale_pid" 2>/dev/null || true
         wait "$radicale_pid" 2>/dev/null || true
     fi
     rm -rf "$work"
