@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the organizer, its build, tests, fuzzers and benchmarks need (the tests
 # read the exports with vobject and icalendar under /usr/bin/python3; the sync tests start Debian's
-# Radicale, over TLS with a certificate openssl makes). Safe to run again.
+# Radicale, over TLS with a certificate openssl makes; bench/sync_bench.sh syncs beside vdirsyncer).
+# Safe to run again.
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
@@ -13,7 +14,7 @@ packages=(
     libical-dev libxcb1-dev
     python3-vobject python3-icalendar
     clang libclang-rt-14-dev
-    libcurl4-openssl-dev radicale openssl
+    libcurl4-openssl-dev radicale openssl vdirsyncer curl
 )
 missing=()
 for package in "${packages[@]}"; do
