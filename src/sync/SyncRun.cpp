@@ -131,6 +131,13 @@ SyncReport synchronize(store::Connection& connection, const SyncRequest& request
         const bool sameAccount = remembered && remembered->serverUrl == account.serverUrl &&
                                  remembered->userName == account.userName;
 
+        if (remembered && !sameAccount) {
+            // What was agreed with another account says nothing about this one, even where its paths
+            // look alike; the entries stay and are matched anew.
+            store::SyncWrite step(connection);
+            step.forgetAll();
+            step.commit();
+        }
         DavClient client({account.serverUrl, account.userName, request.password, account.certificateFile},
                          stop);
         std::vector<std::string> problems;

@@ -465,6 +465,25 @@ TEST_F(SyncEngineTest, ACardImportedFromAFileBeforeTheFirstSyncIsLinkedToTheServ
               std::string::npos);
 }
 
+TEST(SyncAnotherAccount, WhatWasAgreedWithOneServerIsNotTakenForAnothersWithTheSamePaths) {
+    RadicaleServer first, second;
+    const std::string owner = first.addUser(kPassword);
+    ASSERT_EQ(second.addUser(kPassword), owner); // the same user name, so the same collection paths
+    Device device({.phone = contacts({"Ann", "Bob", "Cy"})});
+    davsync::SyncRequest request;
+    request.userName = owner;
+    request.password = kPassword;
+    request.serverUrl = first.url("/");
+    ASSERT_TRUE(davsync::synchronize(device.connection(), request).finished());
+
+    request.serverUrl = second.url("/");
+    const davsync::SyncReport moved = davsync::synchronize(device.connection(), request);
+    ASSERT_TRUE(moved.finished()) << davsync::reportText(moved);
+    EXPECT_EQ(module(moved, Table::Phone).removedHere, 0);
+    EXPECT_EQ(module(moved, Table::Phone).addedThere, 3);
+    EXPECT_EQ(device.values(Table::Phone, "FName"), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+}
+
 TEST(SyncServerDown, AServerThatGoesDownMidSyncLeavesBothSidesConsistentAndTheNextSyncFinishes) {
     RadicaleServer ownServer;
     const std::string owner = ownServer.addUser(kPassword);
