@@ -108,11 +108,15 @@ void BM_PutWithEtag(benchmark::State& state) {
     const Book& filled = book(1000);
     DavClient client(address(filled.user));
     const auto collection = client.open(filled.info);
-    const std::string path = filled.info.path + "written.vcf";
-    std::string etag = collection->put(path, card(-1), "").etag;
+    // Google Benchmark calls this more than once: each call writes a card of its own.
+    static int calls = 0;
+    const std::string path = filled.info.path + "written-" + std::to_string(++calls) + ".vcf";
+    const int number = -calls;
+    std::string etag = collection->put(path, card(number), "").etag;
     int round = 0;
     for (auto _ : state) {
-        const PutOutcome outcome = collection->put(path, card(-1, round++ % 2 ? "Someone" : "Person"), etag);
+        const PutOutcome outcome =
+            collection->put(path, card(number, round++ % 2 ? "Someone" : "Person"), etag);
         if (!outcome.stored)
             state.SkipWithError("the write was refused");
         etag = outcome.etag;
