@@ -14,6 +14,8 @@ std::string upper(std::string_view text) {
     return result;
 }
 
+} // namespace
+
 std::size_t valueColon(std::string_view line) {
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -24,8 +26,6 @@ std::size_t valueColon(std::string_view line) {
     }
     return std::string_view::npos;
 }
-
-} // namespace
 
 std::vector<ContentLine> contentLines(std::string_view text) {
     std::vector<ContentLine> lines;

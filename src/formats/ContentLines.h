@@ -7,6 +7,10 @@
 
 namespace formats {
 
+// The colon that ends a content line's name and parameters: the first one outside double quotes; npos
+// when there is none.
+std::size_t valueColon(std::string_view line);
+
 // The content lines of an iCalendar text as written, each with where it stands, so a line can be kept as
 // the text has it or left out.
 struct ContentLine {

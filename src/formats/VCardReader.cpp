@@ -1,3 +1,4 @@
+#include "formats/ContentLines.h"
 #include "formats/InputFile.h"
 #include "formats/Text.h"
 #include "formats/VCard.h"
@@ -188,18 +189,6 @@ bool isBase64Line(std::string_view line) {
 
 std::string atLine(int line, const std::string& what) {
     return "line " + std::to_string(line) + ": " + what;
-}
-
-// The colon that ends the name and parameters: the first one outside double quotes.
-std::size_t valueColon(std::string_view line) {
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (line[i] == ':' && !quoted)
-            return i;
-    }
-    return std::string_view::npos;
 }
 
 // The value as UTF-8 when the property's own character set or UTF-8 reads it; none when its 8-bit bytes

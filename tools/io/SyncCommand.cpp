@@ -1,5 +1,6 @@
 #include "SyncCommand.h"
 
+#include "ModuleNames.h"
 #include "store/Database.h"
 #include "sync/SyncRun.h"
 
@@ -22,16 +23,6 @@ struct SyncArguments {
     std::string passwordFile;
     bool forget = false;
 };
-
-std::optional<store::Table> moduleNamed(const std::string& name) {
-    if (name == "phone")
-        return store::Table::Phone;
-    if (name == "calendar")
-        return store::Table::Planner;
-    if (name == "journal")
-        return store::Table::Journal;
-    return std::nullopt;
-}
 
 std::optional<SyncArguments> parse(int argc, char** argv) {
     if (argc < 3)
@@ -58,7 +49,7 @@ std::optional<SyncArguments> parse(int argc, char** argv) {
             const std::string value = argv[++i];
             const std::size_t equals = value.find('=');
             const auto table =
-                equals == std::string::npos ? std::nullopt : moduleNamed(value.substr(0, equals));
+                equals == std::string::npos ? std::nullopt : moduleFromName(value.substr(0, equals));
             if (!table || equals + 1 == value.size())
                 return std::nullopt;
             arguments.request.collections[*table] = value.substr(equals + 1);

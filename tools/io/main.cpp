@@ -5,6 +5,7 @@
 //   kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]   (two-way sync with a server)
 // The summary goes to standard output, problems to standard error; any failure exits non-zero with
 // nothing written.
+#include "ModuleNames.h"
 #include "SyncCommand.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
@@ -31,16 +32,6 @@ int usage() {
                  "  MODULE  phone, calendar or journal\n"
                  "  FORMAT  vcard (phone), ical (calendar, journal) or csv (any)\n";
     return kWrongUse;
-}
-
-std::optional<store::Table> moduleFromName(std::string_view name) {
-    if (name == "phone")
-        return store::Table::Phone;
-    if (name == "calendar")
-        return store::Table::Planner;
-    if (name == "journal")
-        return store::Table::Journal;
-    return std::nullopt;
 }
 
 } // namespace
