@@ -82,7 +82,8 @@ TEST_F(JobsWindowTest, ASaveWaitingForTheCheckKeepsTheWindowHandlingItsTimers) {
         ASSERT_TRUE(phone.edit());
         phone.setField("FName", "Saved while checked");
 
-        SQLite::Database holder(file().string(), SQLite::OPEN_READWRITE);
+        // The window's own reader of the Journal's positions may still hold the file for a moment.
+        SQLite::Database holder(file().string(), SQLite::OPEN_READWRITE, 30000);
         holder.exec("BEGIN EXCLUSIVE");
         window->startWholeFileCheck();
         constexpr int kTicksBeforeLettingGo = 20;
