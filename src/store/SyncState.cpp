@@ -18,6 +18,11 @@ constexpr std::string_view kItemDefinition =
     "CREATE TABLE SyncItem (TableName TEXT NOT NULL, Href TEXT NOT NULL, UID TEXT NOT NULL, "
     "RecordId INTEGER NOT NULL, ETag TEXT NOT NULL, Hash TEXT NOT NULL, ServerText TEXT NOT NULL, "
     "Sending TEXT NOT NULL, PRIMARY KEY (TableName, Href))";
+constexpr std::string_view kChoiceDefinition =
+    "CREATE TABLE SyncChoice (Id INTEGER PRIMARY KEY CHECK (Id = 1), ServerUrl TEXT NOT NULL, "
+    "UserName TEXT NOT NULL, Modules TEXT NOT NULL, PhoneCollection TEXT NOT NULL, "
+    "PlannerCollection TEXT NOT NULL, JournalCollection TEXT NOT NULL, EveryMinutes INTEGER NOT NULL, "
+    "AtStartAndEnd INTEGER NOT NULL)";
 
 bool hasTable(SQLite::Database& db, std::string_view name) {
     SQLite::Statement query(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
@@ -74,6 +79,7 @@ const std::vector<OwnTable>& syncTables() {
         {"SyncAccount", kAccountDefinition, 0},
         {"SyncCollection", kCollectionDefinition, 1},
         {"SyncItem", kItemDefinition, 1},
+        {"SyncChoice", kChoiceDefinition, 0},
     };
     return tables;
 }
@@ -91,6 +97,23 @@ std::optional<SyncAccount> readSyncAccount(Connection& connection) {
         return std::nullopt;
     return SyncAccount{query.getColumn(0).getString(), query.getColumn(1).getString(),
                        query.getColumn(2).getString()};
+}
+
+std::optional<SyncChoiceRow> readSyncChoice(Connection& connection) {
+    if (!hasTable(connection.db(), "SyncChoice"))
+        return std::nullopt;
+    SQLite::Statement query(connection.db(),
+                            "SELECT ServerUrl, UserName, Modules, PhoneCollection, PlannerCollection, "
+                            "JournalCollection, EveryMinutes, AtStartAndEnd FROM SyncChoice WHERE Id = 1");
+    if (!query.executeStep())
+        return std::nullopt;
+    return SyncChoiceRow{
+        query.getColumn(0).getString(),
+        query.getColumn(1).getString(),
+        query.getColumn(2).getString(),
+        {query.getColumn(3).getString(), query.getColumn(4).getString(), query.getColumn(5).getString()},
+        query.getColumn(6).getInt(),
+        query.getColumn(7).getInt() != 0};
 }
 
 std::optional<SyncCollection> readSyncCollection(Connection& connection, Table table) {
@@ -159,6 +182,24 @@ void SyncWrite::setAccount(const SyncAccount& account) {
         statement.bind(1, account.serverUrl);
         statement.bind(2, account.userName);
         statement.bind(3, account.certificateFile);
+        statement.exec();
+    });
+}
+
+void SyncWrite::setChoice(const SyncChoiceRow& choice) {
+    return reasoned(connection_, [&] {
+        SQLite::Statement statement(
+            connection_.db(),
+            "INSERT OR REPLACE INTO SyncChoice (Id, ServerUrl, UserName, Modules, PhoneCollection, "
+            "PlannerCollection, JournalCollection, EveryMinutes, AtStartAndEnd) VALUES (1, ?, ?, ?, ?, ?, ?, "
+            "?, ?)");
+        statement.bind(1, choice.serverUrl);
+        statement.bind(2, choice.userName);
+        statement.bind(3, choice.modules);
+        for (int module = 0; module < 3; ++module)
+            statement.bind(4 + module, choice.collections[static_cast<std::size_t>(module)]);
+        statement.bind(7, choice.everyMinutes);
+        statement.bind(8, choice.atStartAndEnd ? 1 : 0);
         statement.exec();
     });
 }

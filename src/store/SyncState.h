@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,7 +56,19 @@ struct SyncItem {
     std::string sending;
 };
 
+// The account and choices the person set up for syncing, as the file holds them (what the sync window
+// makes of them lives above the store).
+struct SyncChoiceRow {
+    std::string serverUrl;
+    std::string userName;
+    std::string modules;                    // table names separated by commas
+    std::array<std::string, 3> collections; // Phone, Planner, Journal; empty: found at the sync
+    int everyMinutes = 0;
+    bool atStartAndEnd = false;
+};
+
 bool hasSyncState(SQLite::Database& db);
+std::optional<SyncChoiceRow> readSyncChoice(Connection& connection);
 std::optional<SyncAccount> readSyncAccount(Connection& connection);
 std::optional<SyncCollection> readSyncCollection(Connection& connection, Table table);
 std::vector<SyncItem> readSyncItems(Connection& connection, Table table);
@@ -78,6 +91,7 @@ public:
 
     void setAccount(const SyncAccount& account);
     void setCollection(const SyncCollection& collection);
+    void setChoice(const SyncChoiceRow& choice);
     // Returns the new record's rowid; its identity is uid (unless another record of the module has it).
     std::int64_t addRecord(Table table, const std::vector<std::string>& texts, const std::string& uid);
     void changeRecord(Table table, std::int64_t rowid, const std::vector<std::string>& texts);
