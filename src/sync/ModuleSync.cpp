@@ -110,6 +110,7 @@ public:
             work();
         } catch (const RemoteFailure& failure) {
             summary_.problem = failure.what();
+            summary_.fault = failure.fault();
         } catch (const std::exception& failure) {
             summary_.problem = failure.what();
         }

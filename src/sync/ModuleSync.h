@@ -6,6 +6,7 @@
 #include "sync/Remote.h"
 
 #include <cstdint>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ struct ModuleSummary {
     // A sync that would remove more than half of a side (or all of it) stops before it changes anything.
     bool stoppedForMassDelete = false;
     int wouldRemoveHere = 0, wouldRemoveThere = 0;
-    std::string problem; // why the sync of the module did not finish; empty when it did
+    std::string problem;        // why the sync of the module did not finish; empty when it did
+    std::optional<Fault> fault; // the kind of that problem when the server or the way to it caused it
     bool finished() const { return problem.empty() && !stoppedForMassDelete; }
 };
 

@@ -21,15 +21,28 @@ enum class Fault {
     Stopped,              // the stop token was set
 };
 
+// The certificate a server showed that is not trusted here, so a person can compare its fingerprint with
+// the one the server's owner gives and choose to trust it for this server.
+struct ServerCertificate {
+    std::string host;
+    std::string sha256Fingerprint; // "AB:CD:..." over the certificate's DER bytes
+    std::string pem;               // the certificate, to be kept as the one to trust
+    bool empty() const { return pem.empty(); }
+};
+
 // A failure of the server or the way to it; the message names the cause for a person and never holds the
 // password.
 class RemoteFailure : public std::runtime_error {
 public:
-    RemoteFailure(Fault fault, const std::string& message) : std::runtime_error(message), fault_(fault) {}
+    RemoteFailure(Fault fault, const std::string& message, ServerCertificate certificate = {})
+        : std::runtime_error(message), fault_(fault), certificate_(std::move(certificate)) {}
     Fault fault() const { return fault_; }
+    // For CertificateUntrusted, the certificate the server showed, when it could be read.
+    const ServerCertificate& certificate() const { return certificate_; }
 
 private:
     Fault fault_;
+    ServerCertificate certificate_;
 };
 
 // An item of a collection as a listing names it.

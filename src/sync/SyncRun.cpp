@@ -153,6 +153,8 @@ SyncReport synchronize(store::Connection& connection, const SyncRequest& request
                 continue;
             const std::unique_ptr<RemoteCollection> remote = client.open(collection->second);
             report.modules.push_back(syncModule(connection, table, *remote, captions, options));
+            if (!report.fault)
+                report.fault = report.modules.back().fault;
             if (stop.stop_requested())
                 break;
         }
@@ -160,6 +162,8 @@ SyncReport synchronize(store::Connection& connection, const SyncRequest& request
             report.problem += (report.problem.empty() ? "" : " ") + problem;
     } catch (const RemoteFailure& failure) {
         report.problem = failure.what();
+        report.fault = failure.fault();
+        report.untrustedCertificate = failure.certificate();
     } catch (const std::exception& failure) {
         report.problem = failure.what();
     }

@@ -25,6 +25,10 @@ struct SyncRequest {
 struct SyncReport {
     std::vector<ModuleSummary> modules;
     std::string problem; // why the sync did not start or finish (no account, the server, the file)
+    // The kind of the first failure of the server or the way to it, of the whole sync or of a module.
+    std::optional<Fault> fault;
+    // The certificate the server showed when it is not trusted, so a person can choose to trust it.
+    ServerCertificate untrustedCertificate;
     bool finished() const;
 };
 
