@@ -1,6 +1,7 @@
 #include "sync/HttpSession.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 #include <QUrl>
 #include <condition_variable>
@@ -136,6 +137,52 @@ TransportFault transportFault(CURLcode code, const Collected& collected, const s
     }
     return {RemoteFailure(Fault::Unreachable, "the exchange with " + host + " failed (" + reason + ")"),
             false};
+}
+
+// The certificate the server shows, read over a connection that checks nothing and sends nothing (no
+// request, no password): only so a person can compare its fingerprint and choose to trust it. Empty when
+// it cannot be read.
+ServerCertificate shownCertificate(const Origin& origin, const std::stop_token& stop) {
+    ServerCertificate shown;
+    shown.host = origin.host;
+    CURL* easy = curl_easy_init();
+    if (!easy)
+        return shown;
+    Collected collected;
+    collected.stop = &stop;
+    curl_easy_setopt(easy, CURLOPT_URL, origin.url("/").c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(easy, CURLOPT_CERTINFO, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, checkStop);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &collected);
+    curl_certinfo* chain = nullptr;
+    if (curl_easy_perform(easy) == CURLE_OK &&
+        curl_easy_getinfo(easy, CURLINFO_CERTINFO, &chain) == CURLE_OK && chain && chain->num_of_certs > 0) {
+        // The first of the chain is the server's own.
+        constexpr std::string_view certField = "Cert:";
+        for (curl_slist* field = chain->certinfo[0]; field; field = field->next)
+            if (std::string_view(field->data).substr(0, certField.size()) == certField)
+                shown.pem = std::string(field->data + certField.size());
+    }
+    curl_easy_cleanup(easy);
+    const QByteArray der = QByteArray::fromBase64(QByteArray::fromStdString(shown.pem)
+                                                      .replace("-----BEGIN CERTIFICATE-----", "")
+                                                      .replace("-----END CERTIFICATE-----", ""));
+    if (der.isEmpty()) {
+        shown.pem.clear();
+        return shown;
+    }
+    shown.sha256Fingerprint =
+        QCryptographicHash::hash(der, QCryptographicHash::Sha256).toHex(':').toUpper().toStdString();
+    if (!shown.pem.empty() && shown.pem.back() != '\n')
+        shown.pem += '\n';
+    return shown;
 }
 
 } // namespace
@@ -289,6 +336,10 @@ HttpAnswer HttpSession::send(const HttpRequest& request) {
                 fault.failure.fault() == Fault::Unreachable || fault.failure.fault() == Fault::TimedOut;
             if (fault.tooLarge)
                 throw AnswerTooLarge(Fault::BadAnswer, fault.failure.what());
+            if (fault.failure.fault() == Fault::CertificateUntrusted && origin_.scheme == "https" &&
+                !fault.neverSent)
+                throw RemoteFailure(fault.failure.fault(), fault.failure.what(),
+                                    shownCertificate(origin_, stop_));
             if (!mayRetry || lastTry || !(request.idempotent || fault.neverSent))
                 throw fault.failure;
             pauseBeforeNext();

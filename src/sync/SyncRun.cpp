@@ -210,6 +210,10 @@ std::string reportText(const SyncReport& report) {
     }
     if (!report.problem.empty())
         text << report.problem << "\n";
+    if (!report.untrustedCertificate.empty())
+        text << "The certificate " << report.untrustedCertificate.host
+             << " showed has the SHA-256 fingerprint " << report.untrustedCertificate.sha256Fingerprint
+             << ". Trust it only if the server's owner confirms that fingerprint.\n";
     return text.str();
 }
 

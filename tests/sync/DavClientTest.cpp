@@ -4,7 +4,10 @@
 #include "support/RadicaleServer.h"
 #include "sync/Failures.h"
 
+#include <QProcess>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -13,6 +16,18 @@ using testing_support::OtherClient;
 using testing_support::RadicaleServer;
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The SHA-256 fingerprint of a PEM certificate as openssl prints it ("AB:CD:...").
+std::string opensslFingerprint(const std::string& pemFile) {
+    QProcess openssl;
+    openssl.start("openssl",
+                  {"x509", "-noout", "-fingerprint", "-sha256", "-in", QString::fromStdString(pemFile)});
+    openssl.waitForFinished();
+    const QString printed = QString::fromUtf8(openssl.readAllStandardOutput()).trimmed();
+    return printed.mid(printed.indexOf('=') + 1).toStdString();
+}
 
 std::string card(const std::string& uid, const std::string& name) {
     return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nFN:" + name + "\r\nN:" + name +
@@ -284,7 +299,15 @@ TEST(DavClientTls, ASelfSignedCertificateIsTrustedOnlyWhenGiven) {
     EXPECT_NE(std::string(failure.what()).find("127.0.0.1"), std::string::npos);
     EXPECT_EQ(std::string(failure.what()).find(testPassword), std::string::npos);
 
-    DavClient trusting({server.url(), user, testPassword, server.certificateFile()});
+    // The failure shows the certificate the server gave, with the fingerprint openssl reads from it, and
+    // that certificate kept in a file is one the client can be told to trust.
+    const ServerCertificate& shown = failure.certificate();
+    EXPECT_EQ(shown.host, "127.0.0.1");
+    ASSERT_EQ(shown.sha256Fingerprint.size(), 32u * 3 - 1); // 32 bytes as "AB:" pairs
+    EXPECT_EQ(shown.sha256Fingerprint, opensslFingerprint(server.certificateFile()));
+    const fs::path kept = fs::path(::testing::TempDir()) / "kept-certificate.pem";
+    std::ofstream(kept) << shown.pem;
+    DavClient trusting({server.url(), user, testPassword, kept.string()});
     trusting.createAddressBook("/" + user + "/", "book", "Book");
     const Discovery found = trusting.discover();
     ASSERT_EQ(found.collections.size(), 1u);

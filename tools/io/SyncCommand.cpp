@@ -123,5 +123,7 @@ int runSyncCommand(int argc, char** argv) {
     const davsync::SyncReport report = davsync::synchronize(*opened.connection, arguments->request);
     const std::string text = davsync::reportText(report);
     (report.finished() ? std::cout : std::cerr) << text;
+    if (!report.untrustedCertificate.empty())
+        std::cerr << "To trust it, keep that certificate in a file and give it with --certificate FILE.\n";
     return report.finished() ? 0 : kFailed;
 }
