@@ -115,9 +115,12 @@ void Kestrova::backUp() {
     // Remembered before the copy starts, so that a start after a backup cut off cleans up there too.
     store::rememberLastBackupFolder(ui::localPath(QFileInfo(target).absolutePath()));
     const QString problem = replaceWithCopy(source, target);
+    file1_->refresh();
     if (!problem.isEmpty())
         ui::msgBox(problem, ui::OkOnly, ui::kErrorTitle);
-    file1_->refresh();
+    else
+        ui::msgBox(QStringLiteral("Your Kestrova 95 entries were backed up to \"%1\".").arg(target),
+                   ui::OkOnly, QStringLiteral("Confirmation"));
 }
 
 void Kestrova::restore() {
@@ -145,6 +148,12 @@ void Kestrova::restore() {
     const QString problem = replaceWithOrganizerCopy(source, databaseFile_, refuse);
     if (!problem.isEmpty())
         ui::msgBox(problem, ui::OkOnly, ui::kErrorTitle);
+    else
+        ui::msgBox(
+            QStringLiteral("Your Kestrova 95 entries were restored from \"%1\". Exit starts Kestrova 95 "
+                           "with them.")
+                .arg(source),
+            ui::OkOnly, QStringLiteral("Confirmation"));
 }
 
 void Kestrova::restart() {

@@ -92,6 +92,12 @@ struct PagePlacer {
 
 const QString kCustomCaption = QStringLiteral("(Customizable):");
 
+// Keys of the entry commands; a field never takes them.
+const QKeySequence kEditKey(Qt::CTRL | Qt::Key_E);
+const QKeySequence kNewKey(Qt::CTRL | Qt::Key_N);
+const QKeySequence kRemoveKey(Qt::CTRL | Qt::Key_R);
+const QKeySequence kSaveKey(Qt::CTRL | Qt::Key_S);
+
 } // namespace
 
 KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::filesystem::path folder,
@@ -116,7 +122,8 @@ KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::f
     buildStatusBar();
     keyPreview_ = new KeyPreviewFilter(*state_, this);
     keyPreview_->setCommandShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
-                                      QKeySequence(Qt::CTRL | Qt::Key_P)});
+                                      QKeySequence(Qt::CTRL | Qt::Key_P), kEditKey, kNewKey, kRemoveKey,
+                                      kSaveKey});
     qApp->installEventFilter(this);
     // The desktop session is ending: the session manager may end the program right after this.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { writeEverything(); });
@@ -342,9 +349,13 @@ void KestrovaMain::buildMenus() {
         edit, "paste", "&Paste", [this] { clipboard_->paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
 
     QMenu* entry = addMenu(QStringLiteral("Entry"), QStringLiteral("&Entry"));
-    a.edit = makeAction(entry, "edit1", "&Edit", [this] { entry_->edit(); });
-    a.addNew = makeAction(entry, "new", "&New", [this] { entry_->addNew(); });
-    a.remove = makeAction(entry, "remove", "&Remove", [this] { entry_->remove(); });
+    // Entry and Edit share Alt+E on the menu bar, so the entry commands have keys of their own.
+    a.edit = makeAction(
+        entry, "edit1", "&Edit", [this] { entry_->edit(); }, kEditKey);
+    a.addNew = makeAction(
+        entry, "new", "&New", [this] { entry_->addNew(); }, kNewKey);
+    a.remove = makeAction(
+        entry, "remove", "&Remove", [this] { entry_->remove(); }, kRemoveKey);
     a.search = makeAction(entry, "search", "&Search", [this] { searchCommand(); });
 
     QMenu* help = addMenu(QStringLiteral("help1"), QStringLiteral("&Help"));
@@ -354,7 +365,8 @@ void KestrovaMain::buildMenus() {
     a.about = makeAction(help, "about", "About...", [this] { aboutCommand(); });
 
     makeAction(bar, "blank", "", [] {});
-    a.save = makeAction(bar, "editsave", "&Save", [this] { entry_->save(); });
+    a.save = makeAction(
+        bar, "editsave", "&Save", [this] { entry_->save(); }, kSaveKey);
     a.cancel = makeAction(bar, "cancel", "&Cancel", [this] { entry_->cancel(); });
     state_->setSaveCancelActions(a.save, a.cancel);
 }

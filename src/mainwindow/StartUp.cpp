@@ -39,8 +39,14 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
     if (auto list = store::CheckedFiles::defaultLocation())
         remembered = std::make_shared<store::CheckedFiles>(*list);
     auto opened = store::openOrganizerDatabase(folder, store::WholeFileCheck::Deferred, remembered);
-    if (!opened.problem.empty())
-        ui::msgBox(QString::fromStdString(opened.problem), ui::OkOnly, ui::kErrorTitle);
+    if (!opened.problem.empty()) {
+        QString message = QString::fromStdString(opened.problem);
+        // A newcomer started in a folder without an organizer learns how to make one.
+        if (!std::filesystem::exists(store::resolveDatabasePath(folder)))
+            message += QStringLiteral(" To start a new organizer there, run: kestrova-newdb \"%1\"")
+                           .arg(ui::qtPath(folder));
+        ui::msgBox(message, ui::OkOnly, ui::kErrorTitle);
+    }
 
     KestrovaLoad splash;
     splash.showCoveringScreen();

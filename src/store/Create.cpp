@@ -68,8 +68,8 @@ void createOrganizerDatabase(const std::filesystem::path& file, const NewDatabas
             sql += (i ? ", " : "") + quoteIdentifier(fields[i]) + " TEXT";
         db.exec(sql + ")");
     }
-    auto orOneEmpty = [](const std::vector<Record>& records) {
-        return records.empty() ? std::vector<Record>{Record{}} : records;
+    auto orOneEmpty = [&content](const std::vector<Record>& records) {
+        return records.empty() && content.blankWhenEmpty ? std::vector<Record>{Record{}} : records;
     };
     insertRecords(db, Table::Phone, orOneEmpty(content.phone));
     insertRecords(db, Table::Planner, orOneEmpty(content.planner));

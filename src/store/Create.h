@@ -18,13 +18,16 @@ using Record = std::map<std::string, std::string>;
 Record defaultSettings();
 
 // Writes a new organizer database: the four tables with every field as TEXT, the given records
-// (each module table gets one empty record when none is given) and one Config record.
+// (each module table gets one empty record when none is given, unless blankWhenEmpty is off) and one
+// Config record.
 // Throws std::runtime_error when the file already exists or cannot be written.
 struct NewDatabase {
     std::vector<Record> phone;
     std::vector<Record> planner;
     std::vector<Record> journal;
     Record settings = defaultSettings();
+    // A new organizer for a person starts with empty books, so the first entry made is the first seen.
+    bool blankWhenEmpty = true;
 };
 void createOrganizerDatabase(const std::filesystem::path& file, const NewDatabase& content = {});
 

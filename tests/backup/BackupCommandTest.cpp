@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;
+using backup_test::backedUpTo;
 using backup_test::BackupWindow;
 using backup_test::bytesOf;
 using backup_test::entriesOf;
@@ -63,7 +64,9 @@ TEST_P(BackupNameTest, CopiesTheDatabaseToTheTypedNameWithMdbAppended) {
               organizer.table(store::Table::Phone));
     // The file list shows the new file at once.
     EXPECT_EQ(shown.shownFiles(), QStringList{expected});
-    EXPECT_TRUE(recorder->messages.empty());
+    ASSERT_EQ(recorder->prompts(), QStringList{backedUpTo(backups() / expected.toStdString())});
+    EXPECT_EQ(recorder->messages[0].style, ui::OkOnly);
+    EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Confirmation"));
     EXPECT_TRUE(shown.window().isVisible());
 }
 
@@ -83,10 +86,11 @@ TEST_F(BackupCommandTest, AnExistingBackupIsReplacedAfterOk) {
 
     shown.backUp(backups(), QStringLiteral("weekly"));
 
-    ASSERT_EQ(recorder->messages.size(), 1u);
+    ASSERT_EQ(recorder->messages.size(), 2u);
     EXPECT_EQ(recorder->messages[0].prompt, QStringLiteral("File Already Exists, Overwrite?"));
     EXPECT_EQ(recorder->messages[0].style, ui::OkCancel);
     EXPECT_EQ(recorder->messages[0].title, QStringLiteral("Error Message"));
+    EXPECT_EQ(recorder->messages[1].prompt, backedUpTo(backups() / "weekly.mdb"));
     EXPECT_EQ(bytesOf(backups() / "weekly.mdb"), bytesOf(organizer.databasePath()));
     EXPECT_EQ(entriesOf(backups()), QStringList{"weekly.mdb"});
 }
@@ -263,7 +267,7 @@ TEST_F(BackupCommandTest, TheDatabaseIsFoundWhateverTheLetterCaseOfItsName) {
 
     shown.backUp(backups(), QStringLiteral("copy"));
 
-    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(recorder->prompts(), QStringList{backedUpTo(backups() / "copy.mdb")});
     EXPECT_EQ(bytesOf(backups() / "copy.mdb"), bytesOf(organizer.dir() / "KESTROVA.MDB"));
 }
 

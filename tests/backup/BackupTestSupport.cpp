@@ -31,6 +31,16 @@ QString qpath(const std::filesystem::path& path) {
     return QFile::decodeName(path.c_str());
 }
 
+QString backedUpTo(const std::filesystem::path& file) {
+    return QStringLiteral("Your Kestrova 95 entries were backed up to \"%1\".").arg(qpath(file));
+}
+
+QString restoredFrom(const std::filesystem::path& file) {
+    return QStringLiteral(
+               "Your Kestrova 95 entries were restored from \"%1\". Exit starts Kestrova 95 with them.")
+        .arg(qpath(file));
+}
+
 BackupWindow::BackupWindow()
     : window_(std::make_unique<backup::Kestrova>(
           QDir::currentPath(), store::resolveDatabasePath(std::filesystem::current_path()))) {

@@ -34,6 +34,9 @@ void writeBytes(const std::filesystem::path& file, const QByteArray& bytes);
 // Every entry of a directory by name, hidden ones included, sorted.
 QStringList entriesOf(const std::filesystem::path& directory);
 QString qpath(const std::filesystem::path& path);
+// What the window says once a backup to the file, or a restore from it, succeeded.
+QString backedUpTo(const std::filesystem::path& file);
+QString restoredFrom(const std::filesystem::path& file);
 
 // The Backup/Restore window, shown offscreen, with its controls found by object name.
 class BackupWindow {

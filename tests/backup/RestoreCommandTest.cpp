@@ -18,6 +18,7 @@
 
 namespace fs = std::filesystem;
 using backup_test::BackupWindow;
+using backup_test::restoredFrom;
 using backup_test::bytesOf;
 using backup_test::entriesOf;
 using backup_test::qpath;
@@ -71,6 +72,7 @@ protected:
 TEST_F(RestoreCommandTest, ABackupMadeEarlierReplacesTheChangedEntries) {
     BackupWindow shown;
     shown.backUp(backups(), QStringLiteral("before changes"));
+    recorder->messages.clear();
     const auto saved = contentOf(backups() / "before changes.mdb");
     store::appendRecords(organizer.databasePath(), store::Table::Phone,
                          testing_support::records("FName", {"Cy"}));
@@ -80,7 +82,8 @@ TEST_F(RestoreCommandTest, ABackupMadeEarlierReplacesTheChangedEntries) {
 
     shown.restore(backups(), QStringLiteral("before changes.mdb"));
 
-    ASSERT_EQ(recorder->prompts(), QStringList{kRestoreQuestion});
+    ASSERT_EQ(recorder->prompts(),
+              (QStringList{kRestoreQuestion, restoredFrom(backups() / "before changes.mdb")}));
     expectOnlyTheQuestion();
     EXPECT_EQ(contentOf(organizer.databasePath()), saved);
     EXPECT_TRUE(inRollbackJournalMode(organizer.databasePath()));
@@ -96,6 +99,7 @@ TEST_F(RestoreCommandTest, TheRecordsIdentitiesComeBackWithThem) {
     }
     BackupWindow shown;
     shown.backUp(backups(), QStringLiteral("with identities"));
+    recorder->messages.clear();
     {
         SQLite::Database db(organizer.databasePath().string(), SQLite::OPEN_READWRITE);
         db.exec("DROP TABLE RecordIdentity");
@@ -103,7 +107,8 @@ TEST_F(RestoreCommandTest, TheRecordsIdentitiesComeBackWithThem) {
 
     shown.restore(backups(), QStringLiteral("with identities.mdb"));
 
-    EXPECT_EQ(recorder->prompts(), QStringList{kRestoreQuestion});
+    EXPECT_EQ(recorder->prompts(),
+              (QStringList{kRestoreQuestion, restoredFrom(backups() / "with identities.mdb")}));
     EXPECT_EQ(testing_support::uidsOf(organizer.databasePath(), store::Table::Phone),
               (std::vector<std::string>{"urn:uuid:Ann", "urn:uuid:Bob"}));
 }
@@ -117,7 +122,7 @@ TEST_F(RestoreCommandTest, RestoresOverTheDatabaseWhateverTheLetterCaseOfItsName
 
     shown.restore(backups(), QStringLiteral("saved.mdb"));
 
-    EXPECT_EQ(recorder->prompts(), QStringList{kRestoreQuestion});
+    EXPECT_EQ(recorder->prompts(), (QStringList{kRestoreQuestion, restoredFrom(backups() / "saved.mdb")}));
     EXPECT_EQ(contentOf(database), contentOf(backups() / "saved.mdb"));
     EXPECT_EQ(entriesOf(organizer.dir()), (QStringList{"backups", "kestrova.MDB"}));
 }
@@ -293,7 +298,7 @@ TEST_P(WriteAheadLogRestoreTest, EveryCommittedEntryArrivesAndNothingIsLeftBesid
     shown.restore(backups(), QStringLiteral("logged.mdb"));
     writer.reset();
 
-    EXPECT_EQ(recorder->prompts(), QStringList{kRestoreQuestion});
+    EXPECT_EQ(recorder->prompts(), (QStringList{kRestoreQuestion, restoredFrom(backups() / "logged.mdb")}));
     std::vector<std::string> names;
     for (const auto& record : store::readTable(organizer.databasePath(), store::Table::Phone))
         names.push_back(record.at("FName"));
@@ -332,7 +337,7 @@ TEST_F(RestoreCommandTest, ALogLeftBesideTheDatabaseGoesWithTheFileItBelongsTo) 
 
     shown.restore(backups(), QStringLiteral("saved.mdb"));
 
-    EXPECT_EQ(recorder->prompts(), QStringList{kRestoreQuestion});
+    EXPECT_EQ(recorder->prompts(), (QStringList{kRestoreQuestion, restoredFrom(backups() / "saved.mdb")}));
     EXPECT_EQ(entriesOf(organizer.dir()), (QStringList{"Kestrova.mdb", "backups"}));
     EXPECT_EQ(store::readTable(organizer.databasePath(), store::Table::Phone).size(), 2u);
 }

@@ -6,6 +6,7 @@
 #include "support/TempOrganizer.h"
 #include "ui/BoundFields.h"
 
+#include <QProcess>
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,38 @@ TEST(EmptyModule, EditThenSaveStoresWhatWasTyped) {
         EXPECT_EQ(ui::textOf(field), "Typed into an empty book");
         EXPECT_EQ(state.recordCountPanel(), "1 Records");
     }
+}
+
+// A new organizer made for a person holds no blank entry: Entry, New makes the first record, the one the
+// book opens on from then on.
+TEST(EmptyModule, ANewOrganizerStartsWithEmptyBooksAndTheFirstEntryMadeIsTheFirstRecord) {
+    RecordingToolkit::Guard toolkit;
+    TempOrganizer folder{TempOrganizer::Empty{}};
+    QProcess newdb;
+    newdb.start(KESTROVA_NEWDB_PROGRAM, {QString::fromStdString(folder.dir().string())});
+    ASSERT_TRUE(newdb.waitForFinished(30000));
+    ASSERT_EQ(newdb.exitCode(), 0) << newdb.readAllStandardError().toStdString();
+    for (const Table table : {Table::Phone, Table::Planner, Table::Journal})
+        EXPECT_TRUE(folder.table(table).empty()) << store::tableName(table);
+    EXPECT_EQ(folder.table(Table::Config).size(), 1u);
+
+    {
+        auto window = mainwindow::startOrganizer(folder.dir());
+        window->show();
+        ui::MainState& state = window->state();
+        EXPECT_TRUE(toolkit->messages.empty()) << toolkit->prompts().join('\n').toStdString();
+        EXPECT_EQ(state.recordCountPanel(), "0 Records");
+        menuAction(state, "new")->trigger();
+        ui::setTextOf(window->findChild<QWidget*>("Text1"), "First friend");
+        menuAction(state, "editsave")->trigger();
+        EXPECT_EQ(state.recordCountPanel(), "1 Records");
+    }
+    const auto phone = folder.table(Table::Phone);
+    ASSERT_EQ(phone.size(), 1u);
+    EXPECT_EQ(phone[0].at("FName"), "First friend");
+
+    auto again = mainwindow::startOrganizer(folder.dir());
+    EXPECT_EQ(ui::textOf(again->findChild<QWidget*>("Text1")), "First friend");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace testing_support;
 using store::Table;
@@ -208,6 +209,32 @@ TEST_F(MainWindowTest, MenusHaveTheirCommandsAndSaveCancelStartHidden) {
     EXPECT_FALSE(testing_support::menuAction(state(), "editsave")->isVisible());
     EXPECT_FALSE(testing_support::menuAction(state(), "cancel")->isVisible());
     EXPECT_EQ(testing_support::menuAction(state(), "paste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Entry and Edit share Alt+E, so the entry commands have keys of their own, and no two commands share
+    // one.
+    const std::pair<const char*, QKeySequence> entryKeys[] = {
+        {"edit1", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"new", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"remove", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"editsave", QKeySequence(Qt::CTRL | Qt::Key_S)}};
+    for (const auto& [name, key] : entryKeys)
+        EXPECT_EQ(testing_support::menuAction(state(), name)->shortcut(), key) << name;
+    std::map<QString, QString> commandOfKey;
+    for (const QAction* action : window->findChildren<QAction*>()) {
+        if (action->shortcut().isEmpty())
+            continue;
+        const auto [at, added] = commandOfKey.emplace(action->shortcut().toString(), action->objectName());
+        EXPECT_TRUE(added) << action->shortcut().toString().toStdString() << " is the key of both "
+                           << at->second.toStdString() << " and " << action->objectName().toStdString();
+    }
+    // Pressed in a field, the keys reach the commands, not the field.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* field = window->findChild<QWidget*>("Text1");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(state().isEditing());
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(state().isEditing());
     testing_support::menuAction(state(), "search")->trigger();
     EXPECT_EQ(state().currentTab(), 3);
     EXPECT_EQ(state().recordCountPanel(), "Search Mode");
@@ -221,6 +248,9 @@ TEST(MainWindowStartUp, ReportsAFileItCannotUseAndGoesOnEmpty) {
     ASSERT_EQ(toolkit->messages.size(), 1u);
     EXPECT_TRUE(toolkit->messages[0].prompt.contains("Kestrova.mdb"));
     EXPECT_TRUE(toolkit->messages[0].prompt.contains("does not exist"));
+    EXPECT_TRUE(toolkit->messages[0].prompt.contains("run: kestrova-newdb \"" +
+                                                     QString::fromStdString(folder.dir().string()) + "\""))
+        << toolkit->messages[0].prompt.toStdString();
     EXPECT_EQ(toolkit->messages[0].title, "Kestrova 95 Error Message");
     EXPECT_EQ(window.findChild<QLineEdit*>("Text1")->text(), "");
     EXPECT_EQ(started->state().recordCountPanel(), "");

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        store::createOrganizerDatabase(database, sample ? sampleContent() : store::NewDatabase{});
+        store::createOrganizerDatabase(database, sample ? sampleContent()
+                                                        : store::NewDatabase{.blankWhenEmpty = false});
     } catch (const std::exception& failure) {
         std::cerr << "kestrova-newdb: " << failure.what() << "\n";
         return 1;
