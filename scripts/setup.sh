@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the organizer, its build, tests, fuzzers and benchmarks need (the tests
 # read the exports with vobject and icalendar under /usr/bin/python3; the sync tests start Debian's
-# Radicale, over TLS with a certificate openssl makes; bench/sync_bench.sh syncs beside vdirsyncer).
+# Radicale, over TLS with a certificate openssl makes; bench/sync_bench.sh syncs beside vdirsyncer; the
+# package check runs cpack, dpkg-shlibdeps and the AppStream, desktop entry and manual page checks).
 # Safe to run again.
 set -euo pipefail
 packages=(
@@ -15,6 +16,7 @@ packages=(
     python3-vobject python3-icalendar
     clang libclang-rt-14-dev
     libcurl4-openssl-dev radicale openssl vdirsyncer curl
+    dpkg-dev file appstream desktop-file-utils man-db
 )
 missing=()
 for package in "${packages[@]}"; do

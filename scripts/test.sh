@@ -16,6 +16,10 @@ export QT_QPA_PLATFORM=offscreen
 stage "tests"
 ctest --test-dir "${KESTROVA_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)"
 
+# The Debian package holds what it should and its programs run from it.
+stage "package"
+scripts/check-package.sh
+
 # Any finding of the sanitizers, a leak included, ends its test with a failure.
 stage "threads under the sanitizers"
 asan_dir=${KESTROVA_ASAN_BUILD_DIR:-build-asan}

@@ -43,8 +43,10 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
         QString message = QString::fromStdString(opened.problem);
         // A newcomer started in a folder without an organizer learns how to make one.
         if (!std::filesystem::exists(store::resolveDatabasePath(folder)))
-            message += QStringLiteral(" To start a new organizer there, run: kestrova-newdb \"%1\"")
-                           .arg(ui::qtPath(folder));
+            message +=
+                QStringLiteral(" To start a new organizer there, run: kestrova-newdb \"%1\" (Kestrova 95 "
+                               "on the desktop menu makes one in ~/Kestrova by itself).")
+                    .arg(ui::qtPath(folder));
         ui::msgBox(message, ui::OkOnly, ui::kErrorTitle);
     }
 
