@@ -73,10 +73,14 @@ void Kestrova::buildControls() {
     command2_ = placed(new QPushButton(QStringLiteral("&Exit"), this), "Command2", {3300, 540, 1335, 375});
     label1_ = placed(new QLabel(QStringLiteral("Backup File Name:"), this), "Label1", {180, 1080, 1455, 255});
     text1_ = placed(new QLineEdit(this), "Text1", {1620, 1080, 3435, 285});
+    text1_->setAccessibleName(QStringLiteral("Backup File Name"));
     text1_->setMaxLength(std::numeric_limits<int>::max());
     dir1_ = placed(new DirectoryList(this), "Dir1", {120, 1440, 2535, 1605});
     file1_ = placed(new FileList(this), "File1", {2700, 1440, 2355, 2010});
+    dir1_->setAccessibleName(QStringLiteral("Folder"));
+    file1_->setAccessibleName(QStringLiteral("Backup Files"));
     drive1_ = placed(new DriveList(this), "Drive1", {120, 3120, 2535, 315});
+    drive1_->setAccessibleName(QStringLiteral("Drive"));
 }
 
 void Kestrova::showBackupMode() {

@@ -33,6 +33,7 @@ ImportSummaryWindow::ImportSummaryWindow(formats::ImportSummary summary, QWidget
     setObjectName(QStringLiteral("ImportSummary"));
     setWindowTitle(ui::kConfirmationTitle);
     text_->setObjectName(QStringLiteral("SummaryText"));
+    text_->setAccessibleName(QStringLiteral("Import Summary"));
     text_->setReadOnly(true);
     text_->setPlainText(textOf(summary_, formats::SummaryDetail::Grouped));
     fullList_->setObjectName(QStringLiteral("FullList"));

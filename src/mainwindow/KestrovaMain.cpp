@@ -63,11 +63,13 @@ struct PagePlacer {
     }
 
     // A field's column and typing limit come from the catalogue of the modules' fields.
+    // spoken: what a screen reader calls the field, its label (with the heading where two share one).
     QLineEdit* field(store::RecordSource& source, const QString& name, store::Field field, int left, int top,
-                     int width, int height = 285) const {
+                     int width, const QString& spoken, int height = 285) const {
         const store::FieldInfo& info = store::fieldInfo(field);
         auto* edit = new QLineEdit(page);
         edit->setObjectName(name);
+        edit->setAccessibleName(spoken);
         edit->setMaxLength(info.limit);
         bindField(edit, source,
                   QString::fromUtf8(info.name.data(), static_cast<qsizetype>(info.name.size())));
@@ -75,10 +77,11 @@ struct PagePlacer {
     }
 
     MultiLineField* notes(store::RecordSource& source, const QString& name, store::Field field, int left,
-                          int top, int width, int height) const {
+                          int top, int width, int height, const QString& spoken) const {
         const store::FieldInfo& info = store::fieldInfo(field);
         auto* edit = new MultiLineField(page);
         edit->setObjectName(name);
+        edit->setAccessibleName(spoken);
         edit->setMaxLength(info.limit);
         bindField(edit, source,
                   QString::fromUtf8(info.name.data(), static_cast<qsizetype>(info.name.size())));
@@ -91,6 +94,11 @@ struct PagePlacer {
 };
 
 const QString kCustomCaption = QStringLiteral("(Customizable):");
+
+// A label as a screen reader says it: without its colon.
+QString spoken(const QString& label) {
+    return label.endsWith(QLatin1Char(':')) ? label.chopped(1) : label;
+}
 
 // Keys of the entry commands; a field never takes them.
 const QKeySequence kEditKey(Qt::CTRL | Qt::Key_E);
@@ -218,14 +226,16 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
         {960, "Middle Name:", "Text2", Field::MName, "Anniversary:", "Text12", Field::Ann}};
     for (const Row& row : personal) {
         at.label(row.leftLabel, 360, row.top);
-        at.field(data, row.leftName, row.leftField, 1800, row.top, 2535);
+        at.field(data, row.leftName, row.leftField, 1800, row.top, 2535, spoken(row.leftLabel));
         at.label(row.rightLabel, 4680, row.top);
-        at.field(data, row.rightName, row.rightField, 6120, row.top, 2775);
+        at.field(data, row.rightName, row.rightField, 6120, row.top, 2775, spoken(row.rightLabel));
     }
     at.label(QStringLiteral("Last Name:"), 360, 1260);
-    at.field(data, "Text9", Field::LName, 1800, 1260, 2535);
+    at.field(data, "Text9", Field::LName, 1800, 1260, 2535, QStringLiteral("Last Name"));
     captionLabels_[0] = at.label(kCustomCaption, 4680, 1275, 1400, 255, QStringLiteral("Label15"));
-    at.field(data, "Text19", Field::PhoneCustom, 6120, 1275, 2775);
+    captionFields_.push_back({at.field(data, "Text19", Field::PhoneCustom, 6120, 1275, 2775, {}),
+                              store::Caption::PhonePersonal,
+                              {}});
 
     auto* line = new QFrame(page);
     line->setObjectName(QStringLiteral("Line1"));
@@ -254,18 +264,26 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
         {3600, "ZIP:", 3630, "Text8", Field::HZIP, "Text18", Field::BZIP, 3500},
         {3915, {}, 3915, "Text20", Field::HCustom, "Text22", Field::BCustom, 3495},
     };
+    // Home and business fields share a label; the heading above tells them apart.
+    const QString home = QStringLiteral("Home "), business = QStringLiteral("Business ");
     for (const AddressRow& row : rows) {
         if (row.label.isEmpty())
             captionLabels_[1] =
                 at.label(kCustomCaption, 360, row.labelTop, 1400, 255, QStringLiteral("Label17"));
         else
             at.label(row.label, 360, row.labelTop);
-        at.field(data, row.home, row.homeField, 1800, row.top, row.width);
-        at.field(data, row.business, row.businessField, 5400, row.top, row.width);
+        QLineEdit* homeField =
+            at.field(data, row.home, row.homeField, 1800, row.top, row.width, home + spoken(row.label));
+        QLineEdit* businessField = at.field(data, row.business, row.businessField, 5400, row.top, row.width,
+                                            business + spoken(row.label));
+        if (row.label.isEmpty()) {
+            captionFields_.push_back({homeField, store::Caption::PhoneAddress, home});
+            captionFields_.push_back({businessField, store::Caption::PhoneAddress, business});
+        }
     }
     at.label(QStringLiteral("Notes:"), 360, 4200);
-    at.notes(data, "Text11", Field::HNotes, 1800, 4230, 3495, 1335);
-    at.notes(data, "Text21", Field::BNotes, 5400, 4230, 3495, 1335);
+    at.notes(data, "Text11", Field::HNotes, 1800, 4230, 3495, 1335, QStringLiteral("Home Notes"));
+    at.notes(data, "Text21", Field::BNotes, 5400, 4230, 3495, 1335, QStringLiteral("Business Notes"));
     at.navigator(data, moduleInfo(Module::Phone).sourceName, 180, 5220);
 }
 
@@ -289,10 +307,12 @@ void KestrovaMain::buildCalendarTab(QWidget* page) {
             captionLabels_[2] = at.label(kCustomCaption, 360, row.top, 1400, 255, QStringLiteral("Label18"));
         else
             at.label(row.label, 360, row.top);
-        at.field(data, row.name, row.field, 1800, row.top, 7095);
+        QLineEdit* field = at.field(data, row.name, row.field, 1800, row.top, 7095, spoken(row.label));
+        if (row.label.isEmpty())
+            captionFields_.push_back({field, store::Caption::Calendar, {}});
     }
     at.label(QStringLiteral("Notes:"), 360, 2430);
-    at.notes(data, "TextCalendarEntry", Field::PlannerNotes, 1800, 2430, 7095, 3135);
+    at.notes(data, "TextCalendarEntry", Field::PlannerNotes, 1800, 2430, 7095, 3135, QStringLiteral("Notes"));
     at.navigator(data, moduleInfo(Module::Calendar).sourceName, 180, 5250);
 }
 
@@ -300,11 +320,14 @@ void KestrovaMain::buildJournalTab(QWidget* page) {
     const PagePlacer at{page, tabs_};
     store::RecordSource& data = state_->source(Module::Journal);
     at.label(QStringLiteral("Date:"), 360, 630);
-    at.field(data, "TextJournalDate", store::Field::JournalDate, 1800, 630, 7095);
+    at.field(data, "TextJournalDate", store::Field::JournalDate, 1800, 630, 7095, QStringLiteral("Date"));
     captionLabels_[3] = at.label(kCustomCaption, 360, 930, 1400, 255, QStringLiteral("Label21"));
-    at.field(data, "TextJournalCustom", store::Field::JournalCustom, 1800, 930, 7095);
+    captionFields_.push_back(
+        {at.field(data, "TextJournalCustom", store::Field::JournalCustom, 1800, 930, 7095, {}),
+         store::Caption::Journal,
+         {}});
     at.label(QStringLiteral("Entry:"), 360, 1230);
-    at.notes(data, "TextJournalNotes", store::Field::Entry, 1800, 1230, 7095, 4335);
+    at.notes(data, "TextJournalNotes", store::Field::Entry, 1800, 1230, 7095, 4335, QStringLiteral("Entry"));
     at.navigator(data, moduleInfo(Module::Journal).sourceName, 180, 5250);
 }
 
@@ -446,6 +469,13 @@ void KestrovaMain::showCaptions(const std::array<QString, 4>& captions) {
     for (std::size_t i = 0; i < captions.size(); ++i)
         if (captionLabels_[i])
             captionLabels_[i]->setText(captions[i] + QLatin1Char(':'));
+    // A custom field is called what its caption says; an empty caption leaves the generic name.
+    for (const CaptionField& custom : captionFields_) {
+        const QString& caption = captions[static_cast<std::size_t>(custom.caption)];
+        if (custom.field)
+            custom.field->setAccessibleName(custom.prefix +
+                                            (caption.trimmed().isEmpty() ? spoken(kCustomCaption) : caption));
+    }
 }
 
 void KestrovaMain::tickSearchedModule(Module module) {

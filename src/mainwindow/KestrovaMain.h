@@ -5,10 +5,12 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTabWidget>
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QTimer;
@@ -125,6 +127,13 @@ private:
     MenuActions actions_;
     // Label15, Label17, Label18, Label21: the custom captions, in the order of the settings.
     std::array<QLabel*, 4> captionLabels_ = {};
+    // The custom fields, named for screen readers by their captions (with Home or Business before).
+    struct CaptionField {
+        QPointer<QWidget> field;
+        store::Caption caption;
+        QString prefix;
+    };
+    std::vector<CaptionField> captionFields_;
     QLabel* panels_[6] = {};
     QTimer* clock_ = nullptr;
     LockKeys eventLockKeys_;

@@ -72,6 +72,9 @@ void KestrovaCustom::buildOtherOptions() {
                        optionButton(frame3, "OptionCalendar", "Calendar/Scheduler", 180, 1200, 1935, 195),
                        optionButton(frame3, "OptionJournal", "Journal/Diary", 180, 1440, 1875, 195)};
 
+    // The same module names stand beside the search boxes: the label above tells these apart.
+    for (QRadioButton* button : startupButtons_)
+        button->setAccessibleName(QStringLiteral("Startup Module: ") + button->text());
     connect(check1_, &QCheckBox::toggled, this, [this](bool ticked) { settings_.setConfirmRemoval(ticked); });
     for (std::size_t i = 0; i < startupButtons_.size(); ++i) {
         const store::Table module = kModuleOrder[i];
@@ -92,6 +95,8 @@ void KestrovaCustom::buildSearchOptions() {
     option2_ = optionButton(frame1, "Option2", "Match Specific", 2160, 1020, 1455, 195);
     option1_ = optionButton(frame1, "Option1", "Match Containing", 2160, 1260, 1575, 195);
 
+    for (QCheckBox* box : searchBoxes_)
+        box->setAccessibleName(QStringLiteral("Search ") + box->text());
     for (std::size_t i = 0; i < searchBoxes_.size(); ++i) {
         const store::Table module = kModuleOrder[i];
         connect(searchBoxes_[i], &QCheckBox::toggled, this,
@@ -123,6 +128,8 @@ void KestrovaCustom::buildCustomFieldOptions() {
         const Row& row = rows[i];
         label(frame2, row.label, row.caption, 240, row.top, 2355, 255);
         auto* caption = placed(new QLineEdit(frame2), row.field, 2580, row.top, 4095, 285);
+        caption->setAccessibleName(QStringLiteral("Custom Field Name, ") +
+                                   QString::fromLatin1(row.caption).chopped(1));
         ui::limitCharacters(caption, kCaptionLimit);
         caption->setText(QString::fromStdString(settings_.captions[i]));
         connect(caption, &QLineEdit::textChanged, this,

@@ -109,6 +109,7 @@ void SearchTab::build() {
     ui::placeTwips(matchContaining_, 2160, 1260, 1695, 195);
     textLabel(options, "Label31", QStringLiteral("Search Phrase:"), framePoint(180, 1920));
     phrase_ = named(new QLineEdit(options), "textsearch");
+    phrase_->setAccessibleName(QStringLiteral("Search Phrase"));
     phrase_->setMaxLength(100);
     ui::keepWholeCharacters(phrase_);
     ui::placeTwips(phrase_, 1440, 1920, 3855, 285);
@@ -117,6 +118,7 @@ void SearchTab::build() {
 
     textLabel(page_, "Label27", QStringLiteral("Text Found:"), pagePoint(720, 3180));
     foundTexts_ = named(new QListWidget(page_), "List1");
+    foundTexts_->setAccessibleName(QStringLiteral("Text Found"));
     // One line per result, as in any list box; measuring every item's own height was a quarter of a
     // large search's time.
     foundTexts_->setUniformItemSizes(true);

@@ -17,6 +17,7 @@ RecordNavigator::RecordNavigator(store::RecordSource& source, const QString& cap
         button->setObjectName(caption + name);
         button->setArrowType(arrow);
         button->setToolTip(tip);
+        button->setAccessibleName(tip);
         button->setAutoRaise(false);
         button->setFocusPolicy(Qt::NoFocus);
         // Narrow buttons leave the caption readable in the navigator's small width.
