@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the organizer, its build, tests, fuzzers and benchmarks need (the tests
 # read the exports with vobject and icalendar under /usr/bin/python3; the sync tests start Debian's
-# Radicale, over TLS with a certificate openssl makes; bench/sync_bench.sh syncs beside vdirsyncer).
+# Radicale, over TLS with a certificate openssl makes; bench/sync_bench.sh syncs beside vdirsyncer; the sync
+# password goes to the desktop keyring through QtKeychain).
 # Safe to run again.
 set -euo pipefail
 packages=(
@@ -15,6 +16,7 @@ packages=(
     python3-vobject python3-icalendar
     clang libclang-rt-14-dev
     libcurl4-openssl-dev radicale openssl vdirsyncer curl
+    qtkeychain-qt6-dev
 )
 missing=()
 for package in "${packages[@]}"; do
