@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace davsync {
 namespace {
@@ -175,10 +176,12 @@ void AccountWindow::build() {
     status_->setWordWrap(true);
     status_->setTextFormat(Qt::PlainText);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status_->setAccessibleName(QStringLiteral("Find status"));
     keyringNote_ = new QLabel(this);
     keyringNote_->setObjectName(QStringLiteral("KeyringNote"));
     keyringNote_->setWordWrap(true);
     keyringNote_->setTextFormat(Qt::PlainText);
+    keyringNote_->setAccessibleName(QStringLiteral("Keyring note"));
     keyringNote_->hide();
 
     auto* account = new QGroupBox(QStringLiteral("Account"), this);
@@ -347,9 +350,16 @@ void AccountWindow::offerCollections(store::Table module) {
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItem(kFoundAtFirstSync, QString());
+    std::vector<const CollectionInfo*> suitable;
     for (const CollectionInfo& collection : found_)
         if (suits(module, collection))
-            box->addItem(collectionCaption(collection), QString::fromStdString(collection.path));
+            suitable.push_back(&collection);
+    // In the order of their names, as a person looks for one.
+    std::sort(suitable.begin(), suitable.end(), [](const CollectionInfo* a, const CollectionInfo* b) {
+        return collectionCaption(*a).compare(collectionCaption(*b), Qt::CaseInsensitive) < 0;
+    });
+    for (const CollectionInfo* collection : suitable)
+        box->addItem(collectionCaption(*collection), QString::fromStdString(collection->path));
     const auto chosen = choices_.collections.find(module);
     if (chosen == choices_.collections.end())
         return;
