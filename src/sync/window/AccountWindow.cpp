@@ -236,7 +236,8 @@ void AccountWindow::build() {
     every_->setAccessibleName(QStringLiteral("Sync every"));
     minutes_ = new QSpinBox(when);
     minutes_->setObjectName(QStringLiteral("EveryMinutes"));
-    minutes_->setRange(1, 24 * 60);
+    // Not more often than every five minutes, so a timer never keeps the server busy.
+    minutes_->setRange(5, 24 * 60);
     minutes_->setAccessibleName(QStringLiteral("Minutes between syncs"));
     auto* minutesLabel = new QLabel(QStringLiteral("minutes"), when);
     startAndEnd_ = new QCheckBox(QStringLiteral("Sync when the organizer &starts and ends"), when);
@@ -322,6 +323,8 @@ void AccountWindow::build() {
     connect(forget_, &QPushButton::clicked, this, &AccountWindow::forget);
     connect(buttons_, &QDialogButtonBox::accepted, this, &AccountWindow::storeAndClose);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // A Find still on its way when the window closes is stopped; its outcome is not wanted.
+    connect(this, &QDialog::finished, this, [this] { find_.reset(); });
     address_->setFocus();
 }
 
