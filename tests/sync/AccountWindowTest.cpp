@@ -3,6 +3,7 @@
 #include "sync/window/AccountWindow.h"
 
 #include "StandInKeyring.h"
+#include "StandInServer.h"
 #include "mainwindow/StartUp.h"
 #include "store/Database.h"
 #include "store/SyncState.h"
@@ -226,6 +227,23 @@ TEST_F(AccountWindowTest, FindListsTheCollectionsOfTheAccountAndTheChosenOneIsSt
     EXPECT_EQ(stored.collections, (std::map<Table, std::string>{{Table::Planner, "/" + user + "/work/"}}));
 }
 
+TEST_F(AccountWindowTest, ClosingTheWindowStopsAFindTheServerDoesNotAnswer) {
+    StandInServer silent({""});
+    auto window = openWindow();
+    typeAccount(*window, silent.url("/"), "ann", kPassword);
+    QSignalSpy ended(window.get(), &AccountWindow::findEnded);
+    QTest::mouseClick(control<QPushButton>(*window, "Find"), Qt::LeftButton);
+    silent.waitForRequest();
+    EXPECT_TRUE(window->finding());
+    EXPECT_FALSE(control<QPushButton>(*window, "Find")->isEnabled());
+    QTest::keyClick(control(*window, "Password"), Qt::Key_Escape);
+    EXPECT_EQ(closed(*window), QDialog::Rejected);
+    EXPECT_FALSE(window->finding());
+    QTest::qWait(0);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(choicesInFile(), SyncChoices{});
+}
+
 // A Find that fails says why in words a person can act on, and the window stays usable.
 struct FindFailure {
     const char* name;
@@ -378,6 +396,23 @@ TEST_F(AccountWindowTest, EveryControlHasItsLabelAsAccessibleNameAndAMnemonicOfI
     mnemonics.sort();
     EXPECT_EQ(mnemonics.removeDuplicates(), 0) << mnemonics.join(' ').toStdString();
     EXPECT_GE(mnemonics.size(), 12);
+}
+
+TEST_F(AccountWindowTest, TabGoesFromTheAccountDownToTheButtons) {
+    auto window = openWindow();
+    QStringList order;
+    QWidget* widget = control(*window, "ServerAddress");
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty() &&
+            !widget->objectName().startsWith("qt_"))
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget->objectName() != "ServerAddress");
+    EXPECT_EQ(order, QStringList({"ServerAddress", "UserName", "Password", "Find", "SyncPhone",
+                                  "CollectionPhone", "SyncCalendar", "CollectionCalendar", "SyncJournal",
+                                  "CollectionJournal", "SyncEvery", "EveryMinutes", "SyncAtStartAndEnd",
+                                  "ForgetAccount", "AccountOk", "AccountCancel"}));
+    EXPECT_TRUE(control<QPushButton>(*window, "AccountOk")->isDefault());
 }
 
 TEST(AccountMenu, FileSyncAccountOpensTheWindowBesideImportAndExport) {
