@@ -33,8 +33,7 @@ protected:
 
     std::filesystem::path dir() const { return folder.path().toStdString(); }
 
-    std::filesystem::path passwordFile(std::filesystem::perms perms,
-                                       const std::string& text = kPassword) const {
+    std::filesystem::path passwordFile(std::filesystem::perms perms, const std::string& text = kPassword) const {
         const std::filesystem::path file = dir() / "password";
         testing_support::writeFileBytes(file, text + "\n");
         std::filesystem::permissions(file, perms);
@@ -49,15 +48,12 @@ protected:
             environment.insert("KESTROVA_SYNC_PASSWORD", environmentPassword);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(KESTROVA_IO_PROGRAM,
-                      QStringList{"sync", QString::fromStdString(dir().string())} + arguments);
+        process.start(KESTROVA_IO_PROGRAM, QStringList{"sync", QString::fromStdString(dir().string())} + arguments);
         process.waitForFinished(60000);
         return {process.exitCode(), process.readAll().toStdString()};
     }
 
-    QStringList account() const {
-        return {"--url", QString::fromStdString(server->url("/")), "--user", QString::fromStdString(user)};
-    }
+    QStringList account() const { return {"--url", QString::fromStdString(server->url("/")), "--user", QString::fromStdString(user)}; }
 
     static RadicaleServer* server;
     QTemporaryDir folder;
@@ -68,8 +64,7 @@ RadicaleServer* SyncCommandTest::server = nullptr;
 
 TEST_F(SyncCommandTest, APrivatePasswordFileSyncsAndTheLaterRunsRememberTheAccount) {
     const auto file = passwordFile(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    const Outcome first =
-        run(account() + QStringList{"--password-file", QString::fromStdString(file.string())});
+    const Outcome first = run(account() + QStringList{"--password-file", QString::fromStdString(file.string())});
     EXPECT_EQ(first.exitCode, 0) << first.output;
     EXPECT_NE(first.output.find("on the server: 1 added"), std::string::npos) << first.output;
 
@@ -117,24 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"PasswordFileOthersMayRead",
                 {"--url", "{url}", "--user", "{user}", "--password-file", "{file}"},
-                kPrivate | std::filesystem::perms::group_read | std::filesystem::perms::others_read,
-                2,
-                "chmod 600"},
-        Refusal{
-            "NoPasswordAtAll", {"--url", "{url}", "--user", "{user}"}, kPrivate, 2, "KESTROVA_SYNC_PASSWORD"},
+                kPrivate | std::filesystem::perms::group_read | std::filesystem::perms::others_read, 2, "chmod 600"},
+        Refusal{"NoPasswordAtAll", {"--url", "{url}", "--user", "{user}"}, kPrivate, 2, "KESTROVA_SYNC_PASSWORD"},
         Refusal{"PlainHttpToAnotherHost",
                 {"--url", "http://dav.example.org/", "--user", "{user}", "--password-file", "{file}"},
-                kPrivate,
-                1,
-                "dav.example.org"},
+                kPrivate, 1, "dav.example.org"},
         Refusal{"NoAccountYet", {"--password-file", "{file}"}, kPrivate, 1, "No sync account is set up yet"},
         Refusal{"UnknownOption", {"--colour"}, kPrivate, 2, "usage"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SyncCommandTest, AWrongPasswordIsNamedAndNotShown) {
     const auto file = passwordFile(kPrivate, "wrong-Pass-99");
-    const Outcome refused =
-        run(account() + QStringList{"--password-file", QString::fromStdString(file.string())});
+    const Outcome refused = run(account() + QStringList{"--password-file", QString::fromStdString(file.string())});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.output.find("password"), std::string::npos) << refused.output;
     EXPECT_EQ(refused.output.find("wrong-Pass-99"), std::string::npos) << refused.output;
