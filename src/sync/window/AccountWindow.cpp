@@ -513,15 +513,15 @@ void AccountWindow::storeAndClose() {
         accept();
     });
     setBusy(true);
-    storePassword(std::move(steps));
+    runKeyringSteps(std::move(steps));
 }
 
-void AccountWindow::storePassword(std::vector<std::function<void(std::function<void()>)>> steps) {
+void AccountWindow::runKeyringSteps(std::vector<std::function<void(std::function<void()>)>> steps) {
     if (steps.empty())
         return;
     auto first = std::move(steps.front());
     steps.erase(steps.begin());
-    first([this, rest = std::move(steps)]() mutable { storePassword(std::move(rest)); });
+    first([this, rest = std::move(steps)]() mutable { runKeyringSteps(std::move(rest)); });
 }
 
 void AccountWindow::forget() {

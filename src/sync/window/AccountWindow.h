@@ -66,7 +66,8 @@ private:
     void showFound(FindOutcome outcome);
     void offerCollections(store::Table module);
     void storeAndClose();
-    void storePassword(std::vector<std::function<void(std::function<void()>)>> steps);
+    // Runs the keyring calls one after the other, each when the one before answered.
+    void runKeyringSteps(std::vector<std::function<void(std::function<void()>)>> steps);
     void forget();
     bool typedAccountIsUsable();
     void setBusy(bool busy);
