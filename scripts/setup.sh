@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the organizer, its build, tests, fuzzers and benchmarks need (the tests
 # read the exports with vobject and icalendar under /usr/bin/python3; the sync tests start Debian's
-# Radicale, over TLS with a certificate openssl makes; bench/sync_bench.sh syncs beside vdirsyncer; the
-# package check runs cpack, dpkg-shlibdeps and the AppStream, desktop entry and manual page checks).
+# Radicale, over TLS with a certificate openssl makes; bench/sync_bench.sh syncs beside vdirsyncer; the sync
+# password goes to the desktop keyring through QtKeychain, which reaches GNOME Keyring through libsecret, and
+# the keyring tests start a GNOME Keyring on a D-Bus of their own; the package check runs cpack,
+# dpkg-shlibdeps and the AppStream, desktop entry and manual page checks).
 # Safe to run again.
 set -euo pipefail
 packages=(
@@ -16,6 +18,7 @@ packages=(
     python3-vobject python3-icalendar
     clang libclang-rt-14-dev
     libcurl4-openssl-dev radicale openssl vdirsyncer curl
+    qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
     dpkg-dev file appstream desktop-file-utils man-db
 )
 missing=()

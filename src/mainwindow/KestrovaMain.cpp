@@ -13,6 +13,7 @@
 #include "search/SearchTab.h"
 #include "store/Fields.h"
 #include "store/Settings.h"
+#include "sync/window/AccountCommand.h"
 #include "ui/BoundFields.h"
 #include "ui/RecordNavigator.h"
 #include "ui/Toolkit.h"
@@ -124,6 +125,7 @@ KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::f
     clipboard_ = std::make_unique<editing::ClipboardCommands>(*state_);
     print_ = std::make_unique<printing::PrintCommand>(*state_);
     exchange_ = std::make_unique<exchange::ExchangeCommands>(*state_);
+    account_ = std::make_unique<davsync::AccountCommand>(*state_);
 
     buildTabs();
     buildMenus();
@@ -357,6 +359,7 @@ void KestrovaMain::buildMenus() {
     // E&xport: the E belongs to Exit.
     a.importEntries = makeAction(file, "import", "&Import...", [this] { exchange_->runImport(); });
     a.exportEntries = makeAction(file, "export", "E&xport...", [this] { exchange_->runExport(); });
+    a.syncAccount = makeAction(file, "syncAccount", "Sync &Account...", [this] { account_->run(); });
     file->addSeparator();
     a.print = makeAction(file, "print", "&Print", [this] { print_->run(); });
     a.options = makeAction(file, "options", "&Options", [this] { options_->showOptions(); });

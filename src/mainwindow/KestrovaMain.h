@@ -31,6 +31,9 @@ class PrintCommand;
 namespace exchange {
 class ExchangeCommands;
 }
+namespace davsync {
+class AccountCommand;
+}
 
 namespace mainwindow {
 
@@ -40,6 +43,7 @@ class KeyPreviewFilter;
 struct MenuActions {
     QAction* importEntries = nullptr;
     QAction* exportEntries = nullptr;
+    QAction* syncAccount = nullptr;
     QAction* print = nullptr;
     QAction* options = nullptr;
     QAction* backup = nullptr;
@@ -121,6 +125,7 @@ private:
     std::unique_ptr<editing::ClipboardCommands> clipboard_;
     std::unique_ptr<printing::PrintCommand> print_;
     std::unique_ptr<exchange::ExchangeCommands> exchange_;
+    std::unique_ptr<davsync::AccountCommand> account_;
     search::SearchTab* search_ = nullptr;
     KeyPreviewFilter* keyPreview_ = nullptr;
     QTabWidget* tabs_ = nullptr;

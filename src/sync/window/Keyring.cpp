@@ -2,36 +2,152 @@
 
 #include <QPointer>
 #include <map>
+#include <qt6keychain/keychain.h>
 
 namespace davsync {
 namespace {
+
+// Answers from the event loop, as a real keyring does, and only while the context lives.
+template <typename Answer> void answerLater(QObject* context, Answer answer) {
+    QMetaObject::invokeMethod(context, std::move(answer), Qt::QueuedConnection);
+}
 
 // Keeps passwords in this process's memory only: what remains when no keyring service answers.
 class SessionKeyring : public Keyring {
 public:
     void readPassword(const QString& account, QObject* context, ReadDone done) override {
-        const auto kept = passwords_.find(account);
-        answer(context, [done, password = kept == passwords_.end() ? std::optional<QString>()
-                                                                   : std::optional<QString>(kept->second)] {
-            done(password, {});
-        });
+        answerLater(context, [done, password = kept(account)] { done(password, {}); });
     }
     void writePassword(const QString& account, const QString& password, QObject* context,
                        WriteDone done) override {
-        passwords_[account] = password;
-        answer(context, [done] { done(false, QStringLiteral("no keyring service answers")); });
+        keep(account, password);
+        answerLater(context, [done] { done(false, QStringLiteral("no keyring service answers")); });
     }
     void removePassword(const QString& account, QObject* context, WriteDone done) override {
-        passwords_.erase(account);
-        answer(context, [done] { done(true, {}); });
+        drop(account);
+        answerLater(context, [done] { done(true, {}); });
+    }
+
+    std::optional<QString> kept(const QString& account) const {
+        const auto found = passwords_.find(account);
+        return found == passwords_.end() ? std::nullopt : std::optional<QString>(found->second);
+    }
+    void keep(const QString& account, const QString& password) { passwords_[account] = password; }
+    void drop(const QString& account) { passwords_.erase(account); }
+
+private:
+    std::map<QString, QString> passwords_;
+};
+
+// The desktop's keyring (the Secret Service of GNOME Keyring or KWallet) through QtKeychain, never with
+// its plain-text fallback. Once no keyring service answers, passwords are kept in this session's memory
+// only, and every answer says so.
+class DesktopKeyring : public Keyring {
+public:
+    void readPassword(const QString& account, QObject* context, ReadDone done) override {
+        if (!unavailable_.isEmpty()) {
+            answerLater(context, [done, password = session_.kept(account), problem = unavailable_] {
+                done(password, problem);
+            });
+            return;
+        }
+        auto* job = new QKeychain::ReadPasswordJob(kService);
+        job->setKey(account);
+        QObject::connect(job, &QKeychain::Job::finished, context,
+                         [this, account, done](QKeychain::Job* ended) {
+                             const auto* read = static_cast<QKeychain::ReadPasswordJob*>(ended);
+                             switch (read->error()) {
+                             case QKeychain::NoError:
+                                 done(read->textData(), {});
+                                 return;
+                             case QKeychain::EntryNotFound:
+                                 done(session_.kept(account), {});
+                                 return;
+                             default:
+                                 noteUnavailable(*read);
+                                 done(session_.kept(account), problemOf(*read));
+                             }
+                         });
+        job->start();
+    }
+
+    void writePassword(const QString& account, const QString& password, QObject* context,
+                       WriteDone done) override {
+        if (!unavailable_.isEmpty()) {
+            session_.keep(account, password);
+            answerLater(context, [done, problem = unavailable_] { done(false, problem); });
+            return;
+        }
+        auto* job = new QKeychain::WritePasswordJob(kService);
+        job->setKey(account);
+        job->setTextData(password);
+        // The password stays in memory as well until the desktop's keyring took it, so a session whose
+        // keyring refuses it still has it.
+        session_.keep(account, password);
+        QObject::connect(job, &QKeychain::Job::finished, context,
+                         [this, account, done](QKeychain::Job* ended) {
+                             if (ended->error() == QKeychain::NoError) {
+                                 session_.drop(account);
+                                 done(true, {});
+                                 return;
+                             }
+                             noteUnavailable(*ended);
+                             done(false, problemOf(*ended));
+                         });
+        job->start();
+    }
+
+    void removePassword(const QString& account, QObject* context, WriteDone done) override {
+        session_.drop(account);
+        if (!unavailable_.isEmpty()) {
+            answerLater(context, [done] { done(true, {}); });
+            return;
+        }
+        auto* job = new QKeychain::DeletePasswordJob(kService);
+        job->setKey(account);
+        QObject::connect(job, &QKeychain::Job::finished, context, [this, done](QKeychain::Job* ended) {
+            const QKeychain::Error error = ended->error();
+            if (error == QKeychain::NoError || error == QKeychain::EntryNotFound) {
+                done(true, {});
+                return;
+            }
+            noteUnavailable(*ended);
+            // Nothing can have been kept in a keyring that does not answer.
+            done(!unavailable_.isEmpty(), unavailable_.isEmpty() ? problemOf(*ended) : QString());
+        });
+        job->start();
     }
 
 private:
-    // Answers from the event loop, as a real keyring does, and only while the context lives.
-    template <typename Answer> static void answer(QObject* context, Answer answer) {
-        QMetaObject::invokeMethod(context, std::move(answer), Qt::QueuedConnection);
+    static QString problemOf(const QKeychain::Job& job) {
+        switch (job.error()) {
+        case QKeychain::AccessDeniedByUser:
+        case QKeychain::AccessDenied:
+            return QStringLiteral("the desktop's keyring refused access");
+        case QKeychain::NoBackendAvailable:
+        case QKeychain::NotImplemented:
+            return QStringLiteral("no keyring service answers on this desktop");
+        default:
+            return QStringLiteral("the desktop's keyring does not answer (%1)").arg(job.errorString());
+        }
     }
-    std::map<QString, QString> passwords_;
+
+    // A keyring that is not there is not asked again in this session; one that refused access is.
+    void noteUnavailable(const QKeychain::Job& job) {
+        switch (job.error()) {
+        case QKeychain::NoBackendAvailable:
+        case QKeychain::NotImplemented:
+        case QKeychain::OtherError:
+            unavailable_ = problemOf(job);
+            break;
+        default:
+            break;
+        }
+    }
+
+    inline static const QString kService = QStringLiteral("Kestrova 95 sync");
+    SessionKeyring session_;
+    QString unavailable_;
 };
 
 std::unique_ptr<Keyring>& installed() {
@@ -48,7 +164,7 @@ QString Keyring::accountKey(const QString& serverUrl, const QString& userName) {
 Keyring& keyring() {
     std::unique_ptr<Keyring>& current = installed();
     if (!current)
-        current = std::make_unique<SessionKeyring>();
+        current = std::make_unique<DesktopKeyring>();
     return *current;
 }
 

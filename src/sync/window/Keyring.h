@@ -10,7 +10,7 @@ namespace davsync {
 
 // Where a sync account's password is kept: the desktop keyring, or, when no keyring service answers,
 // this session's memory only. Never the organizer file, a settings file or a log. Calls answer later,
-// on the thread of the context object, and not at all once the context is gone.
+// on the thread of the context object (the window's thread), and not at all once the context is gone.
 class Keyring {
 public:
     virtual ~Keyring() = default;
@@ -31,7 +31,9 @@ public:
     virtual void removePassword(const QString& account, QObject* context, WriteDone done) = 0;
 };
 
-// The keyring in use: the desktop's unless a test installed another.
+// The keyring in use: the desktop's unless a test installed another. The desktop's is reached through
+// QtKeychain (GNOME Keyring, KWallet); once it does not answer (no service, no D-Bus), passwords are
+// kept in memory for the session and every answer names that problem.
 Keyring& keyring();
 // Replaces the keyring in use; returns the previous one. nullptr restores the desktop's.
 std::unique_ptr<Keyring> installKeyring(std::unique_ptr<Keyring> replacement);
