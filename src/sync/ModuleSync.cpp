@@ -277,7 +277,10 @@ private:
             return;
         }
         for (const auto& [href, item] : state_)
-            remoteEtags_[href] = item.etag;
+            // A new item noted as on its way by a sync that ended before the answer: the token predates
+            // it, so the listing names it when it arrived.
+            if (item.sending.empty() || !item.serverText.empty())
+                remoteEtags_[href] = item.etag;
         for (const RemoteEntry& entry : listing.changed)
             remoteEtags_[entry.href] = entry.etag;
         for (const std::string& href : listing.removed)

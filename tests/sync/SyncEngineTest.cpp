@@ -484,17 +484,27 @@ TEST(SyncAnotherAccount, WhatWasAgreedWithOneServerIsNotTakenForAnothersWithTheS
     EXPECT_EQ(device.values(Table::Phone, "FName"), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
 }
 
-TEST(SyncServerDown, AServerThatGoesDownMidSyncLeavesBothSidesConsistentAndTheNextSyncFinishes) {
+// The server goes down while uploads are on their way, in a first sync (whose next listing is complete) or
+// in a later one (whose next listing names only what changed since the last).
+class SyncServerDown : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SyncServerDown, AServerThatGoesDownMidSyncLeavesBothSidesConsistentAndTheNextSyncFinishes) {
+    const bool syncedBefore = GetParam();
     RadicaleServer ownServer;
     const std::string owner = ownServer.addUser(kPassword);
-    std::vector<std::string> names;
-    for (int i = 0; i < 150; ++i)
-        names.push_back("Name" + std::to_string(i));
+    std::vector<std::string> names = {"Agreed"};
     Device device({.phone = contacts(names)});
     davsync::SyncRequest request;
     request.serverUrl = ownServer.url("/");
     request.userName = owner;
     request.password = kPassword;
+    if (syncedBefore) {
+        ASSERT_TRUE(davsync::synchronize(device.connection(), request).finished());
+    }
+    for (int i = 0; i < 150; ++i) {
+        names.push_back("Name" + std::to_string(i));
+        device.edit("INSERT INTO Phone (FName) VALUES ('" + names.back() + "')");
+    }
 
     davsync::SyncReport report;
     std::thread syncing([&] { report = davsync::synchronize(device.connection(), request); });
@@ -522,5 +532,8 @@ TEST(SyncServerDown, AServerThatGoesDownMidSyncLeavesBothSidesConsistentAndTheNe
     EXPECT_EQ(device.values(Table::Phone, "FName"), names);
     EXPECT_EQ(other.values(Table::Phone, "FName"), names);
 }
+
+INSTANTIATE_TEST_SUITE_P(When, SyncServerDown, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InALaterSync" : "InTheFirstSync"; });
 
 } // namespace
