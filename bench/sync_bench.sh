@@ -10,7 +10,9 @@
 #      leaves them, two address books of user bench; first sync down: an empty organizer (vdir) syncing
 #      one, and a second one doing the same;
 #   3. one contact changed in the first, synced up; the second syncing that one change down; and a sync
-#      with nothing changed.
+#      with nothing changed. Then, for kestrova only, the first again with nothing changed twice (the
+#      sync that finds the address book quiet keeps its ctag; the next is spared the listing) and one
+#      more change sent while the ctag is kept.
 #   nice bench/sync_bench.sh [BUILD_DIR]
 # Installs nothing (scripts/setup.sh installs radicale and vdirsyncer); builds kestrova-io and
 # kestrova-newdb with scripts/build.sh unless BUILD_DIR (default build/) holds them.
@@ -125,20 +127,26 @@ discover() {
     fi
 }
 
-# measure STEP TOOL COMMAND...: the wall seconds and peak MB of one run, kept for the table; its output
-# stays in $work/STEP-TOOL.out.
+# CPU seconds Radicale has spent so far (user + system), to tell its part of a step from the tool's.
+radicale_cpu() { awk -v tick="$(getconf CLK_TCK)" '{ printf "%.2f\n", ($14 + $15) / tick }' "/proc/$radicale_pid/stat"; }
+
+# measure STEP TOOL COMMAND...: the wall seconds, peak MB and CPU seconds (the tool's user + system, and
+# Radicale's meanwhile) of one run, kept for the table; its output stays in $work/STEP-TOOL.out.
 measure() {
     local step=$1 tool=$2
     shift 2
+    local server_before
+    server_before=$(radicale_cpu)
     if ! /usr/bin/time -v -o "$work/time" "$@" >"$work/$step-$tool.out" 2>&1; then
         echo "$step ($tool) failed:" >&2
         tail -20 "$work/$step-$tool.out" >&2
         exit 1
     fi
-    awk -F': ' -v key="$step $tool" '
+    awk -F': ' -v key="$step $tool" -v before="$server_before" -v after="$(radicale_cpu)" '
         /Elapsed \(wall clock\)/ { n = split($2, part, ":"); wall = 0; for (i = 1; i <= n; ++i) wall = wall * 60 + part[i] }
         /Maximum resident/ { rss = $2 }
-        END { printf "%s %.2f %.1f\n", key, wall, rss * 1024 / 1e6 }' "$work/time" >>"$work/figures"
+        /User time|System time/ { cpu += $2 }
+        END { printf "%s %.2f %.1f %.2f %.2f\n", key, wall, rss * 1024 / 1e6, cpu, after - before }' "$work/time" >>"$work/figures"
 }
 
 # What a kestrova sync reported for the Phone/Address Book, to show each step did what it says.
@@ -162,7 +170,12 @@ sqlite3 "$work/up/Kestrova.mdb" "UPDATE Phone SET HNotes = '$changed_note' WHERE
 measure change-up kestrova "$io" sync "$work/up"
 measure change-down kestrova "$io" sync "$work/down"
 measure unchanged kestrova "$io" sync "$work/up"
-for step in "first-up-$up_cards" "first-down-$up_cards" first-down first-down-again change-up change-down unchanged; do
+measure unchanged-quiet kestrova "$io" sync "$work/up"
+measure unchanged-spared kestrova "$io" sync "$work/up"
+sqlite3 "$work/up/Kestrova.mdb" "UPDATE Phone SET HNotes = '$changed_note again' WHERE LName = 'Holloway$middle'"
+measure change-up-spared kestrova "$io" sync "$work/up"
+for step in "first-up-$up_cards" "first-down-$up_cards" first-down first-down-again change-up change-down unchanged \
+    unchanged-quiet unchanged-spared change-up-spared; do
     echo "kestrova $step: $(summary "$step")"
 done
 
@@ -184,13 +197,19 @@ echo "down: the organizer holds $(count_contacts down) (changed:" \
     "the vdir $(find "$work/vdir-down" -name '*.vcf' | wc -l) (changed: $(grep -rl "$changed_note" "$work/vdir-down" | wc -l))"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
+echo "CPU: user + system seconds of the tool, and of Radicale during the step"
 awk '
-    { seconds[$1, $2] = $3; mb[$1, $2] = $4; if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
+    {
+        seconds[$1, $2] = $3; mb[$1, $2] = $4; cpu[$1, $2] = $5; server[$1, $2] = $6
+        if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 }
+    }
     END {
-        printf "%-18s %12s %12s %14s %14s\n", "step", "kestrova s", "kestrova MB", "vdirsyncer s", "vdirsyncer MB"
+        printf "%-18s %10s %11s %8s %10s %12s %13s %8s %10s\n", "step", "kestrova s", "kestrova MB", "CPU",
+               "Radicale", "vdirsyncer s", "vdirsyncer MB", "CPU", "Radicale"
         for (i = 1; i <= n; ++i) {
             s = order[i]
-            printf "%-18s %12s %12s %14s %14s\n", s, seconds[s, "kestrova"], mb[s, "kestrova"],
-                   seconds[s, "vdirsyncer"], mb[s, "vdirsyncer"]
+            printf "%-18s %10s %11s %8s %10s %12s %13s %8s %10s\n", s, seconds[s, "kestrova"],
+                   mb[s, "kestrova"], cpu[s, "kestrova"], server[s, "kestrova"], seconds[s, "vdirsyncer"],
+                   mb[s, "vdirsyncer"], cpu[s, "vdirsyncer"], server[s, "vdirsyncer"]
         }
     }' "$work/figures"

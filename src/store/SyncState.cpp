@@ -14,6 +14,11 @@ constexpr std::string_view kAccountDefinition =
 constexpr std::string_view kCollectionDefinition =
     "CREATE TABLE SyncCollection (TableName TEXT NOT NULL PRIMARY KEY, Path TEXT NOT NULL, "
     "SyncToken TEXT NOT NULL)";
+// What a sync learned of a collection beyond its token, in a table of its own so that files whose
+// SyncCollection was made before keep their exact schema.
+constexpr std::string_view kCollectionTagDefinition =
+    "CREATE TABLE SyncCollectionTag (TableName TEXT NOT NULL PRIMARY KEY, CTag TEXT NOT NULL, "
+    "WroteLast INTEGER NOT NULL)";
 constexpr std::string_view kItemDefinition =
     "CREATE TABLE SyncItem (TableName TEXT NOT NULL, Href TEXT NOT NULL, UID TEXT NOT NULL, "
     "RecordId INTEGER NOT NULL, ETag TEXT NOT NULL, Hash TEXT NOT NULL, ServerText TEXT NOT NULL, "
@@ -80,6 +85,7 @@ const std::vector<OwnTable>& syncTables() {
         {"SyncCollection", kCollectionDefinition, 1},
         {"SyncItem", kItemDefinition, 1},
         {"SyncChoice", kChoiceDefinition, 0},
+        {"SyncCollectionTag", kCollectionTagDefinition, 1},
     };
     return tables;
 }
@@ -124,16 +130,28 @@ std::optional<SyncCollection> readSyncCollection(Connection& connection, Table t
     query.bind(1, std::string(tableName(table)));
     if (!query.executeStep())
         return std::nullopt;
-    return SyncCollection{table, query.getColumn(0).getString(), query.getColumn(1).getString()};
+    SyncCollection collection{table, query.getColumn(0).getString(), query.getColumn(1).getString()};
+    if (hasTable(connection.db(), "SyncCollectionTag")) {
+        SQLite::Statement tag(connection.db(),
+                              "SELECT CTag, WroteLast FROM SyncCollectionTag WHERE TableName = ?");
+        tag.bind(1, std::string(tableName(table)));
+        if (tag.executeStep()) {
+            collection.quietTag = tag.getColumn(0).getString();
+            collection.wroteLast = tag.getColumn(1).getInt() != 0;
+        }
+    }
+    return collection;
 }
 
-std::vector<SyncItem> readSyncItems(Connection& connection, Table table) {
+std::vector<SyncItem> readSyncItems(Connection& connection, Table table, ServerTexts serverTexts) {
     std::vector<SyncItem> items;
     if (!hasSyncState(connection.db()))
         return items;
-    SQLite::Statement query(
-        connection.db(),
-        "SELECT Href, UID, RecordId, ETag, Hash, ServerText, Sending FROM SyncItem WHERE TableName = ?");
+    SQLite::Statement query(connection.db(), serverTexts == ServerTexts::Read
+                                                 ? "SELECT Href, UID, RecordId, ETag, Hash, ServerText, "
+                                                   "Sending FROM SyncItem WHERE TableName = ?"
+                                                 : "SELECT Href, UID, RecordId, ETag, Hash, '', Sending "
+                                                   "FROM SyncItem WHERE TableName = ?");
     query.bind(1, std::string(tableName(table)));
     while (query.executeStep())
         items.push_back({table, query.getColumn(0).getString(), query.getColumn(1).getString(),
@@ -141,6 +159,16 @@ std::vector<SyncItem> readSyncItems(Connection& connection, Table table) {
                          query.getColumn(4).getString(), query.getColumn(5).getString(),
                          query.getColumn(6).getString()});
     return items;
+}
+
+std::string readServerText(Connection& connection, Table table, const std::string& href) {
+    if (!hasSyncState(connection.db()))
+        return {};
+    SQLite::Statement query(connection.db(),
+                            "SELECT ServerText FROM SyncItem WHERE TableName = ? AND Href = ?");
+    query.bind(1, std::string(tableName(table)));
+    query.bind(2, href);
+    return query.executeStep() ? query.getColumn(0).getString() : std::string();
 }
 
 std::vector<StoredRecord> readModuleRecords(Connection& connection, Table table) {
@@ -213,6 +241,13 @@ void SyncWrite::setCollection(const SyncCollection& collection) {
         statement.bind(2, collection.path);
         statement.bind(3, collection.syncToken);
         statement.exec();
+        SQLite::Statement tag(connection_.db(),
+                              "INSERT OR REPLACE INTO SyncCollectionTag (TableName, CTag, WroteLast) "
+                              "VALUES (?, ?, ?)");
+        tag.bind(1, std::string(tableName(collection.table)));
+        tag.bind(2, collection.quietTag);
+        tag.bind(3, collection.wroteLast ? 1 : 0);
+        tag.exec();
     });
 }
 
@@ -309,6 +344,7 @@ void SyncWrite::forgetAll() {
     return reasoned(connection_, [&] {
         connection_.db().exec("DELETE FROM SyncItem");
         connection_.db().exec("DELETE FROM SyncCollection");
+        connection_.db().exec("DELETE FROM SyncCollectionTag");
         connection_.db().exec("DELETE FROM SyncAccount");
     });
 }

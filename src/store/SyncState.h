@@ -39,6 +39,14 @@ struct SyncCollection {
     Table table = Table::Phone;
     std::string path;      // absolute path of the collection on the server
     std::string syncToken; // empty before the first complete listing
+    // The collection's ctag as a sync read it before a listing that named no change since the token, when
+    // that sync changed nothing there either: while the server answers the same ctag, nothing there needs
+    // listing. Empty otherwise.
+    std::string quietTag;
+    // The last sync wrote to the collection, so the next listing names those writes and cannot find it
+    // quiet.
+    bool wroteLast = false;
+    bool operator==(const SyncCollection&) const = default;
 };
 
 // One server item as both sides last agreed on it. recordId 0: an item of the collection that holds no
@@ -71,7 +79,12 @@ bool hasSyncState(SQLite::Database& db);
 std::optional<SyncChoiceRow> readSyncChoice(Connection& connection);
 std::optional<SyncAccount> readSyncAccount(Connection& connection);
 std::optional<SyncCollection> readSyncCollection(Connection& connection, Table table);
-std::vector<SyncItem> readSyncItems(Connection& connection, Table table);
+// Left out, an item's serverText reads empty: a sync needs it only for the few items it sends.
+enum class ServerTexts { Read, LeftOut };
+std::vector<SyncItem> readSyncItems(Connection& connection, Table table,
+                                    ServerTexts serverTexts = ServerTexts::Read);
+// The server text of one item; empty when there is no such item.
+std::string readServerText(Connection& connection, Table table, const std::string& href);
 
 // A module's records with their rowids and identities, for a sync to compare.
 struct StoredRecord {

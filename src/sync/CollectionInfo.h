@@ -16,7 +16,6 @@ struct CollectionInfo {
     bool events = false;         // a calendar that takes VEVENT
     bool journals = false;       // a calendar that takes VJOURNAL
     bool syncCollection = false; // offers the sync-collection report
-    std::string ctag;            // changes with any change of the collection; empty when not offered
 };
 
 struct Discovery {

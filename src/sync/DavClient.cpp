@@ -36,7 +36,6 @@ CollectionInfo collectionInfo(const dav::Resource& resource, const std::string& 
         info.journals = !resource.componentsGiven || contains(resource.components, "VJOURNAL");
     }
     info.syncCollection = contains(resource.reports, "sync-collection");
-    info.ctag = resource.ctag;
     return info;
 }
 

@@ -51,6 +51,22 @@ std::string DavCollection::memberPath(const std::string& href) const {
     return href;
 }
 
+std::string DavCollection::changeTag() {
+    HttpRequest request{.method = "PROPFIND",
+                        .path = info_.path,
+                        .headers = {{"Depth", "0"}},
+                        .body = dav::ctagPropfind(),
+                        .contentType = xmlType,
+                        .answerLimit = 1u << 20};
+    const HttpAnswer answer = session_->send(request);
+    if (answer.status != 207)
+        failOnAnswer(answer, "asking whether " + info_.path + " changed");
+    for (const auto& resource : dav::readMultistatus(answer.body, answer.host).resources)
+        if (collectionPath(hrefPath(resource.href, session_->origin())) == info_.path)
+            return resource.ctag;
+    return {};
+}
+
 RemoteListing DavCollection::changesSince(const std::string& syncToken) {
     if (info_.syncCollection) {
         bool tokenRefused = false;

@@ -22,6 +22,7 @@ public:
     DavCollection(std::shared_ptr<HttpSession> session, CollectionInfo info, CollectionLimits limits = {});
 
     std::string path() const override { return info_.path; }
+    std::string changeTag() override;
     RemoteListing changesSince(const std::string& syncToken) override;
     std::vector<FetchedItem> fetch(const std::vector<std::string>& hrefs,
                                    std::vector<std::string>& skipped) override;

@@ -56,10 +56,15 @@ std::string discoveryPropfind() {
                 {davNs, "resourcetype"},
                 {davNs, "displayname"},
                 {davNs, "supported-report-set"},
-                {serverNs, "getctag"},
                 {cardNs, "addressbook-home-set"},
                 {calNs, "calendar-home-set"},
                 {calNs, "supported-calendar-component-set"}});
+    return body.finish();
+}
+
+std::string ctagPropfind() {
+    Body body(davNs, "propfind");
+    body.props({{serverNs, "getctag"}});
     return body.finish();
 }
 

@@ -8,8 +8,11 @@ namespace davsync::dav {
 
 enum class Kind { AddressBook, Calendar };
 
-// The properties discovery asks of a principal, a home or a collection.
+// The properties discovery asks of a principal, a home or a collection. Not the ctag: some servers read
+// every item of a collection to answer it.
 std::string discoveryPropfind();
+// The collection's ctag alone.
+std::string ctagPropfind();
 // Each member's type and etag (a collection's listing without sync-collection).
 std::string etagPropfind();
 // Changes since a token; the empty token asks for every member.

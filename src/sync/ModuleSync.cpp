@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace davsync {
@@ -181,7 +182,7 @@ private:
         loadLocal();
         loadState();
         beforeServer();
-        const RemoteListing listing = remote_.changesSince(token_);
+        const RemoteListing listing = changesThere();
         checkStop();
         remoteEtags(listing);
         if (!massDeleteAllowed())
@@ -234,13 +235,49 @@ private:
             if (!local.linked && formats::hasText(table_, local.texts))
                 sendNew(local, hrefFor(remote_.path(), table_, local.uid));
         sendUploads();
-        writes().setCollection({table_, remote_.path(), listing.syncToken});
+        store::SyncCollection reached{table_, remote_.path(), listing.syncToken};
+        // A ctag stands for what both sides agree on only when it was read before a listing that named
+        // nothing since the token, and nothing was written there since.
+        if (!wroteThere_ && !listing.complete && listing.changed.empty() && listing.removed.empty())
+            reached.quietTag = tagBefore_;
+        reached.wroteLast = wroteThere_;
+        if (reached != stored_)
+            writes().setCollection(reached);
         commit();
+    }
+
+    // What changed on the server since the token. Where the ctag is the one a quiet sync kept, nothing
+    // did, and the listing is spared: some servers read every item to list changes. The ctag is asked
+    // too when this sync may find the collection quiet and keep it; not when something here is to go up,
+    // nor after a sync that wrote there, whose writes the listing names.
+    RemoteListing changesThere() {
+        if (!token_.empty() && (!stored_.quietTag.empty() || (!stored_.wroteLast && !changedHere()))) {
+            tagBefore_ = remote_.changeTag();
+            if (!tagBefore_.empty() && tagBefore_ == stored_.quietTag)
+                return {.complete = false, .syncToken = token_};
+        }
+        return remote_.changesSince(token_);
+    }
+
+    // Whether a record here was added, changed or removed since both sides agreed.
+    bool changedHere() {
+        std::unordered_set<std::int64_t> agreedRecords;
+        for (const auto& [href, item] : state_) {
+            if (item.recordId == 0)
+                continue;
+            const Local* local = linkedLocal(item);
+            if (!local || local->hash != item.hash)
+                return true;
+            agreedRecords.insert(local->rowid);
+        }
+        return std::any_of(locals_.begin(), locals_.end(), [&](const Local& local) {
+            return !agreedRecords.count(local.rowid) && formats::hasText(table_, local.texts);
+        });
     }
 
     void loadLocal() {
         for (store::StoredRecord& record : store::readModuleRecords(connection_, table_)) {
-            Local& local = addLocal(record.rowid, record.uid, record.texts, false);
+            Local& local = addLocal(record.rowid, record.uid, std::move(record.texts), false);
             if (local.uid.empty() && formats::hasText(table_, local.texts)) {
                 // Every entry that goes to the server has an identity kept here first, so an interrupted
                 // sync finds it again by the same UID.
@@ -256,17 +293,18 @@ private:
         const auto collection = store::readSyncCollection(connection_, table_);
         const bool sameCollection = collection && collection->path == remote_.path();
         token_ = sameCollection ? collection->syncToken : std::string();
+        stored_ = sameCollection ? *collection : store::SyncCollection{table_, remote_.path(), {}};
         if (!sameCollection) {
             // The collection is noted before anything is agreed with it, so an interrupted first sync keeps
             // what it agreed; agreements with another collection say nothing about this one.
             store::SyncWrite& step = writes();
             for (const SyncItem& item : store::readSyncItems(connection_, table_))
                 step.dropItem(table_, item.href);
-            step.setCollection({table_, remote_.path(), {}});
+            step.setCollection(stored_);
             commit();
             return;
         }
-        for (SyncItem& item : store::readSyncItems(connection_, table_))
+        for (SyncItem& item : store::readSyncItems(connection_, table_, store::ServerTexts::LeftOut))
             state_.emplace(item.href, std::move(item));
     }
 
@@ -277,15 +315,19 @@ private:
             return;
         }
         for (const auto& [href, item] : state_)
-            remoteEtags_[href] = item.etag;
+            // A new item noted as on its way by a sync that ended before the answer: the token predates
+            // it, so the listing names it when it arrived.
+            if (item.sending.empty() || !item.hash.empty())
+                remoteEtags_[href] = item.etag;
         for (const RemoteEntry& entry : listing.changed)
             remoteEtags_[entry.href] = entry.etag;
         for (const std::string& href : listing.removed)
             remoteEtags_.erase(href);
     }
 
-    Local& addLocal(std::int64_t rowid, const std::string& uid, const Texts& texts, bool linked) {
-        Local& local = locals_.emplace_back(Local{rowid, uid, texts, recordHash(table_, texts), linked});
+    Local& addLocal(std::int64_t rowid, const std::string& uid, Texts texts, bool linked) {
+        std::string hash = recordHash(table_, texts);
+        Local& local = locals_.emplace_back(Local{rowid, uid, std::move(texts), std::move(hash), linked});
         byRowid_[rowid] = &local;
         if (!uid.empty())
             byUid_[uid] = &local;
@@ -389,7 +431,10 @@ private:
     }
 
     // A record's version for the server: over the item it was agreed on (base), or as a new item at href.
-    void sendChange(Local& local, const SyncItem& base) { uploads_.push_back({&local, base, base.href}); }
+    void sendChange(Local& local, SyncItem base) {
+        const std::string href = base.href;
+        uploads_.push_back({&local, std::move(withServerText(base)), href});
+    }
     void sendNew(Local& local, const std::string& href) { uploads_.push_back({&local, std::nullopt, href}); }
 
     std::optional<Read> fetchOne(const std::string& href) {
@@ -472,6 +517,7 @@ private:
         Local& local = *upload.local;
         const std::string serverText = upload.base ? upload.base->serverText : std::string();
         const std::string text = formats::writeItem(table_, local.texts, local.uid, captions_, serverText);
+        wroteThere_ = true;
         const PutOutcome put =
             remote_.put(upload.href, text, upload.base ? upload.base->etag : std::string());
         if (put.stored) {
@@ -518,12 +564,20 @@ private:
             note(item);
             return true;
         }
-        if (!there && item.serverText.empty()) {
+        if (!there && item.hash.empty()) {
             noteDropped(item.href);
             return false;
         }
-        note(item);
+        note(withServerText(item));
         return true;
+    }
+
+    // The state's items are read without their server texts; one that is written back or sent over
+    // reads its own first. An item agreed on always has one; an item never agreed on (hash empty) none.
+    SyncItem& withServerText(SyncItem& item) {
+        if (item.serverText.empty() && !item.hash.empty())
+            item.serverText = store::readServerText(connection_, table_, item.href);
+        return item;
     }
 
     void knownItem(SyncItem& item) {
@@ -577,6 +631,7 @@ private:
                 return;
             }
             beforeServer();
+            wroteThere_ = true;
             if (remote_.remove(item.href, item.etag)) {
                 noteDropped(item.href);
                 ++summary_.removedThere;
@@ -698,6 +753,9 @@ private:
     bool byHashMade_ = false;
     std::map<std::string, SyncItem> state_;
     std::string token_;
+    store::SyncCollection stored_; // as the file held it when the sync began
+    std::string tagBefore_;        // the ctag read before the listing; empty when not read
+    bool wroteThere_ = false;
     std::map<std::string, std::string> remoteEtags_;
     std::map<std::string, Read> reads_;
     std::map<std::string, std::optional<SyncItem>> noted_;

@@ -81,6 +81,10 @@ public:
     // The collection's path (absolute, ending in '/').
     virtual std::string path() const = 0;
 
+    // The collection's ctag now, which moves with any change of its items; empty when the server offers
+    // none. A request of its own: some servers read every item to answer it.
+    virtual std::string changeTag() = 0;
+
     // Changes since a token (sync-collection where the server offers it); with an empty token, or a token
     // the server no longer knows, or no sync-collection, every item with its etag (complete = true).
     virtual RemoteListing changesSince(const std::string& syncToken) = 0;

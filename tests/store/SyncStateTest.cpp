@@ -26,7 +26,7 @@ TEST_F(SyncStateTest, AStepWritesRecordsAndTheirStateTogetherAndTheFileStillOpen
     {
         store::SyncWrite step(*connection);
         step.setAccount({"https://dav.example.org/", "ann", ""});
-        step.setCollection({Table::Journal, "/ann/journal/", "token-1"});
+        step.setCollection({Table::Journal, "/ann/journal/", "token-1", "ctag-1", true});
         const std::int64_t rowid =
             step.addRecord(Table::Journal, journalTexts("12/14/2026", "From the phone"), "uid-1");
         step.putItem(
@@ -35,10 +35,17 @@ TEST_F(SyncStateTest, AStepWritesRecordsAndTheirStateTogetherAndTheFileStillOpen
     }
 
     EXPECT_EQ(store::readSyncAccount(*connection)->userName, "ann");
-    EXPECT_EQ(store::readSyncCollection(*connection, Table::Journal)->syncToken, "token-1");
+    const store::SyncCollection collection{Table::Journal, "/ann/journal/", "token-1", "ctag-1", true};
+    EXPECT_EQ(store::readSyncCollection(*connection, Table::Journal), collection);
     EXPECT_FALSE(store::readSyncCollection(*connection, Table::Phone).has_value());
     const auto items = store::readSyncItems(*connection, Table::Journal);
     ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].serverText, "BEGIN:VCALENDAR");
+    const auto withoutTexts = store::readSyncItems(*connection, Table::Journal, store::ServerTexts::LeftOut);
+    ASSERT_EQ(withoutTexts.size(), 1u);
+    EXPECT_EQ(withoutTexts[0].serverText, "");
+    EXPECT_EQ(withoutTexts[0].hash, "hash");
+    EXPECT_EQ(store::readServerText(*connection, Table::Journal, items[0].href), "BEGIN:VCALENDAR");
     const auto records = store::readModuleRecords(*connection, Table::Journal);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].rowid, items[0].recordId);

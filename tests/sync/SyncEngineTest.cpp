@@ -465,6 +465,106 @@ TEST_F(SyncEngineTest, ACardImportedFromAFileBeforeTheFirstSyncIsLinkedToTheServ
               std::string::npos);
 }
 
+// What the server offers for finding out whether a collection changed.
+struct ServerKind {
+    const char* name;
+    bool ctag;      // answers getctag
+    bool syncToken; // offers sync-collection
+};
+
+// The real collection, as a server offering less would answer it; counts the listings asked for.
+class OfferedCollection : public davsync::RemoteCollection {
+public:
+    OfferedCollection(std::unique_ptr<davsync::RemoteCollection> real, bool ctag)
+        : real_(std::move(real)), ctag_(ctag) {}
+    std::string path() const override { return real_->path(); }
+    std::string changeTag() override {
+        ++tagReads;
+        return ctag_ ? real_->changeTag() : std::string();
+    }
+    davsync::RemoteListing changesSince(const std::string& syncToken) override {
+        ++listings;
+        return real_->changesSince(syncToken);
+    }
+    std::vector<davsync::FetchedItem> fetch(const std::vector<std::string>& hrefs,
+                                            std::vector<std::string>& skipped) override {
+        return real_->fetch(hrefs, skipped);
+    }
+    davsync::PutOutcome put(const std::string& href, const std::string& text,
+                            const std::string& ifMatchEtag) override {
+        return real_->put(href, text, ifMatchEtag);
+    }
+    bool remove(const std::string& href, const std::string& ifMatchEtag) override {
+        return real_->remove(href, ifMatchEtag);
+    }
+    int listings = 0;
+    int tagReads = 0;
+
+private:
+    std::unique_ptr<davsync::RemoteCollection> real_;
+    bool ctag_;
+};
+
+class ChangeDetectionTest : public SyncEngineTest, public ::testing::WithParamInterface<ServerKind> {
+protected:
+    // One sync of the Phone/Address Book; the number of listings it asked for.
+    int syncContacts(Device& device) {
+        lastTagReads = 0;
+        davsync::DavClient client({server->url("/"), user, kPassword, {}});
+        davsync::CollectionInfo info = client.describe(contactsPath());
+        info.syncCollection = info.syncCollection && GetParam().syncToken;
+        OfferedCollection remote(client.open(info), GetParam().ctag);
+        const formats::Captions captions = formats::captionsOf(store::readSettings(device.connection()));
+        const davsync::ModuleSummary summary =
+            davsync::syncModule(device.connection(), Table::Phone, remote, captions, {});
+        EXPECT_TRUE(summary.finished()) << summary.problem;
+        lastTagReads = remote.tagReads;
+        return remote.listings;
+    }
+    int lastTagReads = 0;
+};
+
+TEST_P(ChangeDetectionTest, AnUnchangedCollectionIsListedOnlyWhileItsCtagIsUnknownAndEveryChangeIsFound) {
+    const bool spared = GetParam().ctag && GetParam().syncToken;
+    davsync::DavClient({server->url("/"), user, kPassword, {}})
+        .createAddressBook("/" + user + "/", "kestrova-contacts", "Kestrova");
+    Device device({.phone = contacts({"Ann", "Bob"})});
+    syncContacts(device);
+    EXPECT_EQ(syncContacts(device), 1) << "the sync after one that wrote lists";
+    EXPECT_EQ(lastTagReads, 0) << "its listing names those writes, so the collection cannot be quiet";
+    EXPECT_EQ(syncContacts(device), 1) << "a quiet sync lists and keeps the ctag";
+    EXPECT_EQ(syncContacts(device), spared ? 0 : 1);
+    EXPECT_EQ(!store::readSyncCollection(device.connection(), Table::Phone)->quietTag.empty(), spared);
+
+    // Another client's change moves the ctag.
+    ASSERT_EQ(phone().put(contactsPath() + "from-phone.vcf",
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:from-phone\r\nFN:Zoe Phone\r\n"
+                          "N:Phone;Zoe;;;\r\nEND:VCARD\r\n")
+                      .status /
+                  100,
+              2);
+    EXPECT_EQ(syncContacts(device), 1);
+    EXPECT_EQ(device.values(Table::Phone, "FName"), (std::vector<std::string>{"Ann", "Bob", "Zoe"}));
+
+    // A change here goes up over a spared listing, and the next sync lists to see its own write.
+    syncContacts(device);
+    EXPECT_EQ(syncContacts(device), spared ? 0 : 1);
+    device.edit("UPDATE Phone SET HCity = 'Edited Here' WHERE FName = 'Ann'");
+    EXPECT_EQ(syncContacts(device), spared ? 0 : 1);
+    EXPECT_EQ(syncContacts(device), 1);
+    EXPECT_EQ(lastTagReads, 0);
+    Device other({});
+    syncOk(other);
+    EXPECT_EQ(other.values(Table::Phone, "HCity"), (std::vector<std::string>{"Edited Here", "Townsville"}));
+    EXPECT_EQ(other.values(Table::Phone, "FName"), (std::vector<std::string>{"Ann", "Bob", "Zoe"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ChangeDetectionTest,
+                         ::testing::Values(ServerKind{"CtagAndSyncToken", true, true},
+                                           ServerKind{"NoCtag", false, true},
+                                           ServerKind{"NoSyncToken", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SyncAnotherAccount, WhatWasAgreedWithOneServerIsNotTakenForAnothersWithTheSamePaths) {
     RadicaleServer first, second;
     const std::string owner = first.addUser(kPassword);
@@ -484,17 +584,27 @@ TEST(SyncAnotherAccount, WhatWasAgreedWithOneServerIsNotTakenForAnothersWithTheS
     EXPECT_EQ(device.values(Table::Phone, "FName"), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
 }
 
-TEST(SyncServerDown, AServerThatGoesDownMidSyncLeavesBothSidesConsistentAndTheNextSyncFinishes) {
+// The server goes down while uploads are on their way, in a first sync (whose next listing is complete) or
+// in a later one (whose next listing names only what changed since the last).
+class SyncServerDown : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SyncServerDown, AServerThatGoesDownMidSyncLeavesBothSidesConsistentAndTheNextSyncFinishes) {
+    const bool syncedBefore = GetParam();
     RadicaleServer ownServer;
     const std::string owner = ownServer.addUser(kPassword);
-    std::vector<std::string> names;
-    for (int i = 0; i < 150; ++i)
-        names.push_back("Name" + std::to_string(i));
+    std::vector<std::string> names = {"Agreed"};
     Device device({.phone = contacts(names)});
     davsync::SyncRequest request;
     request.serverUrl = ownServer.url("/");
     request.userName = owner;
     request.password = kPassword;
+    if (syncedBefore) {
+        ASSERT_TRUE(davsync::synchronize(device.connection(), request).finished());
+    }
+    for (int i = 0; i < 150; ++i) {
+        names.push_back("Name" + std::to_string(i));
+        device.edit("INSERT INTO Phone (FName) VALUES ('" + names.back() + "')");
+    }
 
     davsync::SyncReport report;
     std::thread syncing([&] { report = davsync::synchronize(device.connection(), request); });
@@ -522,5 +632,8 @@ TEST(SyncServerDown, AServerThatGoesDownMidSyncLeavesBothSidesConsistentAndTheNe
     EXPECT_EQ(device.values(Table::Phone, "FName"), names);
     EXPECT_EQ(other.values(Table::Phone, "FName"), names);
 }
+
+INSTANTIATE_TEST_SUITE_P(When, SyncServerDown, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "InALaterSync" : "InTheFirstSync"; });
 
 } // namespace
