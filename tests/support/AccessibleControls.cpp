@@ -51,8 +51,13 @@ void walk(QAccessibleInterface* node, std::vector<AccessibleControl>& found, int
         return;
     if (operable(node->role())) {
         const QObject* object = node->object();
-        found.push_back({object ? object->objectName() : QString(), roleName(node->role()),
-                         node->text(QAccessible::Name).trimmed()});
+        QString name = node->text(QAccessible::Name).trimmed();
+        // On Linux Qt gives a combo box's current text as its name and leaves its label to a relation;
+        // the name the window gave it is what a reader announces with it.
+        if (const auto* widget = qobject_cast<const QWidget*>(object);
+            node->role() == QAccessible::ComboBox && widget && !widget->accessibleName().isEmpty())
+            name = widget->accessibleName();
+        found.push_back({object ? object->objectName() : QString(), roleName(node->role()), name});
         // A list's rows and a combo box's parts are its own, not controls of their own.
         if (node->role() != QAccessible::PushButton && node->role() != QAccessible::CheckBox &&
             node->role() != QAccessible::RadioButton)

@@ -7,6 +7,7 @@
 #include "support/MainWindowSupport.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
+#include "sync/window/AccountWindow.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -110,6 +111,13 @@ TEST(AccessibleWindows, TheExportChooserAndTheImportSummaryNameEachControlOnce) 
     exchange::ImportSummaryWindow window(summary, nullptr);
     window.show();
     EXPECT_EQ(problemsOf(&window), "");
+}
+
+TEST_F(AccessibilityTest, TheSyncAccountWindowNamesEachControlOnce) {
+    davsync::AccountWindow account(window->state().connection(), window);
+    account.show();
+    EXPECT_GT(operableControls(&account).size(), 8u);
+    EXPECT_EQ(problemsOf(&account), "");
 }
 
 } // namespace
