@@ -121,6 +121,8 @@ public:
             if (summary_.problem.empty())
                 summary_.problem = failure.what();
         }
+        step_.reset();
+        editsHold_.reset();
         return summary_;
     }
 
@@ -163,8 +165,27 @@ private:
         }
         step.commit();
         step_.reset();
+        editsHold_.reset();
         noted_.clear();
         writesInStep_ = 0;
+    }
+
+    // Whether the window edits the record; from this look on no edit begins until the step is committed,
+    // so the write that follows the look cannot meet an edit begun in between.
+    bool beingEdited(const Local& local) {
+        if (!options_.edits)
+            return false;
+        if (!editsHold_)
+            editsHold_.emplace(*options_.edits);
+        if (!editsHold_->editing(table_, local.rowid))
+            return false;
+        summary_.leftWhileEdited.push_back(title(table_, local.texts));
+        return true;
+    }
+
+    void tell(const char* step, long done = 0, long total = 0) {
+        if (options_.progress)
+            options_.progress({table_, step, done, total});
     }
 
     void maybeCommit() {
@@ -178,6 +199,7 @@ private:
     }
 
     void work() {
+        tell("Looking for changes");
         loadLocal();
         loadState();
         beforeServer();
@@ -207,6 +229,9 @@ private:
                 wanted.begin() +
                     static_cast<std::ptrdiff_t>(std::min(wanted.size(), first + kFetchesPerStep)));
             std::vector<std::string> skipped;
+            tell("Bringing changes here", static_cast<long>(first), static_cast<long>(wanted.size()));
+            // No write waits for the server's answer: the window's saves would wait for it too.
+            beforeServer();
             for (const FetchedItem& item : remote_.fetch(batch, skipped))
                 reads_.emplace(item.href, readFetched(item));
             for (const std::string& href : skipped)
@@ -365,6 +390,8 @@ private:
     // Writes the server's version over a record here, unless the record changed since it was read (then
     // the next sync sees both changes).
     void changeHere(Local& local, const Read& read, const SyncItem& item) {
+        if (beingEdited(local))
+            return; // its sync state stays, so the next sync sees the change again
         store::SyncWrite& step = writes();
         if (step.record(table_, local.rowid) != std::optional<Texts>(local.texts))
             return;
@@ -379,6 +406,8 @@ private:
 
     // Removes a record here that the server removed, unless it changed since it was read.
     void removeHere(Local& local, const SyncItem& item) {
+        if (beingEdited(local))
+            return; // its sync state stays, so the next sync sees the removal again
         store::SyncWrite& step = writes();
         if (step.record(table_, local.rowid) != std::optional<Texts>(local.texts))
             return; // changed here meanwhile: the next sync sends it up
@@ -458,6 +487,7 @@ private:
             }
             commit();
             for (; next < end; ++next) {
+                tell("Sending changes", static_cast<long>(next), static_cast<long>(uploads_.size()));
                 // Copied: answers may add uploads, and the vector may move.
                 const Upload upload = uploads_[next];
                 send(upload);
@@ -704,6 +734,8 @@ private:
     std::vector<Upload> uploads_;
     std::unique_ptr<store::SyncWrite> step_;
     std::size_t writesInStep_ = 0;
+    // Kept from the first look at the window's edits in a step until the step is committed.
+    std::optional<store::EditsInProgress::Hold> editsHold_;
 };
 
 } // namespace
