@@ -29,6 +29,9 @@ class PrintCommand;
 namespace exchange {
 class ExchangeCommands;
 }
+namespace davsync {
+class SyncCommands;
+}
 
 namespace mainwindow {
 
@@ -38,6 +41,8 @@ class KeyPreviewFilter;
 struct MenuActions {
     QAction* importEntries = nullptr;
     QAction* exportEntries = nullptr;
+    QAction* synchronize = nullptr;
+    QAction* syncReport = nullptr;
     QAction* print = nullptr;
     QAction* options = nullptr;
     QAction* backup = nullptr;
@@ -75,6 +80,7 @@ public:
     printing::PrintCommand& printCommand() { return *print_; }
     search::SearchTab& searchTab() { return *search_; }
     exchange::ExchangeCommands& exchangeCommands() { return *exchange_; }
+    davsync::SyncCommands& syncCommands() { return *sync_; }
 
     // The deferred whole-file check (MainState): started once the window shows; settled for tests.
     void startWholeFileCheck() { state_->startWholeFileCheck(); }
@@ -119,6 +125,7 @@ private:
     std::unique_ptr<editing::ClipboardCommands> clipboard_;
     std::unique_ptr<printing::PrintCommand> print_;
     std::unique_ptr<exchange::ExchangeCommands> exchange_;
+    std::unique_ptr<davsync::SyncCommands> sync_;
     search::SearchTab* search_ = nullptr;
     KeyPreviewFilter* keyPreview_ = nullptr;
     QTabWidget* tabs_ = nullptr;
