@@ -90,13 +90,14 @@ protected:
 
     // The organizer over the records with the account set up, and a keyring holding password.
     void start(const store::NewDatabase& content, std::optional<QString> password = QString(kPassword),
-               bool withAccount = true) {
+               bool withAccount = true, bool atStartAndEnd = false, std::string serverUrl = {}) {
         organizer = std::make_unique<TempOrganizer>(content);
         if (withAccount) {
             auto connection = store::Connection::open(organizer->databasePath());
             davsync::SyncChoices choices;
-            choices.serverUrl = server->url("/");
+            choices.serverUrl = serverUrl.empty() ? server->url("/") : serverUrl;
             choices.userName = user;
+            choices.atStartAndEnd = atStartAndEnd;
             ASSERT_EQ(davsync::writeSyncChoices(*connection, choices), "");
         }
         auto keyring = std::make_unique<StandInKeyring>(std::move(password));
@@ -408,6 +409,43 @@ TEST_F(SyncWindowTest, TheReportListsAConflictAndGoToShowsTheCopy) {
     EXPECT_EQ(state().currentTab(), ui::tabOf(Module::Phone));
     EXPECT_EQ(find<QLineEdit>("Text9")->text(), "FromPhone");
     EXPECT_EQ(state().recordCountPanel(), "4 Records");
+}
+
+// Chosen to sync at start and at end: the window syncs as it opens, and closing it waits for the last sync,
+// which takes along what was saved just before.
+TEST_F(SyncWindowTest, AtStartAndEndTheWindowSyncsAsItOpensAndBeforeItCloses) {
+    start({.phone = records("FName", {"Ann"})}, QString(kPassword), true, true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return sync().lastReport().has_value() && !sync().isSyncing(); }, 60000));
+    EXPECT_TRUE(sync().lastReport()->finished()) << davsync::reportText(*sync().lastReport());
+    EXPECT_EQ(namesOnTheServer(), std::vector<std::string>{"Ann"});
+
+    run("new");
+    QTest::keyClicks(find<QLineEdit>("Text1"), "Bea");
+    run("editsave");
+    EXPECT_FALSE(window->close()); // not yet: the last sync runs first
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 60000));
+    EXPECT_TRUE(toolkit->messages.empty());
+    window.reset();
+    EXPECT_EQ(namesOnTheServer(), (std::vector<std::string>{"Ann", "Bea"}));
+}
+
+// A sync the organizer starts on its own opens no box: a server that cannot be reached is said on the
+// status line.
+TEST_F(SyncWindowTest, AnAutomaticSyncToAServerThatCannotBeReachedSaysSoOnTheStatusLineOnly) {
+    start({.phone = records("FName", {"Ann"})}, QString(kPassword), true, true,
+          "http://127.0.0.1:" + std::to_string(freeLocalPort()) + "/");
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return sync().lastReport().has_value() && !sync().isSyncing(); }, 60000));
+    EXPECT_EQ(sync().lastReport()->fault, davsync::Fault::Unreachable);
+    EXPECT_TRUE(statusText().contains("cannot be reached")) << statusText().toStdString();
+    EXPECT_TRUE(toolkit->messages.empty());
+
+    // The same from File, Synchronize is told in a box.
+    synchronize();
+    ASSERT_EQ(toolkit->messages.size(), 1u);
+    EXPECT_TRUE(toolkit->messages[0].prompt.contains("cannot be reached"))
+        << toolkit->messages[0].prompt.toStdString();
 }
 
 } // namespace
