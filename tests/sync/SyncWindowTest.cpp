@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -115,7 +117,15 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    QString statusText() { return find<QLabel>("SyncStatusText")->text(); }
+    // The status line's short text, and the whole sentence it shows when the pointer rests on it.
+    QString statusShown() { return find<QToolButton>("SyncStatusText")->text(); }
+    QString statusText() { return find<QToolButton>("SyncStatusText")->toolTip(); }
+    // Whether the sync's part of the status line shows whole, without making the line taller.
+    void expectStatusLineFits(int heightWithoutSync) {
+        QWidget* part = find<QWidget>("SyncStatus");
+        EXPECT_GE(part->width(), part->sizeHint().width());
+        EXPECT_EQ(window->statusBar()->height(), heightWithoutSync);
+    }
 
     // File, Synchronize, waited for to its end.
     const davsync::SyncReport& synchronize() {
@@ -194,7 +204,8 @@ TEST_F(SyncWindowTest, AContactAddedByTheOtherDeviceShowsAtOnceAndALocalChangeRe
     book.moveLast();
     EXPECT_EQ(find<QLineEdit>("Text1")->text(), "Zoe");
     EXPECT_EQ(firstNames(organizer->table(Table::Phone)), (std::vector<std::string>{"Ann", "Bob", "Zoe"}));
-    EXPECT_EQ(statusText(), "Synchronized: 1 came, 0 went.");
+    EXPECT_EQ(statusShown(), "1 in, 0 out");
+    EXPECT_TRUE(statusText().startsWith("Synchronized: 1 came, 0 went.")) << statusText().toStdString();
 
     // Changed here through Entry, Edit and Save, then synchronized: the other device reads it.
     run("edit1");
@@ -204,22 +215,24 @@ TEST_F(SyncWindowTest, AContactAddedByTheOtherDeviceShowsAtOnceAndALocalChangeRe
     run("editsave");
     synchronizeOk();
     EXPECT_NE(phone().get(itemOf(Table::Phone, "Zoe").href).body.find("Zedmore"), std::string::npos);
-    EXPECT_EQ(statusText(), "Synchronized: 0 came, 1 went.");
+    EXPECT_EQ(statusShown(), "0 in, 1 out");
 }
 
 TEST_F(SyncWindowTest, StopLeavesBothSidesSoTheNextSyncFinishesWithNothingTwice) {
     start({.phone = contacts(150)});
+    const int lineHeight = window->statusBar()->height();
     run("synchronize");
     // Stopped while entries are on their way, from the status line's Stop.
     ASSERT_TRUE(QTest::qWaitFor([this] { return statusText().contains("Sending changes ("); }, 60000));
-    ASSERT_TRUE(find<QPushButton>("SyncStop")->isVisible());
-    QTest::mouseClick(find<QPushButton>("SyncStop"), Qt::LeftButton);
+    ASSERT_TRUE(find<QToolButton>("SyncStop")->isVisible());
+    expectStatusLineFits(lineHeight);
+    QTest::mouseClick(find<QToolButton>("SyncStop"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !sync().isSyncing(); }, 60000));
     ASSERT_TRUE(sync().lastReport());
     EXPECT_EQ(sync().lastReport()->fault, davsync::Fault::Stopped)
         << davsync::reportText(*sync().lastReport());
     EXPECT_TRUE(statusText().startsWith("Synchronization stopped")) << statusText().toStdString();
-    EXPECT_FALSE(find<QPushButton>("SyncStop")->isVisible());
+    EXPECT_FALSE(find<QToolButton>("SyncStop")->isVisible());
 
     synchronizeOk();
     const std::vector<std::string> here = firstNames(organizer->table(Table::Phone));
@@ -387,6 +400,7 @@ TEST_F(SyncWindowTest, ClosingTheWindowDuringASyncEndsItAndTheNextSyncFinishesTh
 
 TEST_F(SyncWindowTest, TheReportListsAConflictAndGoToShowsTheCopy) {
     start({.phone = records("FName", {"Ann", "Bob", "Cy"})});
+    const int lineHeight = window->statusBar()->height();
     synchronizeOk();
     const store::SyncItem bob = itemOf(Table::Phone, "Bob");
     ASSERT_EQ(phone().put(bob.href, card(bob.uid, "Bob", "FromPhone")).status / 100, 2);
@@ -396,10 +410,12 @@ TEST_F(SyncWindowTest, TheReportListsAConflictAndGoToShowsTheCopy) {
     run("editsave");
     synchronizeOk();
     // The copy came here and went up as an entry of its own, beside the edited one.
-    EXPECT_EQ(statusText(), "Synchronized: 1 came, 2 went, 1 conflict kept.");
+    EXPECT_EQ(statusShown(), "1 in, 2 out, 1 conflict");
+    expectStatusLineFits(lineHeight);
+    EXPECT_TRUE(statusText().startsWith("Synchronized: 1 came, 2 went, 1 conflict kept."));
 
     state().setCurrentTab(ui::kSearchTab);
-    QTest::mouseClick(find<QPushButton>("SyncReportButton"), Qt::LeftButton);
+    QTest::mouseClick(find<QToolButton>("SyncStatusText"), Qt::LeftButton);
     davsync::SyncReportWindow* report = sync().reportWindow();
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->isVisible());

@@ -14,10 +14,11 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <mutex>
 #include <utility>
@@ -80,23 +81,29 @@ void SyncCommands::buildStatusLine() {
     status_->setObjectName(QStringLiteral("SyncStatus"));
     auto* layout = new QHBoxLayout(status_);
     layout->setContentsMargins(0, 0, 0, 0);
-    statusText_ = new QLabel(status_);
+    // As small as the panels beside it, so the status line keeps its height and the tabs their room.
+    const int height = status_->fontMetrics().height() + 2;
+    status_->setFixedHeight(height);
+    statusText_ = new QToolButton(status_);
     statusText_->setObjectName(QStringLiteral("SyncStatusText"));
+    statusText_->setAutoRaise(true);
+    statusText_->setFixedHeight(height);
     bar_ = new QProgressBar(status_);
     bar_->setObjectName(QStringLiteral("SyncProgress"));
     bar_->setTextVisible(false);
-    bar_->setMaximumWidth(status_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 12);
-    stopButton_ = new QPushButton(QStringLiteral("Stop"), status_);
+    bar_->setFixedSize(status_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 6, height - 6);
+    stopButton_ = new QToolButton(status_);
     stopButton_->setObjectName(QStringLiteral("SyncStop"));
-    reportButton_ = new QPushButton(QStringLiteral("Report"), status_);
-    reportButton_->setObjectName(QStringLiteral("SyncReportButton"));
+    stopButton_->setText(QStringLiteral("Stop"));
+    stopButton_->setFixedHeight(height);
     for (QWidget* part : {static_cast<QWidget*>(statusText_), static_cast<QWidget*>(bar_),
-                          static_cast<QWidget*>(stopButton_), static_cast<QWidget*>(reportButton_)}) {
+                          static_cast<QWidget*>(stopButton_)}) {
         layout->addWidget(part);
         part->hide();
     }
-    connect(stopButton_, &QPushButton::clicked, this, &SyncCommands::stop);
-    connect(reportButton_, &QPushButton::clicked, this, &SyncCommands::showReport);
+    connect(stopButton_, &QToolButton::clicked, this, &SyncCommands::stop);
+    // The line says what the last sync did; a click opens the report that tells the rest.
+    connect(statusText_, &QToolButton::clicked, this, &SyncCommands::showReport);
     if (line)
         line->addPermanentWidget(status_);
     QWidget* window = state_.window();
@@ -107,10 +114,10 @@ void SyncCommands::buildStatusLine() {
     escape_->setEnabled(false);
 }
 
-void SyncCommands::say(const QString& text) {
-    statusText_->setText(text);
-    statusText_->setToolTip(text);
-    statusText_->setVisible(!text.isEmpty());
+void SyncCommands::say(const QString& shown, const QString& sentence) {
+    statusText_->setText(shown);
+    statusText_->setToolTip(sentence.isEmpty() ? shown : sentence);
+    statusText_->setVisible(!shown.isEmpty());
 }
 
 bool SyncCommands::refusedWhileEditing(Trigger trigger) {
@@ -177,7 +184,7 @@ void SyncCommands::applyChoices(bool starting) {
 void SyncCommands::withPassword(Attempt attempt) {
     // Busy at once, so a second command or tick does not ask the keyring twice.
     busy_ = true;
-    say(QStringLiteral("Synchronizing..."));
+    say(QStringLiteral("Syncing"), QStringLiteral("Synchronizing..."));
     keyring().readPassword(
         accountOf(attempt.choices), this,
         [this, attempt](std::optional<QString> password, QString problem) mutable {
@@ -199,7 +206,8 @@ void SyncCommands::withPassword(Attempt attempt) {
 
 void SyncCommands::askPassword(Attempt attempt, const QString& why) {
     if (attempt.trigger == Trigger::Automatic || !askPassword_) {
-        say(why + QStringLiteral(" Choose File, Synchronize to give it."));
+        say(QStringLiteral("Sync: password needed"),
+            why + QStringLiteral(" Choose File, Synchronize to give it."));
         return finish();
     }
     askPassword_(why,
@@ -207,7 +215,8 @@ void SyncCommands::askPassword(Attempt attempt, const QString& why) {
                      if (!guard)
                          return;
                      if (!typed || ending_) {
-                         say(QStringLiteral("Not synchronized: no password was given."));
+                         say(QStringLiteral("Not synced: no password"),
+                             QStringLiteral("Not synchronized: no password was given."));
                          return finish();
                      }
                      attempt.password = *typed;
@@ -249,11 +258,12 @@ void SyncCommands::start(Attempt attempt) {
         box->latest = progress;
     };
 
-    say(QStringLiteral("Synchronizing..."));
+    say(QStringLiteral("Syncing"), QStringLiteral("Synchronizing..."));
     bar_->setRange(0, 0);
     bar_->show();
     stopButton_->show();
     escape_->setEnabled(true);
+    stopAsked_ = false;
     progressTimer_->start();
     job_ = ui::runThenCallback(
         this,
@@ -270,9 +280,10 @@ void SyncCommands::start(Attempt attempt) {
 }
 
 void SyncCommands::stop() {
+    stopAsked_ = job_.running();
     job_.stop();
     if (isSyncing())
-        say(QStringLiteral("Stopping the synchronization..."));
+        say(QStringLiteral("Stopping..."), QStringLiteral("Stopping the synchronization..."));
 }
 
 void SyncCommands::showProgress() {
@@ -283,19 +294,20 @@ void SyncCommands::showProgress() {
     }
     if (progress.step.empty())
         return;
-    QString text = QStringLiteral("Synchronizing");
+    QString sentence = QStringLiteral("Synchronizing");
     if (progress.module)
-        text += QStringLiteral(" the ") + QString::fromStdString(formats::moduleTitle(*progress.module));
-    text += QStringLiteral(": ") + QString::fromStdString(progress.step);
+        sentence += QStringLiteral(" the ") + QString::fromStdString(formats::moduleTitle(*progress.module));
+    sentence += QStringLiteral(": ") + QString::fromStdString(progress.step);
+    const QString shown = QStringLiteral("Syncing");
     if (progress.total > 0) {
-        text += QStringLiteral(" (%1 of %2)").arg(progress.done).arg(progress.total);
+        sentence += QStringLiteral(" (%1 of %2)").arg(progress.done).arg(progress.total);
         bar_->setRange(0, static_cast<int>(std::min<long>(progress.total, INT_MAX)));
         bar_->setValue(static_cast<int>(std::min(progress.done, progress.total)));
     } else {
         bar_->setRange(0, 0);
     }
-    if (!job_.running() || statusText_->text() != QStringLiteral("Stopping the synchronization..."))
-        say(text);
+    if (!stopAsked_)
+        say(shown, sentence);
 }
 
 void SyncCommands::ended(const Attempt& attempt, ui::JobResult<SyncReport> result) {
@@ -313,8 +325,9 @@ void SyncCommands::ended(const Attempt& attempt, ui::JobResult<SyncReport> resul
     lastWhen_ = QDateTime::currentDateTime();
     markChangedBooks(report);
     showChangedBooks();
-    reportButton_->show();
-    say(syncSummaryLine(report) + QLatin1Char('.'));
+    say(syncShortLine(report),
+        syncSummaryLine(report) +
+            QStringLiteral(". Click here or choose File, Sync Report... for the report."));
     if (reportWindow_ && reportWindow_->isVisible())
         reportWindow_->showReport(report, QLocale().toString(lastWhen_, QLocale::ShortFormat));
     if (report.finished()) {
@@ -338,13 +351,12 @@ bool SyncCommands::actOnProblem(const Attempt& attempt, const SyncReport& report
     const bool person = attempt.trigger == Trigger::Person;
     const QString problem =
         QString::fromStdString(report.problem.empty() && report.fault ? std::string() : report.problem);
-    const auto later = [this] {
-        return automatic_->isActive()
-                   ? QStringLiteral(" The organizer tries again at %1.")
-                         .arg(QLocale().toString(QTime::currentTime().addMSecs(automatic_->remainingTime()),
-                                                 QLocale::ShortFormat))
-                   : QStringLiteral(" Choose File, Synchronize to try again.");
-    };
+    // When the timer syncs next, for a sync that could not reach its server.
+    const std::optional<QString> nextTry =
+        automatic_->isActive()
+            ? std::optional<QString>(QLocale().toString(
+                  QTime::currentTime().addMSecs(automatic_->remainingTime()), QLocale::ShortFormat))
+            : std::nullopt;
     switch (report.fault.value_or(Fault::BadAnswer)) {
     case Fault::Stopped:
         return false;
@@ -357,13 +369,15 @@ bool SyncCommands::actOnProblem(const Attempt& attempt, const SyncReport& report
                             .arg(QString::fromStdString(attempt.choices.userName), hostOf(attempt.choices)));
             return true;
         }
-        say(QStringLiteral("Not synchronized: the server did not accept the password. Choose File, "
+        say(QStringLiteral("Not synced: password refused"),
+            QStringLiteral("Not synchronized: the server did not accept the password. Choose File, "
                            "Synchronize to give it again."));
         return false;
     case Fault::CertificateUntrusted:
         if (person)
             return offerCertificate(attempt, report);
-        say(QStringLiteral("Not synchronized: the server's certificate is not trusted here. Choose File, "
+        say(QStringLiteral("Not synced: certificate"),
+            QStringLiteral("Not synchronized: the server's certificate is not trusted here. Choose File, "
                            "Synchronize to look at it."));
         return false;
     case Fault::Unreachable:
@@ -374,9 +388,12 @@ bool SyncCommands::actOnProblem(const Attempt& attempt, const SyncReport& report
                                "check the connection, then choose File, Synchronize again.")
                     .arg(hostOf(attempt.choices), problem));
         else
-            say(QStringLiteral("Not synchronized: the server %1 cannot be reached.")
-                    .arg(hostOf(attempt.choices)) +
-                later());
+            say(nextTry ? QStringLiteral("No server; again at %1").arg(*nextTry)
+                        : QStringLiteral("Not synced: no server"),
+                QStringLiteral("Not synchronized: the server %1 cannot be reached.")
+                        .arg(hostOf(attempt.choices)) +
+                    (nextTry ? QStringLiteral(" The organizer tries again at %1.").arg(*nextTry)
+                             : QStringLiteral(" Choose File, Synchronize to try again.")));
         return false;
     case Fault::ServerFull:
         if (person)
@@ -385,7 +402,8 @@ bool SyncCommands::actOnProblem(const Attempt& attempt, const SyncReport& report
                                       "then choose File, Synchronize again.")
                            .arg(hostOf(attempt.choices)));
         else
-            say(QStringLiteral("Not synchronized: the server %1 is full.").arg(hostOf(attempt.choices)));
+            say(QStringLiteral("Not synced: server full"),
+                QStringLiteral("Not synchronized: the server %1 is full.").arg(hostOf(attempt.choices)));
         return false;
     default:
         break;
@@ -424,7 +442,8 @@ bool SyncCommands::offerCertificate(const Attempt& attempt, const SyncReport& re
             .arg(shownHost, QString::fromStdString(certificate.sha256Fingerprint)),
         ui::YesNo, ui::kConfirmationTitle);
     if (answer != ui::ResultYes) {
-        say(QStringLiteral("Not synchronized: the server's certificate is not trusted."));
+        say(QStringLiteral("Not synced: certificate"),
+            QStringLiteral("Not synchronized: the server's certificate is not trusted."));
         return false;
     }
     QString problem;

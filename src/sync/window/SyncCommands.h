@@ -16,7 +16,7 @@
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
+class QToolButton;
 class QShortcut;
 class QTimer;
 class QWidget;
@@ -100,7 +100,8 @@ private:
     void markChangedBooks(const SyncReport& report);
     void showChangedBooks();
     void showProgress();
-    void say(const QString& text);
+    // The status line: a short text, and the whole sentence when the pointer rests on it.
+    void say(const QString& shown, const QString& sentence = {});
     void buildStatusLine();
     void finish();
 
@@ -112,10 +113,9 @@ private:
     QTimer* progressTimer_ = nullptr;
     QTimer* automatic_ = nullptr;
     QPointer<QWidget> status_;
-    QLabel* statusText_ = nullptr;
+    QToolButton* statusText_ = nullptr;
     QProgressBar* bar_ = nullptr;
-    QPushButton* stopButton_ = nullptr;
-    QPushButton* reportButton_ = nullptr;
+    QToolButton* stopButton_ = nullptr;
     QShortcut* escape_ = nullptr;
     std::optional<SyncReport> lastReport_;
     QDateTime lastWhen_;
@@ -126,6 +126,7 @@ private:
     bool endSyncDone_ = false;
     bool ending_ = false;
     bool busy_ = false;
+    bool stopAsked_ = false;
 };
 
 } // namespace davsync

@@ -16,8 +16,16 @@ QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// "2 added, 1 removed": the parts that are not naught.
 QString counts(int added, int changed, int removed) {
-    return QStringLiteral("%1 added, %2 changed, %3 removed").arg(added).arg(changed).arg(removed);
+    QStringList parts;
+    if (added > 0)
+        parts << QStringLiteral("%1 added").arg(added);
+    if (changed > 0)
+        parts << QStringLiteral("%1 changed").arg(changed);
+    if (removed > 0)
+        parts << QStringLiteral("%1 removed").arg(removed);
+    return parts.join(QStringLiteral(", "));
 }
 
 QTreeWidgetItem* line(QTreeWidgetItem* parent, const QString& words) {
@@ -26,25 +34,47 @@ QTreeWidgetItem* line(QTreeWidgetItem* parent, const QString& words) {
     return item;
 }
 
+struct Totals {
+    int came = 0, went = 0, conflicts = 0;
+};
+
+Totals totalsOf(const SyncReport& report) {
+    Totals totals;
+    for (const ModuleSummary& module : report.modules) {
+        totals.came += module.addedHere + module.changedHere + module.removedHere;
+        totals.went += module.addedThere + module.changedThere + module.removedThere;
+        totals.conflicts += static_cast<int>(module.conflicts.size());
+    }
+    return totals;
+}
+
 } // namespace
 
 QString syncSummaryLine(const SyncReport& report) {
-    int came = 0, went = 0, conflicts = 0;
-    for (const ModuleSummary& module : report.modules) {
-        came += module.addedHere + module.changedHere + module.removedHere;
-        went += module.addedThere + module.changedThere + module.removedThere;
-        conflicts += static_cast<int>(module.conflicts.size());
-    }
-    QString summary = QStringLiteral("%1 came, %2 went").arg(came).arg(went);
-    if (conflicts > 0)
-        summary += conflicts == 1 ? QStringLiteral(", 1 conflict kept")
-                                  : QStringLiteral(", %1 conflicts kept").arg(conflicts);
+    const Totals totals = totalsOf(report);
+    QString summary = QStringLiteral("%1 came, %2 went").arg(totals.came).arg(totals.went);
+    if (totals.conflicts > 0)
+        summary += totals.conflicts == 1 ? QStringLiteral(", 1 conflict kept")
+                                         : QStringLiteral(", %1 conflicts kept").arg(totals.conflicts);
     if (report.finished())
         return QStringLiteral("Synchronized: ") + summary;
     if (report.fault == Fault::Stopped)
         return QStringLiteral("Synchronization stopped: ") + summary +
                QStringLiteral("; the next one goes on");
     return QStringLiteral("Synchronization not finished: ") + summary;
+}
+
+QString syncShortLine(const SyncReport& report) {
+    const Totals totals = totalsOf(report);
+    QString summary = QStringLiteral("%1 in, %2 out").arg(totals.came).arg(totals.went);
+    if (totals.conflicts > 0)
+        summary += totals.conflicts == 1 ? QStringLiteral(", 1 conflict")
+                                         : QStringLiteral(", %1 conflicts").arg(totals.conflicts);
+    if (report.finished())
+        return summary;
+    if (report.fault == Fault::Stopped)
+        return QStringLiteral("Sync stopped");
+    return QStringLiteral("Sync not finished");
 }
 
 SyncReportWindow::SyncReportWindow(GoTo goTo, QWidget* parent) : QDialog(parent), goTo_(std::move(goTo)) {
@@ -85,16 +115,20 @@ void SyncReportWindow::showReport(const SyncReport& report, const QString& when)
                           .arg(module.wouldRemoveHere)
                           .arg(module.wouldRemoveThere));
         } else {
-            line(top, QStringLiteral("Came here: ") +
-                          counts(module.addedHere, module.changedHere, module.removedHere));
-            line(top, QStringLiteral("Went to the server: ") +
-                          counts(module.addedThere, module.changedThere, module.removedThere));
+            const QString came = counts(module.addedHere, module.changedHere, module.removedHere);
+            const QString went = counts(module.addedThere, module.changedThere, module.removedThere);
+            if (!came.isEmpty())
+                line(top, QStringLiteral("Came here: ") + came);
+            if (!went.isEmpty())
+                line(top, QStringLiteral("Went to the server: ") + went);
+            if (came.isEmpty() && went.isEmpty() && module.problem.empty())
+                line(top, QStringLiteral("Nothing came or went."));
         }
         for (const ConflictCopy& conflict : module.conflicts) {
-            QTreeWidgetItem* item =
-                line(top, QStringLiteral("Conflict kept: the server's version of \"%1\" is "
-                                         "a copy beside yours")
-                              .arg(text(conflict.title)));
+            QTreeWidgetItem* item = line(top, QStringLiteral("Conflict kept: ") + text(conflict.title));
+            item->setToolTip(0,
+                             QStringLiteral("Changed here and on the server: the server's version is kept as "
+                                            "a copy beside yours. Go to shows the copy."));
             auto* goTo = new QPushButton(QStringLiteral("Go to"), list_);
             goTo->setObjectName(QStringLiteral("GoToConflict%1").arg(++conflictNumber));
             connect(goTo, &QPushButton::clicked, this,

@@ -14,6 +14,9 @@ namespace davsync {
 
 // The counts of a sync in one line for the status line: "Synchronized: 3 came, 1 went, 1 conflict kept".
 QString syncSummaryLine(const SyncReport& report);
+// The same, short enough for the sync's place on the status line beside its panels: "3 in, 1 out,
+// 1 conflict"; the whole line shows when the pointer rests on it.
+QString syncShortLine(const SyncReport& report);
 
 // What the last sync did, module by module, for a person to read when they choose: what came here, what
 // went to the server, each conflict copy kept with a Go to, what came back, what was skipped or left for
