@@ -154,8 +154,10 @@ private:
     void noteDropped(const std::string& href) { noted_[href] = std::nullopt; }
 
     void commit() {
-        if (!step_ && noted_.empty())
+        if (!step_ && noted_.empty()) {
+            editsHold_.reset(); // a look that led to no write holds nothing back
             return;
+        }
         store::SyncWrite& step = writes();
         for (const auto& [href, item] : noted_) {
             if (item)
@@ -196,6 +198,8 @@ private:
     void beforeServer() {
         if (step_)
             commit();
+        // No edit in the window waits for the server's answer.
+        editsHold_.reset();
     }
 
     void work() {
