@@ -14,6 +14,8 @@
 #include "store/Fields.h"
 #include "store/Settings.h"
 #include "sync/window/AccountCommand.h"
+#include "sync/window/PasswordRequest.h"
+#include "sync/window/SyncCommands.h"
 #include "ui/BoundFields.h"
 #include "ui/RecordNavigator.h"
 #include "ui/Toolkit.h"
@@ -27,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
@@ -128,8 +131,13 @@ KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::f
     account_ = std::make_unique<davsync::AccountCommand>(*state_);
 
     buildTabs();
-    buildMenus();
     buildStatusBar();
+    // After the status line, where it shows its progress.
+    sync_ = std::make_unique<davsync::SyncCommands>(*state_);
+    sync_->setAskPassword([this](const QString& why, davsync::SyncCommands::PasswordAnswer answer) {
+        davsync::askPasswordSaying(why, this, std::move(answer));
+    });
+    buildMenus();
     keyPreview_ = new KeyPreviewFilter(*state_, this);
     keyPreview_->setCommandShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C),
                                       QKeySequence(Qt::CTRL | Qt::Key_P), kEditKey, kNewKey, kRemoveKey,
@@ -153,6 +161,8 @@ bool KestrovaMain::endWithoutTheUser() {
     if (endedWithoutTheUser_)
         return true;
     state_->stopTellingTheUser();
+    // A sync is stopped where it can be: what it agreed so far is in the file, the next goes on.
+    sync_->endNow();
     // The Options window hands over what it holds, confirmed or not, as closing it does.
     options_->unload(ui::MainState::FailureReport::Quiet);
     print_->closeWindow();
@@ -359,7 +369,16 @@ void KestrovaMain::buildMenus() {
     // E&xport: the E belongs to Exit.
     a.importEntries = makeAction(file, "import", "&Import...", [this] { exchange_->runImport(); });
     a.exportEntries = makeAction(file, "export", "E&xport...", [this] { exchange_->runExport(); });
-    a.syncAccount = makeAction(file, "syncAccount", "Sync &Account...", [this] { account_->run(); });
+    a.syncAccount = makeAction(file, "syncAccount", "Sync &Account...", [this] {
+        account_->run();
+        // A changed account or timer holds from now on.
+        sync_->applyChoices();
+    });
+    file->addSeparator();
+    // F9: no other command of the organizer uses it, and it produces no character for key preview.
+    a.synchronize = makeAction(
+        file, "synchronize", "S&ynchronize", [this] { sync_->synchronize(); }, QKeySequence(Qt::Key_F9));
+    a.syncReport = makeAction(file, "syncreport", "Sync &Report...", [this] { sync_->showReport(); });
     file->addSeparator();
     a.print = makeAction(file, "print", "&Print", [this] { print_->run(); });
     a.options = makeAction(file, "options", "&Options", [this] { options_->showOptions(); });
@@ -466,6 +485,7 @@ void KestrovaMain::positionAndApplySettings() {
     if (state_->databaseUsable())
         state_->setSettings(store::readSettings(*state_->connection()).value_or(store::Settings{}));
     options_->applyAtStartUp();
+    sync_->applyChoices(true);
 }
 
 void KestrovaMain::showCaptions(const std::array<QString, 4>& captions) {
@@ -495,6 +515,12 @@ void KestrovaMain::exitCommand() {
     // entry the user kept on screen after another program removed its record keeps the program open.
     if (!state_->writeAllPending() && entry_->keepsEntryOfRemovedRecord())
         return;
+    if (sync_->wantsSyncAtEnd()) {
+        // What was just written goes up too; Exit comes back once the sync has ended.
+        sync_->syncAtEnd([this] { exitCommand(); });
+        return;
+    }
+    sync_->endNow();
     toolkit().endProgram();
 }
 
@@ -524,7 +550,18 @@ void KestrovaMain::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
+        if (sync_->wantsSyncAtEnd()) {
+            // The window closes once the sync at the end has ended.
+            event->ignore();
+            sync_->syncAtEnd([window = QPointer<KestrovaMain>(this)] {
+                if (window)
+                    QTimer::singleShot(0, window, [window] { window->close(); });
+            });
+            return;
+        }
     }
+    // A running sync stops at its next safe point; the next one goes on from there.
+    sync_->endNow();
     closed_ = true;
     event->accept();
 }

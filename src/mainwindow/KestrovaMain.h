@@ -33,6 +33,7 @@ class ExchangeCommands;
 }
 namespace davsync {
 class AccountCommand;
+class SyncCommands;
 }
 
 namespace mainwindow {
@@ -44,6 +45,8 @@ struct MenuActions {
     QAction* importEntries = nullptr;
     QAction* exportEntries = nullptr;
     QAction* syncAccount = nullptr;
+    QAction* synchronize = nullptr;
+    QAction* syncReport = nullptr;
     QAction* print = nullptr;
     QAction* options = nullptr;
     QAction* backup = nullptr;
@@ -81,6 +84,7 @@ public:
     printing::PrintCommand& printCommand() { return *print_; }
     search::SearchTab& searchTab() { return *search_; }
     exchange::ExchangeCommands& exchangeCommands() { return *exchange_; }
+    davsync::SyncCommands& syncCommands() { return *sync_; }
 
     // The deferred whole-file check (MainState): started once the window shows; settled for tests.
     void startWholeFileCheck() { state_->startWholeFileCheck(); }
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<printing::PrintCommand> print_;
     std::unique_ptr<exchange::ExchangeCommands> exchange_;
     std::unique_ptr<davsync::AccountCommand> account_;
+    std::unique_ptr<davsync::SyncCommands> sync_;
     search::SearchTab* search_ = nullptr;
     KeyPreviewFilter* keyPreview_ = nullptr;
     QTabWidget* tabs_ = nullptr;

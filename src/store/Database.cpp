@@ -115,6 +115,18 @@ std::shared_ptr<Connection> Connection::open(const fs::path& file) {
 
 std::shared_ptr<Connection> Connection::open(const fs::path& file, WholeFileCheck when,
                                              std::shared_ptr<CheckedFiles> remembered) {
+    return openChecked(file, when, std::move(remembered), Reading::Whole);
+}
+
+std::shared_ptr<Connection> Connection::openBeside(const Connection& checked) {
+    if (checked.writeGate() != WriteGate::Open)
+        throw DatabaseError(problemSentence(checked.path(), "it has not passed its check yet"));
+    return openChecked(checked.path(), WholeFileCheck::BeforeOpening, nullptr, Reading::TablesOnly);
+}
+
+std::shared_ptr<Connection> Connection::openChecked(const fs::path& file, WholeFileCheck when,
+                                                    std::shared_ptr<CheckedFiles> remembered,
+                                                    Reading reading) {
     if (std::string problem = notARegularFileProblem(file); !problem.empty())
         throw DatabaseError(problemSentence(file, problem));
     if (std::string problem = writeAccessProblem(file); !problem.empty())
@@ -126,7 +138,7 @@ std::shared_ptr<Connection> Connection::open(const fs::path& file, WholeFileChec
             throw DatabaseError(problemSentence(file, "it is read-only"));
         std::shared_ptr<Connection> connection(new Connection(std::move(database), file));
         std::string missing = missingPart(connection->db(), &connection->tables_, &connection->columns_);
-        if (missing.empty() && when == WholeFileCheck::BeforeOpening)
+        if (missing.empty() && when == WholeFileCheck::BeforeOpening && reading == Reading::Whole)
             missing = wholeFileProblem(connection->db());
         if (!missing.empty())
             throw DatabaseError(problemSentence(file, missing));

@@ -49,6 +49,11 @@ public:
     static std::shared_ptr<Connection> open(const std::filesystem::path& file, WholeFileCheck when,
                                             std::shared_ptr<CheckedFiles> remembered = nullptr);
 
+    // Another connection to the file of one whose whole-file check has passed, for work on a thread of its
+    // own (a sync): the tables and fields are checked again, the file is not read whole again. Throws
+    // DatabaseError naming the file and the problem, also when the checked connection may not write.
+    static std::shared_ptr<Connection> openBeside(const Connection& checked);
+
     SQLite::Database& db() { return *database_; }
     const std::filesystem::path& path() const { return path_; }
 
@@ -89,6 +94,9 @@ public:
 
 private:
     Connection(std::unique_ptr<SQLite::Database> database, std::filesystem::path path);
+    enum class Reading { Whole, TablesOnly };
+    static std::shared_ptr<Connection> openChecked(const std::filesystem::path& file, WholeFileCheck when,
+                                                   std::shared_ptr<CheckedFiles> remembered, Reading reading);
     // Makes the connection query-only and sets up the check that opens it for writing.
     void deferWholeFileCheck(std::shared_ptr<CheckedFiles> remembered);
     // Turns the connection writable once the check passed; false when SQLite refuses.

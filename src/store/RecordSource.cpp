@@ -916,6 +916,24 @@ bool RecordSource::refresh() {
     return false;
 }
 
+bool RecordSource::rereadCurrent() {
+    if (!connection_ || place_ != Place::OnRecord || mode_ == Mode::Adding)
+        return false;
+    const std::vector<std::string> typed = values_;
+    const std::vector<bool> changed = changed_;
+    if (seek(Seek::Exactly, rowid_) != Found::Row)
+        return false;
+    if (std::find(changed.begin(), changed.end(), true) == changed.end())
+        return true;
+    for (std::size_t i = 0; i < changed.size(); ++i)
+        if (changed[i])
+            values_[i] = typed[i];
+    changed_ = changed;
+    dirty_ = true;
+    notify();
+    return true;
+}
+
 std::string RecordSource::field(std::string_view name) const {
     const int index = indexOfField(table_, name);
     return index < 0 ? std::string() : values_[index];

@@ -98,6 +98,10 @@ public:
     bool update();
     bool deleteCurrent();
     bool refresh();
+    // Reads the current record's texts again from the file, keeping the fields changed in the buffer, so
+    // a record about to be edited shows what another connection (a sync) wrote meanwhile. False, with the
+    // buffer as it was, when no record is current or the file no longer holds it.
+    bool rereadCurrent();
 
     // Writes a pending change; true when there was nothing to write or the write succeeded.
     bool close();

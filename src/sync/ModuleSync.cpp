@@ -122,6 +122,8 @@ public:
             if (summary_.problem.empty())
                 summary_.problem = failure.what();
         }
+        step_.reset();
+        editsHold_.reset();
         return summary_;
     }
 
@@ -153,8 +155,10 @@ private:
     void noteDropped(const std::string& href) { noted_[href] = std::nullopt; }
 
     void commit() {
-        if (!step_ && noted_.empty())
+        if (!step_ && noted_.empty()) {
+            editsHold_.reset(); // a look that led to no write holds nothing back
             return;
+        }
         store::SyncWrite& step = writes();
         for (const auto& [href, item] : noted_) {
             if (item)
@@ -164,8 +168,27 @@ private:
         }
         step.commit();
         step_.reset();
+        editsHold_.reset();
         noted_.clear();
         writesInStep_ = 0;
+    }
+
+    // Whether the window edits the record; from this look on no edit begins until the step is committed,
+    // so the write that follows the look cannot meet an edit begun in between.
+    bool beingEdited(const Local& local) {
+        if (!options_.edits)
+            return false;
+        if (!editsHold_)
+            editsHold_.emplace(*options_.edits);
+        if (!editsHold_->editing(table_, local.rowid))
+            return false;
+        summary_.leftWhileEdited.push_back(title(table_, local.texts));
+        return true;
+    }
+
+    void tell(const char* step, long done = 0, long total = 0) {
+        if (options_.progress)
+            options_.progress({table_, step, done, total});
     }
 
     void maybeCommit() {
@@ -176,9 +199,12 @@ private:
     void beforeServer() {
         if (step_)
             commit();
+        // No edit in the window waits for the server's answer.
+        editsHold_.reset();
     }
 
     void work() {
+        tell("Looking for changes");
         loadLocal();
         loadState();
         beforeServer();
@@ -208,6 +234,9 @@ private:
                 wanted.begin() +
                     static_cast<std::ptrdiff_t>(std::min(wanted.size(), first + kFetchesPerStep)));
             std::vector<std::string> skipped;
+            tell("Bringing changes here", static_cast<long>(first), static_cast<long>(wanted.size()));
+            // No write waits for the server's answer: the window's saves would wait for it too.
+            beforeServer();
             for (const FetchedItem& item : remote_.fetch(batch, skipped))
                 reads_.emplace(item.href, readFetched(item));
             for (const std::string& href : skipped)
@@ -407,6 +436,8 @@ private:
     // Writes the server's version over a record here, unless the record changed since it was read (then
     // the next sync sees both changes).
     void changeHere(Local& local, const Read& read, const SyncItem& item) {
+        if (beingEdited(local))
+            return; // its sync state stays, so the next sync sees the change again
         store::SyncWrite& step = writes();
         if (step.record(table_, local.rowid) != std::optional<Texts>(local.texts))
             return;
@@ -421,6 +452,8 @@ private:
 
     // Removes a record here that the server removed, unless it changed since it was read.
     void removeHere(Local& local, const SyncItem& item) {
+        if (beingEdited(local))
+            return; // its sync state stays, so the next sync sees the removal again
         store::SyncWrite& step = writes();
         if (step.record(table_, local.rowid) != std::optional<Texts>(local.texts))
             return; // changed here meanwhile: the next sync sends it up
@@ -503,6 +536,7 @@ private:
             }
             commit();
             for (; next < end; ++next) {
+                tell("Sending changes", static_cast<long>(next), static_cast<long>(uploads_.size()));
                 // Copied: answers may add uploads, and the vector may move.
                 const Upload upload = uploads_[next];
                 send(upload);
@@ -762,6 +796,8 @@ private:
     std::vector<Upload> uploads_;
     std::unique_ptr<store::SyncWrite> step_;
     std::size_t writesInStep_ = 0;
+    // Kept from the first look at the window's edits in a step until the step is committed.
+    std::optional<store::EditsInProgress::Hold> editsHold_;
 };
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "formats/ModuleFields.h"
 #include "store/Database.h"
+#include "store/EditsInProgress.h"
 #include "store/Schema.h"
 #include "sync/Remote.h"
+#include "sync/SyncProgress.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +30,9 @@ struct ModuleSummary {
     std::vector<ConflictCopy> conflicts;
     std::vector<std::string> cameBack; // entries removed on one side and changed on the other, kept
     std::vector<std::string> skipped;  // server items not read, with the reason
+    // Entries the server changed or removed that were being edited here: left as they are, for the next
+    // sync to look at again.
+    std::vector<std::string> leftWhileEdited;
     // A sync that would remove more than half of a side (or all of it) stops before it changes anything.
     bool stoppedForMassDelete = false;
     int wouldRemoveHere = 0, wouldRemoveThere = 0;
@@ -39,6 +44,9 @@ struct ModuleSummary {
 struct SyncOptions {
     bool allowMassDelete = false;
     std::stop_token stop;
+    // Records being edited in the window, never written by the sync; none: no window edits.
+    const store::EditsInProgress* edits = nullptr;
+    ProgressListener progress;
 };
 
 // Brings a module and its collection to the same entries, both ways, from what both sides last agreed on

@@ -38,6 +38,8 @@ std::map<store::Table, CollectionInfo> chooseCollections(store::Connection& conn
                                                          std::vector<std::string>& problems) {
     std::map<store::Table, CollectionInfo> chosen;
     for (const store::Table table : kModules) {
+        if (!request.modules.count(table))
+            continue;
         if (const auto named = request.collections.find(table); named != request.collections.end()) {
             // One the person named must be there and suit the module; no other is taken instead.
             CollectionInfo collection = client.describe(named->second);
@@ -58,12 +60,12 @@ std::map<store::Table, CollectionInfo> chooseCollections(store::Connection& conn
             // Gone or no longer a collection: found again below.
         }
     }
-    if (chosen.size() == std::size(kModules))
+    if (chosen.size() == request.modules.size())
         return chosen;
 
     const Discovery found = client.discover();
     for (const store::Table table : kModules) {
-        if (chosen.count(table))
+        if (chosen.count(table) || !request.modules.count(table))
             continue;
         // Appointments and journal entries share a calendar that takes both.
         if (table == store::Table::Journal && chosen.count(store::Table::Planner) &&
@@ -141,12 +143,14 @@ SyncReport synchronize(store::Connection& connection, const SyncRequest& request
         DavClient client({account.serverUrl, account.userName, request.password, account.certificateFile},
                          stop);
         std::vector<std::string> problems;
+        if (request.progress)
+            request.progress({std::nullopt, "Finding the collections", 0, 0});
         const auto collections = chooseCollections(connection, client, request, sameAccount, problems);
         if (!sameAccount || remembered->certificateFile != account.certificateFile)
             rememberAccount(connection, account);
 
         const formats::Captions captions = formats::captionsOf(store::readSettings(connection));
-        const SyncOptions options{request.allowMassDelete, stop};
+        const SyncOptions options{request.allowMassDelete, stop, request.edits.get(), request.progress};
         for (const store::Table table : kModules) {
             const auto collection = collections.find(table);
             if (collection == collections.end())
@@ -205,6 +209,8 @@ std::string reportText(const SyncReport& report) {
             text << "  kept, as the change wins over the removal: " << back << "\n";
         for (const std::string& skipped : module.skipped)
             text << "  skipped: " << skipped << "\n";
+        for (const std::string& edited : module.leftWhileEdited)
+            text << "  left for the next sync, as it was being changed here: " << edited << "\n";
         if (!module.problem.empty())
             text << "  not finished: " << module.problem << " The next sync goes on from here.\n";
     }

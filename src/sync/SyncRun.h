@@ -1,11 +1,15 @@
 #pragma once
 
 #include "store/Database.h"
+#include "store/EditsInProgress.h"
 #include "store/SyncState.h"
 #include "sync/ModuleSync.h"
+#include "sync/SyncProgress.h"
 
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -20,6 +24,12 @@ struct SyncRequest {
     std::string password;        // kept in memory only
     std::map<store::Table, std::string> collections; // collection paths the person chose, by module
     bool allowMassDelete = false;
+    // The modules to sync; the others are left as they are, their collections neither found nor made.
+    std::set<store::Table> modules{store::Table::Phone, store::Table::Planner, store::Table::Journal};
+    // Told on the sync's thread what it does, module by module.
+    ProgressListener progress;
+    // Records being edited in the window: the sync leaves them for the next one.
+    std::shared_ptr<const store::EditsInProgress> edits;
 };
 
 struct SyncReport {

@@ -150,8 +150,16 @@ void MainState::beginEdit(Module module) {
     setNavigatorsEnabled(false);
     edit_ = {EditMode::Editing, module};
     focusFirstField(module);
-    // A change already pending on this module stays pending, so a later Cancel still drops all of it.
     store::RecordSource& data = source(module);
+    leaveEditsInProgress();
+    if (const std::optional<std::int64_t> rowid = data.currentRowid()) {
+        // Entered first, then read: a sync that wrote the record a moment before is seen, and from here
+        // on it leaves the record alone.
+        enteredEdit_.emplace(data.table(), *rowid);
+        edits_->begin(data.table(), *rowid);
+        data.rereadCurrent();
+    }
+    // A change already pending on this module stays pending, so a later Cancel still drops all of it.
     if (data.mode() == store::RecordSource::Mode::Browse)
         data.edit();
     showSaveCancel(true);
@@ -159,6 +167,7 @@ void MainState::beginEdit(Module module) {
 }
 
 void MainState::beginAdd(Module module) {
+    leaveEditsInProgress();
     setNavigatorsEnabled(false);
     focusFirstField(module);
     source(module).addNew();
@@ -167,7 +176,15 @@ void MainState::beginAdd(Module module) {
     setKeyPreview(false);
 }
 
+void MainState::leaveEditsInProgress() {
+    if (!enteredEdit_)
+        return;
+    edits_->end(enteredEdit_->first, enteredEdit_->second);
+    enteredEdit_.reset();
+}
+
 void MainState::endEdit() {
+    leaveEditsInProgress();
     setNavigatorsEnabled(true);
     showSaveCancel(false);
     // On the Search tab the phrase must still take what is typed.
@@ -175,6 +192,7 @@ void MainState::endEdit() {
     edit_ = {};
     browseMarker_ = BrowseMarker::Ended;
     showRecordCount(currentModule_);
+    emit editEnded();
 }
 
 void MainState::editWrittenByTabChange() {
@@ -182,6 +200,8 @@ void MainState::editWrittenByTabChange() {
     edit_ = {};
     browseMarker_ = BrowseMarker::WrittenByTabChange;
     showSaveCancel(false);
+    leaveEditsInProgress();
+    emit editEnded();
 }
 
 QString MainState::textl() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/EditsInProgress.h"
 #include "store/RecordSource.h"
 #include "store/Settings.h"
 #include "ui/Module.h"
@@ -16,6 +17,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -82,11 +85,15 @@ public:
     // The module of the last module tab shown; Phone at start.
     Module currentModule() const { return currentModule_; }
 
+    // The records being edited, shared with work on other connections (a sync) that must not write
+    // them: beginEdit enters the record before it reads it again, endEdit takes it out.
+    const std::shared_ptr<store::EditsInProgress>& editsInProgress() const { return edits_; }
+
     EditState editState() const { return edit_; }
     bool isEditing() const { return edit_.mode != EditMode::Browsing; }
     // Enters edit mode on the module's current record: navigators off, caret in the module's first
-    // field, the record opened for editing (a change already pending stays pending), Save and Cancel
-    // shown, key preview off.
+    // field, the record entered among the edits in progress and read again from the file, then opened
+    // for editing (a change already pending stays pending), Save and Cancel shown, key preview off.
     void beginEdit(Module module);
     // The same for a new record added at the end of the module.
     void beginAdd(Module module);
@@ -173,8 +180,14 @@ public:
     // ask databaseUsable() before they read.
     void dropDatabase();
 
+signals:
+    // An edit or addition ended (Save, Cancel, or written by a tab change).
+    void editEnded();
+
 private:
     void showSaveCancel(bool shown);
+    // Takes the record edited until now out of the edits in progress.
+    void leaveEditsInProgress();
     void focusFirstField(Module module) const;
 
     // Text100 while browsing.
@@ -196,6 +209,8 @@ private:
     bool startUpDone_ = false;
     Module currentModule_ = Module::Phone;
     EditState edit_;
+    std::shared_ptr<store::EditsInProgress> edits_ = std::make_shared<store::EditsInProgress>();
+    std::optional<std::pair<store::Table, std::int64_t>> enteredEdit_;
     BrowseMarker browseMarker_ = BrowseMarker::NeverEdited;
     Module lastEdited_ = Module::Phone;
     bool keyPreview_ = true;

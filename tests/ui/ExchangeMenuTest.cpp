@@ -108,7 +108,8 @@ TEST_F(ExchangeMenuTest, ImportAndExportComeFirstOnTheFileMenuWithLettersOfTheir
         ASSERT_GE(amp, 0) << action->text().toStdString();
         letters << action->text().at(amp + 1).toLower();
     }
-    EXPECT_EQ(names, QStringList({"import", "export", "syncAccount", "print", "options", "backup", "exit"}));
+    EXPECT_EQ(names, QStringList({"import", "export", "syncAccount", "synchronize", "syncreport", "print",
+                                  "options", "backup", "exit"}));
     EXPECT_EQ(file->actions().at(0)->text(), "&Import...");
     EXPECT_EQ(file->actions().at(1)->text(), "E&xport...");
     for (qsizetype i = 0; i < letters.size(); ++i)

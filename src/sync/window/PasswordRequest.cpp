@@ -13,22 +13,31 @@
 namespace davsync {
 namespace {
 
-enum class Asking { First, AfterRefusal };
+enum class Asking { First, AfterRefusal, Saying };
 
 // The small window that asks for an account's password ("SyncPassword"), the password hidden as typed.
 class PasswordDialog : public QDialog {
 public:
-    PasswordDialog(const QString& serverUrl, const QString& userName, Asking asking, QWidget* parent)
+    // why: for Asking::Saying, the sentence that says why the password is asked.
+    PasswordDialog(const QString& serverUrl, const QString& userName, Asking asking, QWidget* parent,
+                   const QString& why = {})
         : QDialog(parent) {
         setObjectName(QStringLiteral("SyncPassword"));
         setWindowTitle(QStringLiteral("Sync Password"));
         const QString account = QStringLiteral("%1 at %2").arg(userName, serverUrl);
-        auto* prompt =
-            new QLabel(asking == Asking::First ? QStringLiteral("&Password of %1:").arg(account)
-                                               : QStringLiteral("The server refused the password of %1.\n"
-                                                                "&Password:")
-                                                     .arg(account),
-                       this);
+        QString text;
+        switch (asking) {
+        case Asking::First:
+            text = QStringLiteral("&Password of %1:").arg(account);
+            break;
+        case Asking::AfterRefusal:
+            text = QStringLiteral("The server refused the password of %1.\n&Password:").arg(account);
+            break;
+        case Asking::Saying:
+            text = why + QStringLiteral("\n&Password:");
+            break;
+        }
+        auto* prompt = new QLabel(text, this);
         prompt->setObjectName(QStringLiteral("PasswordPrompt"));
         prompt->setTextFormat(Qt::PlainText);
         prompt->setWordWrap(true);
@@ -84,6 +93,14 @@ void requestPassword(const QString& serverUrl, const QString& userName, QWidget*
 
 void askPasswordAgain(const QString& serverUrl, const QString& userName, QWidget* window, PasswordDone done) {
     ask(serverUrl, userName, Asking::AfterRefusal, window, std::move(done));
+}
+
+void askPasswordSaying(const QString& why, QWidget* window, PasswordDone done) {
+    PasswordDialog dialog({}, {}, Asking::Saying, window, why);
+    if (ui::toolkit().execDialog(dialog) != QDialog::Accepted)
+        done(std::nullopt);
+    else
+        done(dialog.password());
 }
 
 } // namespace davsync

@@ -23,4 +23,9 @@ void requestPassword(const QString& serverUrl, const QString& userName, QWidget*
 // place of the refused one. The dialog is shown at once and done is called before this returns.
 void askPasswordAgain(const QString& serverUrl, const QString& userName, QWidget* window, PasswordDone done);
 
+// Asks for a password in the same dialog, saying why (a sync that found none kept, or whose password the
+// server refused), and keeps nothing: the caller keeps it once the server took it. done is called before
+// this returns.
+void askPasswordSaying(const QString& why, QWidget* window, PasswordDone done);
+
 } // namespace davsync
