@@ -18,6 +18,7 @@
 #include "sync/window/SyncCommands.h"
 #include "ui/BoundFields.h"
 #include "ui/RecordNavigator.h"
+#include "ui/SpokenName.h"
 #include "ui/Toolkit.h"
 #include "ui/Twips.h"
 
@@ -98,11 +99,6 @@ struct PagePlacer {
 };
 
 const QString kCustomCaption = QStringLiteral("(Customizable):");
-
-// A label as a screen reader says it: without its colon.
-QString spoken(const QString& label) {
-    return label.endsWith(QLatin1Char(':')) ? label.chopped(1) : label;
-}
 
 // Keys of the entry commands; a field never takes them.
 const QKeySequence kEditKey(Qt::CTRL | Qt::Key_E);
@@ -238,9 +234,9 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
         {960, "Middle Name:", "Text2", Field::MName, "Anniversary:", "Text12", Field::Ann}};
     for (const Row& row : personal) {
         at.label(row.leftLabel, 360, row.top);
-        at.field(data, row.leftName, row.leftField, 1800, row.top, 2535, spoken(row.leftLabel));
+        at.field(data, row.leftName, row.leftField, 1800, row.top, 2535, ui::spokenName(row.leftLabel));
         at.label(row.rightLabel, 4680, row.top);
-        at.field(data, row.rightName, row.rightField, 6120, row.top, 2775, spoken(row.rightLabel));
+        at.field(data, row.rightName, row.rightField, 6120, row.top, 2775, ui::spokenName(row.rightLabel));
     }
     at.label(QStringLiteral("Last Name:"), 360, 1260);
     at.field(data, "Text9", Field::LName, 1800, 1260, 2535, QStringLiteral("Last Name"));
@@ -284,10 +280,10 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
                 at.label(kCustomCaption, 360, row.labelTop, 1400, 255, QStringLiteral("Label17"));
         else
             at.label(row.label, 360, row.labelTop);
-        QLineEdit* homeField =
-            at.field(data, row.home, row.homeField, 1800, row.top, row.width, home + spoken(row.label));
+        QLineEdit* homeField = at.field(data, row.home, row.homeField, 1800, row.top, row.width,
+                                        home + ui::spokenName(row.label));
         QLineEdit* businessField = at.field(data, row.business, row.businessField, 5400, row.top, row.width,
-                                            business + spoken(row.label));
+                                            business + ui::spokenName(row.label));
         if (row.label.isEmpty()) {
             captionFields_.push_back({homeField, store::Caption::PhoneAddress, home});
             captionFields_.push_back({businessField, store::Caption::PhoneAddress, business});
@@ -319,7 +315,8 @@ void KestrovaMain::buildCalendarTab(QWidget* page) {
             captionLabels_[2] = at.label(kCustomCaption, 360, row.top, 1400, 255, QStringLiteral("Label18"));
         else
             at.label(row.label, 360, row.top);
-        QLineEdit* field = at.field(data, row.name, row.field, 1800, row.top, 7095, spoken(row.label));
+        QLineEdit* field =
+            at.field(data, row.name, row.field, 1800, row.top, 7095, ui::spokenName(row.label));
         if (row.label.isEmpty())
             captionFields_.push_back({field, store::Caption::Calendar, {}});
     }
@@ -496,8 +493,8 @@ void KestrovaMain::showCaptions(const std::array<QString, 4>& captions) {
     for (const CaptionField& custom : captionFields_) {
         const QString& caption = captions[static_cast<std::size_t>(custom.caption)];
         if (custom.field)
-            custom.field->setAccessibleName(custom.prefix +
-                                            (caption.trimmed().isEmpty() ? spoken(kCustomCaption) : caption));
+            custom.field->setAccessibleName(
+                custom.prefix + (caption.trimmed().isEmpty() ? ui::spokenName(kCustomCaption) : caption));
     }
 }
 

@@ -13,17 +13,6 @@ namespace {
 
 constexpr store::Table kModules[] = {store::Table::Phone, store::Table::Planner, store::Table::Journal};
 
-bool suits(store::Table table, const CollectionInfo& collection) {
-    switch (table) {
-    case store::Table::Phone:
-        return collection.kind == CollectionKind::AddressBook;
-    case store::Table::Planner:
-        return collection.kind == CollectionKind::Calendar && collection.events;
-    default:
-        return collection.kind == CollectionKind::Calendar && collection.journals;
-    }
-}
-
 const CollectionInfo* firstSuitable(store::Table table, const std::vector<CollectionInfo>& collections) {
     for (const CollectionInfo& collection : collections)
         if (suits(table, collection))
@@ -102,6 +91,17 @@ void rememberAccount(store::Connection& connection, const store::SyncAccount& ac
 }
 
 } // namespace
+
+bool suits(store::Table table, const CollectionInfo& collection) {
+    switch (table) {
+    case store::Table::Phone:
+        return collection.kind == CollectionKind::AddressBook;
+    case store::Table::Planner:
+        return collection.kind == CollectionKind::Calendar && collection.events;
+    default:
+        return collection.kind == CollectionKind::Calendar && collection.journals;
+    }
+}
 
 bool SyncReport::finished() const {
     if (!problem.empty())

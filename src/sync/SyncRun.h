@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/EditsInProgress.h"
 #include "store/SyncState.h"
+#include "sync/CollectionInfo.h"
 #include "sync/ModuleSync.h"
 #include "sync/SyncProgress.h"
 
@@ -47,6 +48,10 @@ struct SyncReport {
 // brings each module and its collection to the same entries. Runs on a worker thread; the stop token ends
 // it at the next safe point.
 SyncReport synchronize(store::Connection& connection, const SyncRequest& request, std::stop_token stop = {});
+
+// Whether a collection can hold a module: an address book the contacts, a calendar that takes events the
+// appointments, one that takes journal entries the diary.
+bool suits(store::Table table, const CollectionInfo& collection);
 
 // Forgets the remembered account and the sync state of every module; the entries stay.
 std::string forgetAccount(store::Connection& connection);

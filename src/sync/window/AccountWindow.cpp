@@ -5,6 +5,7 @@
 #include "sync/SyncRun.h"
 #include "sync/window/Keyring.h"
 #include "ui/Module.h"
+#include "ui/SpokenName.h"
 #include "ui/Toolkit.h"
 
 #include <QCheckBox>
@@ -41,27 +42,6 @@ constexpr ModuleChoice kModuleChoices[] = {
     {store::Table::Planner, ui::Module::Calendar, "Calendar", "Ca&lendar/Scheduler"},
     {store::Table::Journal, ui::Module::Journal, "Journal", "&Journal/Diary"},
 };
-
-// A visible label as a screen reader says it: without its mnemonic and colon.
-QString spoken(QString caption) {
-    caption.remove(QLatin1Char('&'));
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    return caption;
-}
-
-bool suits(store::Table module, const CollectionInfo& collection) {
-    switch (module) {
-    case store::Table::Phone:
-        return collection.kind == CollectionKind::AddressBook;
-    case store::Table::Planner:
-        return collection.kind == CollectionKind::Calendar && collection.events;
-    case store::Table::Journal:
-        return collection.kind == CollectionKind::Calendar && collection.journals;
-    default:
-        return false;
-    }
-}
 
 QString collectionCaption(const CollectionInfo& collection) {
     const QString path = QString::fromStdString(collection.path);
@@ -152,7 +132,7 @@ void AccountWindow::build() {
     const auto label = [this](const QString& caption, QWidget* buddy) {
         auto* shown = new QLabel(caption, this);
         shown->setBuddy(buddy);
-        buddy->setAccessibleName(spoken(caption));
+        buddy->setAccessibleName(ui::spokenName(caption));
         return shown;
     };
     const auto lineEdit = [this](const char* name) {
@@ -202,10 +182,10 @@ void AccountWindow::build() {
     for (const ModuleChoice& choice : kModuleChoices) {
         auto* box = new QCheckBox(QString::fromUtf8(choice.caption), books);
         box->setObjectName(QStringLiteral("Sync") + QString::fromUtf8(choice.name));
-        box->setAccessibleName(spoken(box->text()));
+        box->setAccessibleName(ui::spokenName(box->text()));
         auto* collection = new QComboBox(books);
         collection->setObjectName(QStringLiteral("Collection") + QString::fromUtf8(choice.name));
-        collection->setAccessibleName(spoken(box->text()) + QStringLiteral(" collection"));
+        collection->setAccessibleName(ui::spokenName(box->text()) + QStringLiteral(" collection"));
         collection->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         collection->setMinimumContentsLength(24);
         grid->addWidget(box, row, 0);
@@ -242,7 +222,7 @@ void AccountWindow::build() {
     auto* minutesLabel = new QLabel(QStringLiteral("minutes"), when);
     startAndEnd_ = new QCheckBox(QStringLiteral("Sync when the organizer &starts and ends"), when);
     startAndEnd_->setObjectName(QStringLiteral("SyncAtStartAndEnd"));
-    startAndEnd_->setAccessibleName(spoken(startAndEnd_->text()));
+    startAndEnd_->setAccessibleName(ui::spokenName(startAndEnd_->text()));
     auto* everyRow = new QHBoxLayout;
     everyRow->addWidget(every_);
     everyRow->addWidget(minutes_);
