@@ -1,6 +1,7 @@
 #include "ui/MainState.h"
 
 #include "ui/LocalPath.h"
+#include "ui/StoreMessages.h"
 #include "ui/Toolkit.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ MainState::MainState(std::shared_ptr<store::Connection> connection, std::filesys
 void MainState::waitForCheckBeforeWriting() {
     QStatusBar* line = window_ ? window_->statusBar() : nullptr;
     if (line)
-        line->showMessage(QStringLiteral("Checking the organizer file before saving..."));
+        line->showMessage(tr("Checking the organizer file before saving..."));
     wholeFileCheck_->waitForDecision();
     if (line)
         line->clearMessage();
@@ -78,7 +79,7 @@ void MainState::reportWriteFailure(const std::string& problem) const {
 
 void MainState::tell(const std::string& problem) const {
     if (tellWriteFailures_) {
-        msgBox(QString::fromStdString(problem), OkOnly, kErrorTitle);
+        msgBox(storeMessageText(problem), OkOnly, kErrorTitle);
         return;
     }
     // Nobody reads a box while the program ends by a signal or with the session: the box would only
@@ -87,7 +88,7 @@ void MainState::tell(const std::string& problem) const {
 }
 
 void MainState::tellNoLongerInUse(const QString& nothingWas) const {
-    msgBox(QStringLiteral("The organizer database file \"%1\" is no longer in use, so nothing was %2.")
+    msgBox(tr("The organizer database file \"%1\" is no longer in use, so nothing was %2.")
                .arg(qtPath(databaseFile()), nothingWas),
            OkOnly, kErrorTitle);
 }
@@ -97,10 +98,9 @@ store::RecordSource::GoneRecordChoice MainState::askAboutRemovedRecord() const {
     // With nobody left to answer (the session or the program ends), what was typed is kept as a new entry.
     if (!tellWriteFailures_)
         return Choice::AddAsNew;
-    const int answer =
-        msgBox(QStringLiteral("This entry was removed by another program while you changed it. "
-                              "Add what you typed as a new entry?"),
-               YesNo, kConfirmationTitle);
+    const int answer = msgBox(tr("This entry was removed by another program while you changed it. "
+                                 "Add what you typed as a new entry?"),
+                              YesNo, kConfirmationTitle);
     return answer == ResultYes ? Choice::AddAsNew : Choice::KeepPending;
 }
 
@@ -233,7 +233,7 @@ QString MainState::text100() const {
 }
 
 QString MainState::recordCountText(long count) {
-    return QString::number(count) + QStringLiteral(" Records");
+    return QString::number(count) + tr(" Records");
 }
 
 bool MainState::onSearchTab() const {

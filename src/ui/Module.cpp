@@ -1,5 +1,7 @@
 #include "ui/Module.h"
 
+#include <QCoreApplication>
+
 namespace ui {
 
 const ModuleInfo& moduleInfo(Module module) {
@@ -7,7 +9,7 @@ const ModuleInfo& moduleInfo(Module module) {
         {"1",
          store::Table::Phone,
          "Data1",
-         "Phone/Address Book",
+         QT_TRANSLATE_NOOP("ui::Module", "Phone/Address Book"),
          "Text1",
          {"Text11", "Text21"},
          {store::Field::HNotes, store::Field::BNotes},
@@ -15,7 +17,7 @@ const ModuleInfo& moduleInfo(Module module) {
         {"2",
          store::Table::Planner,
          "Data2",
-         "Calendar/Scheduler",
+         QT_TRANSLATE_NOOP("ui::Module", "Calendar/Scheduler"),
          "TextCalendarDate",
          {"TextCalendarEntry"},
          {store::Field::PlannerNotes},
@@ -23,13 +25,17 @@ const ModuleInfo& moduleInfo(Module module) {
         {"3",
          store::Table::Journal,
          "Data3",
-         "Journal/Diary",
+         QT_TRANSLATE_NOOP("ui::Module", "Journal/Diary"),
          "TextJournalDate",
          {"TextJournalNotes"},
          {store::Field::Entry},
          "Journal/Diary"},
     }};
     return infos[static_cast<int>(module)];
+}
+
+QString tabCaptionText(Module module) {
+    return QCoreApplication::translate("ui::Module", moduleInfo(module).tabCaption.toUtf8().constData());
 }
 
 std::optional<Module> moduleOfTab(int tab) {

@@ -30,6 +30,8 @@ struct ModuleInfo {
 };
 
 const ModuleInfo& moduleInfo(Module module);
+// The caption of the module's tab in the user's language.
+QString tabCaptionText(Module module);
 inline int tabOf(Module module) {
     return static_cast<int>(module);
 }

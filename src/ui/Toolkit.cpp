@@ -18,7 +18,7 @@ class RealToolkit final : public Toolkit {
 public:
     int msgBox(const QString& prompt, int style, const QString& title) override {
         QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(title);
+        box.setWindowTitle(shownTitle(title));
         box.setText(prompt);
         box.setIcon(QMessageBox::NoIcon);
         switch (style) {
@@ -96,6 +96,11 @@ std::unique_ptr<Toolkit>& current() {
 }
 
 } // namespace
+
+QString shownTitle(const QString& title) {
+    // The organizer's own titles are known to the translation; any other stays as it is.
+    return QCoreApplication::translate("ui::Toolkit", title.toUtf8().constData());
+}
 
 Toolkit& toolkit() {
     return *current();

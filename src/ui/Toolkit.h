@@ -49,8 +49,13 @@ inline int msgBox(const QString& prompt, int style, const QString& title) {
 }
 
 // Titles used by the organizer's message boxes.
-inline const QString kErrorTitle = QStringLiteral("Kestrova 95 Error Message");
-inline const QString kConfirmationTitle = QStringLiteral("Kestrova 95 Confirmation");
+// The message box shows them in the user's language (context "ui::Toolkit").
+inline const QString kErrorTitle =
+    QStringLiteral(QT_TRANSLATE_NOOP("ui::Toolkit", "Kestrova 95 Error Message"));
+// A message box title in the user's language.
+QString shownTitle(const QString& title);
+inline const QString kConfirmationTitle =
+    QStringLiteral(QT_TRANSLATE_NOOP("ui::Toolkit", "Kestrova 95 Confirmation"));
 
 // Starts the help viewer with the organizer's help file in the working folder, without waiting for it.
 void startHelp(const QString& folder);
