@@ -41,11 +41,11 @@ KestrovaLoad::KestrovaLoad(QWidget* parent)
     frame->setFrameShape(QFrame::Box);
     ui::placeTwips(frame, 1612, 1702, 6495, 3495);
     addCentredLabel(frame, QStringLiteral("Kestrova 95"), 240, 1155, 51.75, true)->setObjectName("Label1");
-    addCentredLabel(frame, QStringLiteral("Version 4.0"), 1260, 555, 21.75, false)->setObjectName("Label2");
-    addCentredLabel(frame, QStringLiteral("Loading..."), 1800, 330, 14.25, true)->setObjectName("Label3");
+    addCentredLabel(frame, tr("Version 4.0"), 1260, 555, 21.75, false)->setObjectName("Label2");
+    addCentredLabel(frame, tr("Loading..."), 1800, 330, 14.25, true)->setObjectName("Label3");
     addLine(frame, 840, 6180, 2280);
-    auto* slogan = addCentredLabel(frame, QStringLiteral("The Integrated Personal Organizer!"), 2340, 435, 18,
-                                   true, true);
+    auto* slogan =
+        addCentredLabel(frame, tr("The Integrated Personal Organizer!"), 2340, 435, 18, true, true);
     slogan->setObjectName(QStringLiteral("Label4"));
     slogan->setStyleSheet(QStringLiteral("color: black;"));
     addLine(frame, 360, 5700, 2820);

@@ -17,6 +17,7 @@
 #include "sync/window/PasswordRequest.h"
 #include "sync/window/SyncCommands.h"
 #include "ui/BoundFields.h"
+#include "ui/LocalPath.h"
 #include "ui/RecordNavigator.h"
 #include "ui/SpokenName.h"
 #include "ui/Toolkit.h"
@@ -98,7 +99,7 @@ struct PagePlacer {
     }
 };
 
-const QString kCustomCaption = QStringLiteral("(Customizable):");
+constexpr char kCustomCaption[] = QT_TRANSLATE_NOOP("mainwindow::KestrovaMain", "(Customizable):");
 
 // Keys of the entry commands; a field never takes them.
 const QKeySequence kEditKey(Qt::CTRL | Qt::Key_E);
@@ -146,8 +147,10 @@ KestrovaMain::KestrovaMain(std::shared_ptr<store::Connection> connection, std::f
 bool KestrovaMain::writeEverything() {
     bool written = state_->writeAllPending(ui::MainState::FailureReport::Quiet);
     if (!options_->writeSettings(ui::MainState::FailureReport::Quiet)) {
-        ui::reportOnStandardError("The settings could not be written to the organizer database file \"" +
-                                  state_->databaseFile().string() + "\".");
+        ui::reportOnStandardError(
+            tr("The settings could not be written to the organizer database file \"%1\".")
+                .arg(ui::qtPath(state_->databaseFile()))
+                .toStdString());
         written = false;
     }
     return written;
@@ -198,9 +201,8 @@ void KestrovaMain::buildTabs() {
     placeTwips(tabs_, 180, 60, 9255, 5715);
     state_->setTabs(tabs_);
 
-    const QStringList captions = {moduleInfo(Module::Phone).tabCaption,
-                                  moduleInfo(Module::Calendar).tabCaption,
-                                  moduleInfo(Module::Journal).tabCaption, QStringLiteral("Search")};
+    const QStringList captions = {tabCaptionText(Module::Phone), tabCaptionText(Module::Calendar),
+                                  tabCaptionText(Module::Journal), tr("Search")};
     QList<QWidget*> pages;
     for (const QString& caption : captions) {
         auto* page = new QWidget;
@@ -220,7 +222,7 @@ void KestrovaMain::buildTabs() {
 void KestrovaMain::buildPhoneTab(QWidget* page) {
     const PagePlacer at{page, tabs_};
     store::RecordSource& data = state_->source(Module::Phone);
-    at.heading(QStringLiteral("Personal Info:"), 1800, 405);
+    at.heading(tr("Personal Info:"), 1800, 405);
     struct Row {
         int top;
         QString leftLabel, leftName;
@@ -230,17 +232,17 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
     };
     using store::Field;
     const Row personal[] = {
-        {645, "First Name:", "Text1", Field::FName, "Birthday:", "Text10", Field::BDay},
-        {960, "Middle Name:", "Text2", Field::MName, "Anniversary:", "Text12", Field::Ann}};
+        {645, tr("First Name:"), "Text1", Field::FName, tr("Birthday:"), "Text10", Field::BDay},
+        {960, tr("Middle Name:"), "Text2", Field::MName, tr("Anniversary:"), "Text12", Field::Ann}};
     for (const Row& row : personal) {
         at.label(row.leftLabel, 360, row.top);
         at.field(data, row.leftName, row.leftField, 1800, row.top, 2535, ui::spokenName(row.leftLabel));
         at.label(row.rightLabel, 4680, row.top);
         at.field(data, row.rightName, row.rightField, 6120, row.top, 2775, ui::spokenName(row.rightLabel));
     }
-    at.label(QStringLiteral("Last Name:"), 360, 1260);
-    at.field(data, "Text9", Field::LName, 1800, 1260, 2535, QStringLiteral("Last Name"));
-    captionLabels_[0] = at.label(kCustomCaption, 4680, 1275, 1400, 255, QStringLiteral("Label15"));
+    at.label(tr("Last Name:"), 360, 1260);
+    at.field(data, "Text9", Field::LName, 1800, 1260, 2535, tr("Last Name"));
+    captionLabels_[0] = at.label(tr(kCustomCaption), 4680, 1275, 1400, 255, QStringLiteral("Label15"));
     captionFields_.push_back({at.field(data, "Text19", Field::PhoneCustom, 6120, 1275, 2775, {}),
                               store::Caption::PhonePersonal,
                               {}});
@@ -251,8 +253,8 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
     line->setFrameShadow(QFrame::Sunken);
     at.place(line, 360, 1665, 8520, 30);
 
-    at.heading(QStringLiteral("Home Info:"), 1800, 1785);
-    at.heading(QStringLiteral("Business Info:"), 5400, 1785);
+    at.heading(tr("Home Info:"), 1800, 1785);
+    at.heading(tr("Business Info:"), 5400, 1785);
     struct AddressRow {
         int top;
         QString label;
@@ -264,20 +266,20 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
         int width;
     };
     const AddressRow rows[] = {
-        {2025, "Area Code:", 2025, "Text3", Field::HAreacode, "Text13", Field::BAreacode, 3500},
-        {2340, "Phone:", 2340, "Text4", Field::HPhone, "Text14", Field::BPhone, 3500},
-        {2655, "Address:", 2655, "Text5", Field::HAddress, "Text15", Field::BAddress, 3500},
-        {2970, "City:", 2970, "Text6", Field::HCity, "Text16", Field::BCity, 3500},
-        {3285, "State:", 3285, "Text7", Field::HState, "Text17", Field::BState, 3500},
-        {3600, "ZIP:", 3630, "Text8", Field::HZIP, "Text18", Field::BZIP, 3500},
+        {2025, tr("Area Code:"), 2025, "Text3", Field::HAreacode, "Text13", Field::BAreacode, 3500},
+        {2340, tr("Phone:"), 2340, "Text4", Field::HPhone, "Text14", Field::BPhone, 3500},
+        {2655, tr("Address:"), 2655, "Text5", Field::HAddress, "Text15", Field::BAddress, 3500},
+        {2970, tr("City:"), 2970, "Text6", Field::HCity, "Text16", Field::BCity, 3500},
+        {3285, tr("State:"), 3285, "Text7", Field::HState, "Text17", Field::BState, 3500},
+        {3600, tr("ZIP:"), 3630, "Text8", Field::HZIP, "Text18", Field::BZIP, 3500},
         {3915, {}, 3915, "Text20", Field::HCustom, "Text22", Field::BCustom, 3495},
     };
     // Home and business fields share a label; the heading above tells them apart.
-    const QString home = QStringLiteral("Home "), business = QStringLiteral("Business ");
+    const QString home = tr("Home "), business = tr("Business ");
     for (const AddressRow& row : rows) {
         if (row.label.isEmpty())
             captionLabels_[1] =
-                at.label(kCustomCaption, 360, row.labelTop, 1400, 255, QStringLiteral("Label17"));
+                at.label(tr(kCustomCaption), 360, row.labelTop, 1400, 255, QStringLiteral("Label17"));
         else
             at.label(row.label, 360, row.labelTop);
         QLineEdit* homeField = at.field(data, row.home, row.homeField, 1800, row.top, row.width,
@@ -289,9 +291,9 @@ void KestrovaMain::buildPhoneTab(QWidget* page) {
             captionFields_.push_back({businessField, store::Caption::PhoneAddress, business});
         }
     }
-    at.label(QStringLiteral("Notes:"), 360, 4200);
-    at.notes(data, "Text11", Field::HNotes, 1800, 4230, 3495, 1335, QStringLiteral("Home Notes"));
-    at.notes(data, "Text21", Field::BNotes, 5400, 4230, 3495, 1335, QStringLiteral("Business Notes"));
+    at.label(tr("Notes:"), 360, 4200);
+    at.notes(data, "Text11", Field::HNotes, 1800, 4230, 3495, 1335, tr("Home Notes"));
+    at.notes(data, "Text21", Field::BNotes, 5400, 4230, 3495, 1335, tr("Business Notes"));
     at.navigator(data, moduleInfo(Module::Phone).sourceName, 180, 5220);
 }
 
@@ -304,15 +306,16 @@ void KestrovaMain::buildCalendarTab(QWidget* page) {
         store::Field field;
     };
     using store::Field;
-    const Row rows[] = {{630, "Date:", "TextCalendarDate", Field::PlannerDate},
-                        {930, "Time:", "TextCalendarTime", Field::Time},
-                        {1230, "Event:", "TextCalendarEvent", Field::Event},
-                        {1530, "Location:", "TextCalendarLocation", Field::Location},
-                        {1830, "With Who:", "TextCalendarWho", Field::WithWho},
+    const Row rows[] = {{630, tr("Date:"), "TextCalendarDate", Field::PlannerDate},
+                        {930, tr("Time:"), "TextCalendarTime", Field::Time},
+                        {1230, tr("Event:"), "TextCalendarEvent", Field::Event},
+                        {1530, tr("Location:"), "TextCalendarLocation", Field::Location},
+                        {1830, tr("With Who:"), "TextCalendarWho", Field::WithWho},
                         {2130, {}, "TextCalendarCustom", Field::PlannerCustom}};
     for (const Row& row : rows) {
         if (row.label.isEmpty())
-            captionLabels_[2] = at.label(kCustomCaption, 360, row.top, 1400, 255, QStringLiteral("Label18"));
+            captionLabels_[2] =
+                at.label(tr(kCustomCaption), 360, row.top, 1400, 255, QStringLiteral("Label18"));
         else
             at.label(row.label, 360, row.top);
         QLineEdit* field =
@@ -320,23 +323,23 @@ void KestrovaMain::buildCalendarTab(QWidget* page) {
         if (row.label.isEmpty())
             captionFields_.push_back({field, store::Caption::Calendar, {}});
     }
-    at.label(QStringLiteral("Notes:"), 360, 2430);
-    at.notes(data, "TextCalendarEntry", Field::PlannerNotes, 1800, 2430, 7095, 3135, QStringLiteral("Notes"));
+    at.label(tr("Notes:"), 360, 2430);
+    at.notes(data, "TextCalendarEntry", Field::PlannerNotes, 1800, 2430, 7095, 3135, tr("Notes"));
     at.navigator(data, moduleInfo(Module::Calendar).sourceName, 180, 5250);
 }
 
 void KestrovaMain::buildJournalTab(QWidget* page) {
     const PagePlacer at{page, tabs_};
     store::RecordSource& data = state_->source(Module::Journal);
-    at.label(QStringLiteral("Date:"), 360, 630);
-    at.field(data, "TextJournalDate", store::Field::JournalDate, 1800, 630, 7095, QStringLiteral("Date"));
-    captionLabels_[3] = at.label(kCustomCaption, 360, 930, 1400, 255, QStringLiteral("Label21"));
+    at.label(tr("Date:"), 360, 630);
+    at.field(data, "TextJournalDate", store::Field::JournalDate, 1800, 630, 7095, tr("Date"));
+    captionLabels_[3] = at.label(tr(kCustomCaption), 360, 930, 1400, 255, QStringLiteral("Label21"));
     captionFields_.push_back(
         {at.field(data, "TextJournalCustom", store::Field::JournalCustom, 1800, 930, 7095, {}),
          store::Caption::Journal,
          {}});
-    at.label(QStringLiteral("Entry:"), 360, 1230);
-    at.notes(data, "TextJournalNotes", store::Field::Entry, 1800, 1230, 7095, 4335, QStringLiteral("Entry"));
+    at.label(tr("Entry:"), 360, 1230);
+    at.notes(data, "TextJournalNotes", store::Field::Entry, 1800, 1230, 7095, 4335, tr("Entry"));
     at.navigator(data, moduleInfo(Module::Journal).sourceName, 180, 5250);
 }
 
@@ -362,11 +365,11 @@ void KestrovaMain::buildMenus() {
     };
 
     MenuActions& a = actions_;
-    QMenu* file = addMenu(QStringLiteral("File"), QStringLiteral("&File"));
+    QMenu* file = addMenu(QStringLiteral("File"), tr("&File"));
     // E&xport: the E belongs to Exit.
-    a.importEntries = makeAction(file, "import", "&Import...", [this] { exchange_->runImport(); });
-    a.exportEntries = makeAction(file, "export", "E&xport...", [this] { exchange_->runExport(); });
-    a.syncAccount = makeAction(file, "syncAccount", "Sync &Account...", [this] {
+    a.importEntries = makeAction(file, "import", tr("&Import..."), [this] { exchange_->runImport(); });
+    a.exportEntries = makeAction(file, "export", tr("E&xport..."), [this] { exchange_->runExport(); });
+    a.syncAccount = makeAction(file, "syncAccount", tr("Sync &Account..."), [this] {
         account_->run();
         // A changed account or timer holds from now on.
         sync_->applyChoices();
@@ -374,42 +377,42 @@ void KestrovaMain::buildMenus() {
     file->addSeparator();
     // F9: no other command of the organizer uses it, and it produces no character for key preview.
     a.synchronize = makeAction(
-        file, "synchronize", "S&ynchronize", [this] { sync_->synchronize(); }, QKeySequence(Qt::Key_F9));
-    a.syncReport = makeAction(file, "syncreport", "Sync &Report...", [this] { sync_->showReport(); });
+        file, "synchronize", tr("S&ynchronize"), [this] { sync_->synchronize(); }, QKeySequence(Qt::Key_F9));
+    a.syncReport = makeAction(file, "syncreport", tr("Sync &Report..."), [this] { sync_->showReport(); });
     file->addSeparator();
-    a.print = makeAction(file, "print", "&Print", [this] { print_->run(); });
-    a.options = makeAction(file, "options", "&Options", [this] { options_->showOptions(); });
-    a.backup = makeAction(file, "backup", "&Backup/Restore Entries", [this] { backupCommand(); });
-    a.exit = makeAction(file, "exit", "&Exit", [this] { exitCommand(); });
+    a.print = makeAction(file, "print", tr("&Print"), [this] { print_->run(); });
+    a.options = makeAction(file, "options", tr("&Options"), [this] { options_->showOptions(); });
+    a.backup = makeAction(file, "backup", tr("&Backup/Restore Entries"), [this] { backupCommand(); });
+    a.exit = makeAction(file, "exit", tr("&Exit"), [this] { exitCommand(); });
 
-    QMenu* edit = addMenu(QStringLiteral("edit"), QStringLiteral("&Edit"));
+    QMenu* edit = addMenu(QStringLiteral("edit"), tr("&Edit"));
     a.cut = makeAction(
-        edit, "cut", "C&ut", [this] { clipboard_->cut(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
+        edit, "cut", tr("C&ut"), [this] { clipboard_->cut(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
     a.copy = makeAction(
-        edit, "copy", "&Copy", [this] { clipboard_->copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+        edit, "copy", tr("&Copy"), [this] { clipboard_->copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
     a.paste = makeAction(
-        edit, "paste", "&Paste", [this] { clipboard_->paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+        edit, "paste", tr("&Paste"), [this] { clipboard_->paste(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
 
-    QMenu* entry = addMenu(QStringLiteral("Entry"), QStringLiteral("&Entry"));
+    QMenu* entry = addMenu(QStringLiteral("Entry"), tr("&Entry"));
     // Entry and Edit share Alt+E on the menu bar, so the entry commands have keys of their own.
     a.edit = makeAction(
-        entry, "edit1", "&Edit", [this] { entry_->edit(); }, kEditKey);
+        entry, "edit1", tr("&Edit"), [this] { entry_->edit(); }, kEditKey);
     a.addNew = makeAction(
-        entry, "new", "&New", [this] { entry_->addNew(); }, kNewKey);
+        entry, "new", tr("&New"), [this] { entry_->addNew(); }, kNewKey);
     a.remove = makeAction(
-        entry, "remove", "&Remove", [this] { entry_->remove(); }, kRemoveKey);
-    a.search = makeAction(entry, "search", "&Search", [this] { searchCommand(); });
+        entry, "remove", tr("&Remove"), [this] { entry_->remove(); }, kRemoveKey);
+    a.search = makeAction(entry, "search", tr("&Search"), [this] { searchCommand(); });
 
-    QMenu* help = addMenu(QStringLiteral("help1"), QStringLiteral("&Help"));
+    QMenu* help = addMenu(QStringLiteral("help1"), tr("&Help"));
     a.help = makeAction(
-        help, "help", "&Kestrova 95 Help", [this] { startHelp(state_->folderPath()); },
+        help, "help", tr("&Kestrova 95 Help"), [this] { startHelp(state_->folderPath()); },
         QKeySequence(Qt::Key_F1));
-    a.about = makeAction(help, "about", "About...", [this] { aboutCommand(); });
+    a.about = makeAction(help, "about", tr("About..."), [this] { aboutCommand(); });
 
     makeAction(bar, "blank", "", [] {});
     a.save = makeAction(
-        bar, "editsave", "&Save", [this] { entry_->save(); }, kSaveKey);
-    a.cancel = makeAction(bar, "cancel", "&Cancel", [this] { entry_->cancel(); });
+        bar, "editsave", tr("&Save"), [this] { entry_->save(); }, kSaveKey);
+    a.cancel = makeAction(bar, "cancel", tr("&Cancel"), [this] { entry_->cancel(); });
     state_->setSaveCancelActions(a.save, a.cancel);
 }
 
@@ -426,8 +429,8 @@ void KestrovaMain::buildStatusBar() {
         bar->addWidget(panels_[i], 1);
     }
     panels_[0]->setText(QStringLiteral("Kestrova 95"));
-    panels_[1]->setText(QStringLiteral("CAPS"));
-    panels_[2]->setText(QStringLiteral("NUM"));
+    panels_[1]->setText(tr("CAPS"));
+    panels_[2]->setText(tr("NUM"));
     panels_[1]->setEnabled(false);
     panels_[2]->setEnabled(false);
     state_->setRecordCountLabel(panels_[5]);
@@ -494,7 +497,7 @@ void KestrovaMain::showCaptions(const std::array<QString, 4>& captions) {
         const QString& caption = captions[static_cast<std::size_t>(custom.caption)];
         if (custom.field)
             custom.field->setAccessibleName(
-                custom.prefix + (caption.trimmed().isEmpty() ? ui::spokenName(kCustomCaption) : caption));
+                custom.prefix + (caption.trimmed().isEmpty() ? ui::spokenName(tr(kCustomCaption)) : caption));
     }
 }
 

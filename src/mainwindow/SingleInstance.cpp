@@ -3,6 +3,7 @@
 #include "ui/LocalPath.h"
 #include "ui/Toolkit.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -78,12 +79,15 @@ void tellThePerson(const QString& message) {
 
 QString alreadyOpenMessage(const fs::path& databaseFile, bool broughtForward) {
     const QString opened =
-        QStringLiteral("An organizer is already open on \"%1\".").arg(ui::qtPath(databaseFile));
+        QCoreApplication::translate("mainwindow::SingleInstance", "An organizer is already open on \"%1\".")
+            .arg(ui::qtPath(databaseFile));
     if (broughtForward)
-        return opened + QStringLiteral(" Its window has been brought forward.");
-    return opened +
-           QStringLiteral(" It does not answer, so its window could not be brought forward; the file "
-                          "was not opened a second time.");
+        return opened + QCoreApplication::translate("mainwindow::SingleInstance",
+                                                    " Its window has been brought forward.");
+    return opened + QCoreApplication::translate(
+                        "mainwindow::SingleInstance",
+                        " It does not answer, so its window could not be brought forward; the file "
+                        "was not opened a second time.");
 }
 
 std::unique_ptr<SingleInstance> SingleInstance::claim(const fs::path& databaseFile) {

@@ -8,6 +8,7 @@
 #include "store/LastBackupFolder.h"
 #include "store/TemporaryCopies.h"
 #include "ui/LocalPath.h"
+#include "ui/StoreMessages.h"
 #include "ui/Toolkit.h"
 
 #include <QApplication>
@@ -40,13 +41,14 @@ std::unique_ptr<KestrovaMain> startOrganizer(const std::filesystem::path& folder
         remembered = std::make_shared<store::CheckedFiles>(*list);
     auto opened = store::openOrganizerDatabase(folder, store::WholeFileCheck::Deferred, remembered);
     if (!opened.problem.empty()) {
-        QString message = QString::fromStdString(opened.problem);
+        QString message = ui::storeMessageText(opened.problem);
         // A newcomer started in a folder without an organizer learns how to make one.
         if (!std::filesystem::exists(store::resolveDatabasePath(folder)))
-            message +=
-                QStringLiteral(" To start a new organizer there, run: kestrova-newdb \"%1\" (Kestrova 95 "
-                               "on the desktop menu makes one in ~/Kestrova by itself).")
-                    .arg(ui::qtPath(folder));
+            message += QCoreApplication::translate(
+                           "mainwindow::StartUp",
+                           " To start a new organizer there, run: kestrova-newdb \"%1\" (Kestrova 95 "
+                           "on the desktop menu makes one in ~/Kestrova by itself).")
+                           .arg(ui::qtPath(folder));
         ui::msgBox(message, ui::OkOnly, ui::kErrorTitle);
     }
 

@@ -1,5 +1,7 @@
 #include "mainwindow/TabChange.h"
 
+#include <QCoreApplication>
+
 namespace mainwindow {
 
 namespace {
@@ -14,7 +16,7 @@ void handleTabChange(ui::MainState& state) {
             state.showRecordCount(*module);
             state.setKeyPreview(true);
         } else if (state.currentTab() == ui::kSearchTab) {
-            state.setRecordCountPanel(QStringLiteral("Search Mode"));
+            state.setRecordCountPanel(QCoreApplication::translate("mainwindow::TabChange", "Search Mode"));
             state.setKeyPreview(false);
         }
     }
