@@ -2,6 +2,8 @@
 
 #include "ui/Toolkit.h"
 
+#include <QCoreApplication>
+
 namespace editing {
 
 void EntryCommands::edit() {
@@ -70,15 +72,18 @@ void EntryCommands::remove() {
     const store::RemovalConfirmation rule = state_.settings().removalConfirmation();
     const ui::Module module = state_.currentModule();
     if (rule == store::RemovalConfirmation::Ask &&
-        ui::msgBox(QStringLiteral("Are you sure that you wish to remove this record?"), ui::YesNo,
-                   ui::kConfirmationTitle) != ui::ResultYes)
+        ui::msgBox(QCoreApplication::translate("editing::EntryCommands",
+                                               "Are you sure that you wish to remove this record?"),
+                   ui::YesNo, ui::kConfirmationTitle) != ui::ResultYes)
         return;
     store::RecordSource& source = state_.source(module);
     // The last record is the only one when none stands before or after it; two seeks, whatever the size.
     const bool onlyRecord =
         source.hasCurrentRecord() && !source.hasRecordBeforeCurrent() && !source.hasRecordAfterCurrent();
     if (onlyRecord) {
-        ui::msgBox(QStringLiteral("You must have at least one record!"), ui::OkOnly, ui::kErrorTitle);
+        ui::msgBox(
+            QCoreApplication::translate("editing::EntryCommands", "You must have at least one record!"),
+            ui::OkOnly, ui::kErrorTitle);
     } else if (source.deleteCurrent() || source.writeProblem().empty()) {
         // A removal the file refused leaves the record where it stands; the source told the user why.
         source.moveFirst();

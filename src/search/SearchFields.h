@@ -26,5 +26,7 @@ const std::vector<SearchField>& scanOrder(store::Table table);
 // The same fields in the order of the keyed search: the scan order, except that the
 // Calendar/Scheduler's notes come before its custom field.
 const std::vector<SearchField>& keyedOrder(store::Table table);
+// The field's location text in the user's language, for the results list.
+QString shownLocation(const SearchField& field);
 
 } // namespace search

@@ -75,18 +75,17 @@ void SearchTab::build() {
 
     auto* results = named(new QGroupBox(page_), "Frame2");
     onPage(results, 720, 600, 2415, 1455);
-    goToButton_ = commandButton(results, "CommandSearchGoTo", QStringLiteral("&Go to Selected Entry"));
+    goToButton_ = commandButton(results, "CommandSearchGoTo", tr("&Go to Selected Entry"));
     ui::placeTwips(goToButton_, 180, 300, 2055, 375);
-    editButton_ = commandButton(results, "CommandSearchEdit", QStringLiteral("&Edit Selected Entry"));
+    editButton_ = commandButton(results, "CommandSearchEdit", tr("&Edit Selected Entry"));
     ui::placeTwips(editButton_, 180, 780, 2055, 375);
     goToButton_->setEnabled(false);
     editButton_->setEnabled(false);
 
-    auto* options = named(new QGroupBox(QStringLiteral("Search Options"), page_), "Frame1");
+    auto* options = named(new QGroupBox(tr("Search Options"), page_), "Frame1");
     onPage(options, 3300, 600, 5475, 2415);
     auto* modulesLabel =
-        named(new QLabel(QStringLiteral("Choose Which Kestrova 95 Modules You Wish to Search:"), options),
-              "Label30");
+        named(new QLabel(tr("Choose Which Kestrova 95 Modules You Wish to Search:"), options), "Label30");
     modulesLabel->setWordWrap(true);
     modulesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui::placeTwips(modulesLabel, 180, 300, 1815, 735);
@@ -98,33 +97,32 @@ void SearchTab::build() {
     for (const Box& box :
          {Box{"Check1", ui::Module::Phone, 1020, 1875}, Box{"Check2", ui::Module::Calendar, 1260, 1755},
           Box{"Check3", ui::Module::Journal, 1500, 1275}}) {
-        auto* check = named(new QCheckBox(ui::moduleInfo(box.module).tabCaption, options), box.name);
+        auto* check = named(new QCheckBox(ui::tabCaptionText(box.module), options), box.name);
         ui::placeTwips(check, 180, box.top, box.width, 195);
         moduleBoxes_[static_cast<int>(box.module)] = check;
     }
     // Both method buttons share the frame, so they form one group.
-    matchSpecific_ = named(new QRadioButton(QStringLiteral("Match Specific"), options), "Option2");
+    matchSpecific_ = named(new QRadioButton(tr("Match Specific"), options), "Option2");
     ui::placeTwips(matchSpecific_, 2160, 1020, 1455, 195);
-    matchContaining_ = named(new QRadioButton(QStringLiteral("Match Containing"), options), "Option1");
+    matchContaining_ = named(new QRadioButton(tr("Match Containing"), options), "Option1");
     ui::placeTwips(matchContaining_, 2160, 1260, 1695, 195);
-    textLabel(options, "Label31", QStringLiteral("Search Phrase:"), framePoint(180, 1920));
+    textLabel(options, "Label31", tr("Search Phrase:"), framePoint(180, 1920));
     phrase_ = named(new QLineEdit(options), "textsearch");
-    phrase_->setAccessibleName(QStringLiteral("Search Phrase"));
+    phrase_->setAccessibleName(tr("Search Phrase"));
     phrase_->setMaxLength(100);
     ui::keepWholeCharacters(phrase_);
     ui::placeTwips(phrase_, 1440, 1920, 3855, 285);
-    searchButton_ = commandButton(options, "Command1", QStringLiteral("&Search"));
+    searchButton_ = commandButton(options, "Command1", tr("&Search"));
     ui::placeTwips(searchButton_, 3960, 1380, 1335, 375);
 
-    textLabel(page_, "Label27", QStringLiteral("Text Found:"), pagePoint(720, 3180));
+    textLabel(page_, "Label27", tr("Text Found:"), pagePoint(720, 3180));
     foundTexts_ = named(new QListWidget(page_), "List1");
-    foundTexts_->setAccessibleName(QStringLiteral("Text Found"));
+    foundTexts_->setAccessibleName(tr("Text Found"));
     // One line per result, as in any list box; measuring every item's own height was a quarter of a
     // large search's time.
     foundTexts_->setUniformItemSizes(true);
     onPage(foundTexts_, 720, 3420, 3735, 2010);
-    onPage(named(new QLabel(QStringLiteral("Location of Selected Record:"), page_), "Label28"), 4740, 3240,
-           2235, 195);
+    onPage(named(new QLabel(tr("Location of Selected Record:"), page_), "Label28"), 4740, 3240, 2235, 195);
     location_ = named(new QLabel(page_), "Label32");
     onPage(location_, 4740, 3420, 4035, 255);
     locations_ = named(new QListWidget(page_), "List2");
@@ -203,16 +201,15 @@ void SearchTab::search() {
     const bool specific = matchSpecific_->isChecked();
     const bool containing = matchContaining_->isChecked();
     if (!specific && !containing)
-        ui::msgBox(QStringLiteral("You need to select a search method!"), ui::OkOnly, ui::kErrorTitle);
+        ui::msgBox(tr("You need to select a search method!"), ui::OkOnly, ui::kErrorTitle);
     if (!isTicked(ui::Module::Phone) && !isTicked(ui::Module::Calendar) && !isTicked(ui::Module::Journal)) {
-        ui::msgBox(QStringLiteral("You need to select a Kestrova 95 module to search!"), ui::OkOnly,
-                   ui::kErrorTitle);
+        ui::msgBox(tr("You need to select a Kestrova 95 module to search!"), ui::OkOnly, ui::kErrorTitle);
         return;
     }
     const QString phrase = phrase_->text();
     const QString trimmed = ui::trimBlanks(phrase);
     if (trimmed.isEmpty()) {
-        ui::msgBox(QStringLiteral("You need to type in a search string!"), ui::OkOnly, ui::kErrorTitle);
+        ui::msgBox(tr("You need to type in a search string!"), ui::OkOnly, ui::kErrorTitle);
         return;
     }
     // The workers read the file as it is committed: the moves store any pending edit first, so the
@@ -336,7 +333,7 @@ void SearchTab::updateProgress() {
         QWidget* parent = line ? static_cast<QWidget*>(line) : page_;
         progress_ = named(new QProgressBar(parent), "SearchProgress");
         progress_->setTextVisible(false);
-        stopButton_ = named(new QPushButton(QStringLiteral("S&top"), parent), "SearchStop");
+        stopButton_ = named(new QPushButton(tr("S&top"), parent), "SearchStop");
         connect(stopButton_, &QPushButton::clicked, this, &SearchTab::stopSearch);
         progress_->hide();
         stopButton_->hide();
@@ -395,7 +392,7 @@ void SearchTab::appendResults(ui::Module module, const std::vector<Hit>& hits) {
     for (const Hit& hit : hits) {
         auto known = locationOf.constFind(hit.field);
         if (known == locationOf.constEnd()) {
-            QString location = hit.field->location;
+            QString location = shownLocation(*hit.field);
             if (const auto caption = hit.field->caption())
                 location += state_.caption(*caption);
             known = locationOf.insert(hit.field, location);
