@@ -35,7 +35,7 @@ template <typename Control> Control* placed(Control* control, const char* name, 
 Kestrova::Kestrova(QString folder, std::filesystem::path databaseFile, QWidget* parent)
     : QWidget(parent, Qt::Window), folder_(std::move(folder)), databaseFile_(ui::qtPath(databaseFile)) {
     setObjectName(QStringLiteral("Kestrova"));
-    setWindowTitle(QStringLiteral("Kestrova 95 Backup/Restore Utility"));
+    setWindowTitle(tr("Kestrova 95 Backup/Restore Utility"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(ui::twipsToPixels(5145, this), ui::twipsToPixels(3600, this));
@@ -65,39 +65,39 @@ Kestrova::Kestrova(QString folder, std::filesystem::path databaseFile, QWidget* 
 
 void Kestrova::buildControls() {
     frame1_ = placed(new QGroupBox(this), "Frame1", {120, 60, 2535, 795});
-    option1_ = placed(new QRadioButton(QStringLiteral("Backup My Kestrova Entries"), frame1_), "Option1",
-                      {120, 240, 2355, 195});
-    option2_ = placed(new QRadioButton(QStringLiteral("Restore Kestrova Entries"), frame1_), "Option2",
-                      {120, 480, 2115, 195});
-    command1_ = placed(new QPushButton(QStringLiteral("&Backup"), this), "Command1", {3300, 120, 1335, 375});
-    command2_ = placed(new QPushButton(QStringLiteral("&Exit"), this), "Command2", {3300, 540, 1335, 375});
-    label1_ = placed(new QLabel(QStringLiteral("Backup File Name:"), this), "Label1", {180, 1080, 1455, 255});
+    option1_ =
+        placed(new QRadioButton(tr("Backup My Kestrova Entries"), frame1_), "Option1", {120, 240, 2355, 195});
+    option2_ =
+        placed(new QRadioButton(tr("Restore Kestrova Entries"), frame1_), "Option2", {120, 480, 2115, 195});
+    command1_ = placed(new QPushButton(tr("&Backup"), this), "Command1", {3300, 120, 1335, 375});
+    command2_ = placed(new QPushButton(tr("&Exit"), this), "Command2", {3300, 540, 1335, 375});
+    label1_ = placed(new QLabel(tr("Backup File Name:"), this), "Label1", {180, 1080, 1455, 255});
     text1_ = placed(new QLineEdit(this), "Text1", {1620, 1080, 3435, 285});
-    text1_->setAccessibleName(QStringLiteral("Backup File Name"));
+    text1_->setAccessibleName(tr("Backup File Name"));
     text1_->setMaxLength(std::numeric_limits<int>::max());
     dir1_ = placed(new DirectoryList(this), "Dir1", {120, 1440, 2535, 1605});
     file1_ = placed(new FileList(this), "File1", {2700, 1440, 2355, 2010});
-    dir1_->setAccessibleName(QStringLiteral("Folder"));
-    file1_->setAccessibleName(QStringLiteral("Backup Files"));
+    dir1_->setAccessibleName(tr("Folder"));
+    file1_->setAccessibleName(tr("Backup Files"));
     drive1_ = placed(new DriveList(this), "Drive1", {120, 3120, 2535, 315});
-    drive1_->setAccessibleName(QStringLiteral("Drive"));
+    drive1_->setAccessibleName(tr("Drive"));
 }
 
 void Kestrova::showBackupMode() {
     label1_->show();
     text1_->show();
-    command1_->setText(QStringLiteral("&Backup"));
+    command1_->setText(tr("&Backup"));
 }
 
 void Kestrova::showRestoreMode() {
     label1_->hide();
     text1_->hide();
-    command1_->setText(QStringLiteral("&Restore"));
+    command1_->setText(tr("&Restore"));
 }
 
 void Kestrova::driveChanged(const QString& rootPath) {
     if (!dir1_->setPath(rootPath))
-        ui::msgBox(QStringLiteral("Drive Error"), ui::OkOnly, QStringLiteral("Error Message"));
+        ui::msgBox(tr("Drive Error"), ui::OkOnly, tr("Error Message"));
 }
 
 void Kestrova::runCommand() {
@@ -112,8 +112,8 @@ void Kestrova::backUp() {
     const QString source = databaseFile_;
 
     if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
-        if (ui::msgBox(QStringLiteral("File Already Exists, Overwrite?"), ui::OkCancel,
-                       QStringLiteral("Error Message")) != ui::ResultOk)
+        if (ui::msgBox(tr("File Already Exists, Overwrite?"), ui::OkCancel, tr("Error Message")) !=
+            ui::ResultOk)
             return;
     }
     // Remembered before the copy starts, so that a start after a backup cut off cleans up there too.
@@ -123,41 +123,37 @@ void Kestrova::backUp() {
     if (!problem.isEmpty())
         ui::msgBox(problem, ui::OkOnly, ui::kErrorTitle);
     else
-        ui::msgBox(QStringLiteral("Your Kestrova 95 entries were backed up to \"%1\".").arg(target),
-                   ui::OkOnly, QStringLiteral("Confirmation"));
+        ui::msgBox(tr("Your Kestrova 95 entries were backed up to \"%1\".").arg(target), ui::OkOnly,
+                   tr("Confirmation"));
 }
 
 void Kestrova::restore() {
-    if (ui::msgBox(
-            QStringLiteral("Are you sure you wish to overwrite your Kestrova 95 entries with the entries in "
-                           "this backup file?"),
-            ui::OkCancel, QStringLiteral("Confirmation")) != ui::ResultOk)
+    if (ui::msgBox(tr("Are you sure you wish to overwrite your Kestrova 95 entries with the entries in "
+                      "this backup file?"),
+                   ui::OkCancel, tr("Confirmation")) != ui::ResultOk)
         return;
 
     const QString name = file1_->selectedFileName();
     if (name.isEmpty()) {
-        ui::msgBox(
-            QStringLiteral("No backup file is selected. Select the backup file to restore in the file list. "
-                           "Your Kestrova 95 entries were not changed."),
-            ui::OkOnly, ui::kErrorTitle);
+        ui::msgBox(tr("No backup file is selected. Select the backup file to restore in the file list. "
+                      "Your Kestrova 95 entries were not changed."),
+                   ui::OkOnly, ui::kErrorTitle);
         return;
     }
     const QString source = file1_->directory() + u'/' + name;
     // Whatever is wrong with the chosen file is said in the restore's own words.
     const auto refuse = [&source](const QString& problem) {
-        return QStringLiteral(
-                   "The file \"%1\" cannot be restored: %2. Your Kestrova 95 entries were not changed.")
+        return tr("The file \"%1\" cannot be restored: %2. Your Kestrova 95 entries were not changed.")
             .arg(source, problem);
     };
     const QString problem = replaceWithOrganizerCopy(source, databaseFile_, refuse);
     if (!problem.isEmpty())
         ui::msgBox(problem, ui::OkOnly, ui::kErrorTitle);
     else
-        ui::msgBox(
-            QStringLiteral("Your Kestrova 95 entries were restored from \"%1\". Exit starts Kestrova 95 "
-                           "with them.")
-                .arg(source),
-            ui::OkOnly, QStringLiteral("Confirmation"));
+        ui::msgBox(tr("Your Kestrova 95 entries were restored from \"%1\". Exit starts Kestrova 95 "
+                      "with them.")
+                       .arg(source),
+                   ui::OkOnly, tr("Confirmation"));
 }
 
 void Kestrova::restart() {

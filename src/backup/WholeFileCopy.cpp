@@ -7,6 +7,7 @@
 #include "ui/LocalPath.h"
 #include "ui/Log.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -30,12 +31,14 @@ QString inSentence(QString problem) {
 }
 
 QString cannotCopy(const QString& source, const QString& problem) {
-    return QStringLiteral("The file \"%1\" cannot be copied: %2. Nothing was changed.")
+    return QCoreApplication::translate("backup::WholeFileCopy",
+                                       "The file \"%1\" cannot be copied: %2. Nothing was changed.")
         .arg(source, inSentence(problem));
 }
 
 QString cannotWrite(const QString& target, const QString& problem) {
-    return QStringLiteral("The file \"%1\" cannot be written: %2. Nothing was changed.")
+    return QCoreApplication::translate("backup::WholeFileCopy",
+                                       "The file \"%1\" cannot be written: %2. Nothing was changed.")
         .arg(target, inSentence(problem));
 }
 
@@ -118,9 +121,10 @@ QString replace(const Replacement& job) {
     const bool replacing = entryExists(targetPath);
 
     if (!entryExists(ui::localPath(job.source)))
-        return job.sourceProblem(QStringLiteral("it does not exist"));
+        return job.sourceProblem(QCoreApplication::translate("backup::WholeFileCopy", "it does not exist"));
     if (replacing && isWriteProtected(targetPath))
-        return cannotWrite(job.target, QStringLiteral("it is read-only"));
+        return cannotWrite(job.target,
+                           QCoreApplication::translate("backup::WholeFileCopy", "it is read-only"));
 
     // The temporary file sits beside the target so that the final rename stays on one file system. Its
     // name marks it as ours and names this process, so a copy that a kill leaves behind is removed before
