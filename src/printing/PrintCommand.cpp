@@ -3,6 +3,7 @@
 #include "ui/MainState.h"
 #include "ui/Module.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
 namespace printing {
@@ -24,7 +25,7 @@ void PrintCommand::showWindow() {
         // Asked at each Print, never kept: the file may be let go while the window is open.
         const auto database = [state]() -> std::optional<ReportDatabase> {
             if (state->databaseLetGo()) {
-                state->tellNoLongerInUse(QStringLiteral("printed"));
+                state->tellNoLongerInUse(QCoreApplication::translate("printing::PrintCommand", "printed"));
                 return std::nullopt;
             }
             return ReportDatabase{state->connection().get(), state->databaseFile()};

@@ -1,6 +1,7 @@
 #include "printing/ReportDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -126,10 +127,11 @@ void insertNothingToPrint(QTextCursor& cursor, const ReportDefinition& report) {
     QTextCharFormat note = bodyFormat();
     note.setFontItalic(true);
     cursor.insertBlock(QTextBlockFormat(), note);
-    cursor.insertText(report.records == RecordSelection::Marked
-                          ? QStringLiteral("There are no marked entries to print.")
-                          : QStringLiteral("There are no entries to print."),
-                      note);
+    cursor.insertText(
+        report.records == RecordSelection::Marked
+            ? QCoreApplication::translate("printing::ReportDocument", "There are no marked entries to print.")
+            : QCoreApplication::translate("printing::ReportDocument", "There are no entries to print."),
+        note);
 }
 
 void buildFull(QTextCursor& cursor, const ReportDefinition& report, const std::vector<ReportRecord>& records,
@@ -472,7 +474,9 @@ bool printDocument(const QTextDocument& document, QPrinter& printer) {
         painter.setFont(QFont(numberFont, &printer));
         painter.drawText(QRectF(0, page.height() - foot, page.width() - foot, foot),
                          Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages));
+                         QCoreApplication::translate("printing::ReportDocument", "Page %1 of %2")
+                             .arg(index + 1)
+                             .arg(pages));
     }
     return painter.end();
 }
@@ -487,7 +491,9 @@ std::vector<std::pair<int, int>> recordPages(const QTextDocument& paginated) {
 
 bool writeDocumentPdf(const QTextDocument& document, const QString& pdfPath, QString& problem) {
     const QFileInfo target(pdfPath);
-    const QString cannotWrite = QStringLiteral("The PDF file \"%1\" cannot be written.").arg(pdfPath);
+    const QString cannotWrite =
+        QCoreApplication::translate("printing::ReportDocument", "The PDF file \"%1\" cannot be written.")
+            .arg(pdfPath);
     // Written beside the target first, so a failure never leaves half a file in its place.
     QTemporaryFile partial(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                            QStringLiteral(".XXXXXX"));

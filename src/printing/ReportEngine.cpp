@@ -8,6 +8,7 @@
 #include "ui/LocalPath.h"
 #include "ui/Toolkit.h"
 
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <filesystem>
@@ -22,8 +23,10 @@ void showError(const QString& message) {
 bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportFilePath, QString& problem) {
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     if (printerInfo.isNull()) {
-        problem = QStringLiteral("The report file \"%1\" cannot be printed: no printer is available. Choose "
-                                 "Screen to see the report; from there it can be saved as a PDF file.")
+        problem = QCoreApplication::translate(
+                      "printing::ReportEngine",
+                      "The report file \"%1\" cannot be printed: no printer is available. Choose "
+                      "Screen to see the report; from there it can be saved as a PDF file.")
                       .arg(reportFilePath);
         return false;
     }
@@ -32,8 +35,10 @@ bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportF
     if (printer.isValid())
         printDocument(document, printer);
     if (!printer.isValid() || printer.printerState() == QPrinter::Error) {
-        problem = QStringLiteral("The report file \"%1\" could not be printed on the printer \"%2\".")
-                      .arg(reportFilePath, printerInfo.printerName());
+        problem =
+            QCoreApplication::translate("printing::ReportEngine",
+                                        "The report file \"%1\" could not be printed on the printer \"%2\".")
+                .arg(reportFilePath, printerInfo.printerName());
         return false;
     }
     return true;
@@ -45,7 +50,8 @@ std::unique_ptr<QTextDocument> prepareReport(const ReportDatabase& database, con
                                              QString& problem) {
     const ReportParse parse = readReportFile(ui::localPath(reportFilePath));
     if (!parse.definition) {
-        problem = QStringLiteral("The report file \"%1\" cannot be used: %2.")
+        problem = QCoreApplication::translate("printing::ReportEngine",
+                                              "The report file \"%1\" cannot be used: %2.")
                       .arg(reportFilePath, QString::fromStdString(parse.problem));
         return nullptr;
     }
@@ -58,19 +64,21 @@ std::unique_ptr<QTextDocument> prepareReport(const ReportDatabase& database, con
                 captions = settings->captions;
         return buildReportDocument(*parse.definition, records, captions);
     } catch (const ReportError& failure) {
-        problem = QStringLiteral("The report file \"%1\" cannot be run: %2.")
-                      .arg(reportFilePath, QString::fromStdString(failure.what()));
+        problem =
+            QCoreApplication::translate("printing::ReportEngine", "The report file \"%1\" cannot be run: %2.")
+                .arg(reportFilePath, QString::fromStdString(failure.what()));
         return nullptr;
     }
 }
 
 bool run(const ReportDatabase& database, const QString& reportFilePath, int destination) {
     if (destination != kDestinationPrinter && destination != kDestinationScreen) {
-        showError(
-            QStringLiteral("The report file \"%1\" cannot be run: %2 is not a destination (use 1 for the "
-                           "printer or 0 for the screen).")
-                .arg(reportFilePath)
-                .arg(destination));
+        showError(QCoreApplication::translate(
+                      "printing::ReportEngine",
+                      "The report file \"%1\" cannot be run: %2 is not a destination (use 1 for the "
+                      "printer or 0 for the screen).")
+                      .arg(reportFilePath)
+                      .arg(destination));
         return false;
     }
     QString problem;

@@ -19,8 +19,7 @@ ReportPreview::ReportPreview(std::unique_ptr<QTextDocument> document, const QStr
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("Kestrova 95 Report - ") +
-                   document_->metaInformation(QTextDocument::DocumentTitle));
+    setWindowTitle(tr("Kestrova 95 Report - ") + document_->metaInformation(QTextDocument::DocumentTitle));
 
     printer_.setDocName(document_->metaInformation(QTextDocument::DocumentTitle));
     preview_ = new QPrintPreviewWidget(&printer_, this);
@@ -29,10 +28,10 @@ ReportPreview::ReportPreview(std::unique_ptr<QTextDocument> document, const QStr
     connect(preview_, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* printer) { printDocument(*document_, *printer); });
 
-    auto* save = new QPushButton(QStringLiteral("Save as PDF..."), this);
+    auto* save = new QPushButton(tr("Save as PDF..."), this);
     save->setObjectName(QStringLiteral("SaveAsPdf"));
     connect(save, &QPushButton::clicked, this, &ReportPreview::chooseFileAndSave);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("ClosePreview"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
@@ -62,8 +61,7 @@ bool ReportPreview::saveAsPdf(const QString& pdfPath) {
 void ReportPreview::chooseFileAndSave() {
     const QString suggested =
         QDir::current().filePath(QFileInfo(reportFilePath_).completeBaseName() + QStringLiteral(".pdf"));
-    QFileDialog dialog(this, QStringLiteral("Save Report as PDF"), suggested,
-                       QStringLiteral("PDF files (*.pdf)"));
+    QFileDialog dialog(this, tr("Save Report as PDF"), suggested, tr("PDF files (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
