@@ -30,22 +30,26 @@ public:
 QString filterOf(formats::Format format) {
     switch (format) {
     case formats::Format::VCard:
-        return QStringLiteral("vCard files (*.vcf *.vcard)");
+        return QCoreApplication::translate("exchange::ExchangeCommands", "vCard files (*.vcf *.vcard)");
     case formats::Format::ICalendar:
-        return QStringLiteral("iCalendar files (*.ics *.ical)");
+        return QCoreApplication::translate("exchange::ExchangeCommands", "iCalendar files (*.ics *.ical)");
     case formats::Format::Csv:
-        return QStringLiteral("CSV files (*.csv)");
+        return QCoreApplication::translate("exchange::ExchangeCommands", "CSV files (*.csv)");
     }
     return {};
 }
 
-const QString kAllFiles = QStringLiteral("All files (*)");
+QString allFiles() {
+    return QCoreApplication::translate("exchange::ExchangeCommands", "All files (*)");
+}
 
 QStringList importFilters() {
     // The content decides the format, so every file can be chosen; the first filter shows the usual ones.
-    return {QStringLiteral("Address books, calendars and tables (*.vcf *.vcard *.ics *.ical *.csv *.txt)"),
+    return {QCoreApplication::translate(
+                "exchange::ExchangeCommands",
+                "Address books, calendars and tables (*.vcf *.vcard *.ics *.ical *.csv *.txt)"),
             filterOf(formats::Format::VCard), filterOf(formats::Format::ICalendar),
-            filterOf(formats::Format::Csv), kAllFiles};
+            filterOf(formats::Format::Csv), allFiles()};
 }
 
 } // namespace
@@ -62,19 +66,23 @@ bool ExchangeCommands::isImporting() const {
 
 bool ExchangeCommands::readyFor(const QString& action) {
     if (!state_.databaseUsable()) {
-        ui::msgBox(QStringLiteral("No organizer database is open, so there is nothing to %1.").arg(action),
+        ui::msgBox(QCoreApplication::translate("exchange::ExchangeCommands",
+                                               "No organizer database is open, so there is nothing to %1.")
+                       .arg(action),
                    ui::OkOnly, ui::kErrorTitle);
         return false;
     }
     if (state_.isEditing()) {
         const ui::Module module = state_.editState().module;
-        const QString what = state_.editState().mode == ui::EditMode::Adding ? QStringLiteral("adding")
-                                                                             : QStringLiteral("changing");
-        ui::msgBox(
-            QStringLiteral("You are %1 an entry of the %2. Choose Save to keep it or Cancel to drop it, "
-                           "then %3 again.")
-                .arg(what, ui::moduleInfo(module).tabCaption, action),
-            ui::OkOnly, ui::kErrorTitle);
+        const QString what = state_.editState().mode == ui::EditMode::Adding
+                                 ? QCoreApplication::translate("exchange::ExchangeCommands", "adding")
+                                 : QCoreApplication::translate("exchange::ExchangeCommands", "changing");
+        ui::msgBox(QCoreApplication::translate(
+                       "exchange::ExchangeCommands",
+                       "You are %1 an entry of the %2. Choose Save to keep it or Cancel to drop it, "
+                       "then %3 again.")
+                       .arg(what, ui::tabCaptionText(module), action),
+                   ui::OkOnly, ui::kErrorTitle);
         return false;
     }
     return true;
@@ -99,11 +107,14 @@ bool ExchangeCommands::writePendingChanges() {
 }
 
 void ExchangeCommands::runImport() {
-    if (!readyFor(QStringLiteral("import")))
+    if (!readyFor(QCoreApplication::translate("exchange::ExchangeCommands", "import")))
         return;
-    const QString chosen = ui::toolkit().chooseFileToOpen(QStringLiteral("Import Entries"),
-                                                          state_.folderPath(), importFilters());
-    if (chosen.isEmpty() || !stillUsable(QStringLiteral("imported")) || !writePendingChanges())
+    const QString chosen = ui::toolkit().chooseFileToOpen(
+        QCoreApplication::translate("exchange::ExchangeCommands", "Import Entries"), state_.folderPath(),
+        importFilters());
+    if (chosen.isEmpty() ||
+        !stillUsable(QCoreApplication::translate("exchange::ExchangeCommands", "imported")) ||
+        !writePendingChanges())
         return;
     readBesideTheWindow(chosen, formats::captionsOf(store::readSettings(*state_.connection())));
 }
@@ -156,18 +167,22 @@ void ExchangeCommands::showImported(const formats::ImportSummary& summary) {
 }
 
 void ExchangeCommands::runExport() {
-    if (!readyFor(QStringLiteral("export")))
+    if (!readyFor(QCoreApplication::translate("exchange::ExchangeCommands", "export")))
         return;
     ExportChooser chooser(state_.currentModule(), state_.window());
-    if (ui::toolkit().execDialog(chooser) != QDialog::Accepted || !stillUsable(QStringLiteral("exported")))
+    if (ui::toolkit().execDialog(chooser) != QDialog::Accepted ||
+        !stillUsable(QCoreApplication::translate("exchange::ExchangeCommands", "exported")))
         return;
     const store::Table table = ui::moduleInfo(chooser.module()).table;
     const formats::Format format = chooser.format();
     const QString proposed =
         QDir(state_.folderPath()).filePath(QString::fromStdString(proposedExportName(table, format)));
-    const QString chosen = ui::toolkit().chooseFileToSave(QStringLiteral("Export Entries"), proposed,
-                                                          {filterOf(format), kAllFiles});
-    if (chosen.isEmpty() || !stillUsable(QStringLiteral("exported")) || !writePendingChanges())
+    const QString chosen = ui::toolkit().chooseFileToSave(
+        QCoreApplication::translate("exchange::ExchangeCommands", "Export Entries"), proposed,
+        {filterOf(format), allFiles()});
+    if (chosen.isEmpty() ||
+        !stillUsable(QCoreApplication::translate("exchange::ExchangeCommands", "exported")) ||
+        !writePendingChanges())
         return;
     formats::ExportSummary summary;
     {

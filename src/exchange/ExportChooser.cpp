@@ -3,6 +3,7 @@
 #include "formats/Entries.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,12 +22,14 @@ struct Choice {
 };
 
 // Mnemonics kept apart from each other and from the Cancel button's C.
-constexpr std::array<Choice, 3> kModuleChoices = {{{"optionPhone", "&Phone/Address Book"},
-                                                   {"optionCalendar", "C&alendar/Scheduler"},
-                                                   {"optionJournal", "&Journal/Diary"}}};
-constexpr std::array<Choice, 3> kFormatChoices = {{{"optionVCard", "&vCard (.vcf)"},
-                                                   {"optionICalendar", "&iCalendar (.ics)"},
-                                                   {"optionCsv", "CS&V (.csv)"}}};
+constexpr std::array<Choice, 3> kModuleChoices = {
+    {{"optionPhone", QT_TRANSLATE_NOOP("exchange::ExportChooser", "&Phone/Address Book")},
+     {"optionCalendar", QT_TRANSLATE_NOOP("exchange::ExportChooser", "C&alendar/Scheduler")},
+     {"optionJournal", QT_TRANSLATE_NOOP("exchange::ExportChooser", "&Journal/Diary")}}};
+constexpr std::array<Choice, 3> kFormatChoices = {
+    {{"optionVCard", QT_TRANSLATE_NOOP("exchange::ExportChooser", "&vCard (.vcf)")},
+     {"optionICalendar", QT_TRANSLATE_NOOP("exchange::ExportChooser", "&iCalendar (.ics)")},
+     {"optionCsv", QT_TRANSLATE_NOOP("exchange::ExportChooser", "CS&V (.csv)")}}};
 
 QGroupBox* choiceGroup(const QString& title, const std::array<Choice, 3>& choices,
                        std::array<QRadioButton*, 3>& buttons, QWidget* parent) {
@@ -34,7 +37,8 @@ QGroupBox* choiceGroup(const QString& title, const std::array<Choice, 3>& choice
     auto* layout = new QVBoxLayout(box);
     auto* group = new QButtonGroup(box);
     for (std::size_t i = 0; i < choices.size(); ++i) {
-        buttons[i] = new QRadioButton(QString::fromUtf8(choices[i].caption), box);
+        buttons[i] =
+            new QRadioButton(QCoreApplication::translate("exchange::ExportChooser", choices[i].caption), box);
         buttons[i]->setObjectName(QString::fromUtf8(choices[i].name));
         group->addButton(buttons[i]);
         layout->addWidget(buttons[i]);
@@ -47,11 +51,11 @@ QGroupBox* choiceGroup(const QString& title, const std::array<Choice, 3>& choice
 
 ExportChooser::ExportChooser(ui::Module preselected, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ExportChooser"));
-    setWindowTitle(QStringLiteral("Export Entries"));
+    setWindowTitle(tr("Export Entries"));
 
     auto* choices = new QHBoxLayout;
-    choices->addWidget(choiceGroup(QStringLiteral("Module"), kModuleChoices, modules_, this));
-    choices->addWidget(choiceGroup(QStringLiteral("Format"), kFormatChoices, formats_, this));
+    choices->addWidget(choiceGroup(tr("Module"), kModuleChoices, modules_, this));
+    choices->addWidget(choiceGroup(tr("Format"), kFormatChoices, formats_, this));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

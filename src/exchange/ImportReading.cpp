@@ -61,10 +61,11 @@ ImportReading::ImportReading(QWidget* window, const QString& chosen, formats::Ca
     qApp->installEventFilter(this);
 
     progress_ = std::make_unique<QProgressDialog>(
-        QStringLiteral("Reading \"%1\"...").arg(QFileInfo(chosen).fileName()), QStringLiteral("Cancel"), 0, 0,
-        window);
+        QCoreApplication::translate("exchange::ImportReading", "Reading \"%1\"...")
+            .arg(QFileInfo(chosen).fileName()),
+        QCoreApplication::translate("exchange::ImportReading", "Cancel"), 0, 0, window);
     progress_->setObjectName(QStringLiteral("ImportProgress"));
-    progress_->setWindowTitle(QStringLiteral("Import Entries"));
+    progress_->setWindowTitle(QCoreApplication::translate("exchange::ImportReading", "Import Entries"));
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(INT_MAX); // shown below, not by its own timer
     QTimer::singleShot(kProgressAfterMs, this, [this] {
@@ -124,7 +125,9 @@ void ImportReading::delivered(ui::JobResult<ReadImport> result) {
     } else {
         read.summary.file = file_;
         read.summary.problem =
-            "The file \"" + file_.string() + "\" could not be read: " + result.failure + ".";
+            QCoreApplication::translate("exchange::ImportReading", "The file \"%1\" could not be read: %2.")
+                .arg(ui::qtPath(file_), QString::fromStdString(result.failure))
+                .toStdString();
     }
     if (read_)
         read_(std::move(read));

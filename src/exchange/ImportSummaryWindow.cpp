@@ -29,11 +29,12 @@ bool ImportSummaryWindow::needed(const formats::ImportSummary& summary) {
 
 ImportSummaryWindow::ImportSummaryWindow(formats::ImportSummary summary, QWidget* parent)
     : QDialog(parent), summary_(std::move(summary)), text_(new QPlainTextEdit(this)),
-      fullList_(new QPushButton(QStringLiteral("&Full List"), this)) {
+      fullList_(
+          new QPushButton(QCoreApplication::translate("exchange::ImportSummaryWindow", "&Full List"), this)) {
     setObjectName(QStringLiteral("ImportSummary"));
-    setWindowTitle(ui::kConfirmationTitle);
+    setWindowTitle(ui::shownTitle(ui::kConfirmationTitle));
     text_->setObjectName(QStringLiteral("SummaryText"));
-    text_->setAccessibleName(QStringLiteral("Import Summary"));
+    text_->setAccessibleName(QCoreApplication::translate("exchange::ImportSummaryWindow", "Import Summary"));
     text_->setReadOnly(true);
     text_->setPlainText(textOf(summary_, formats::SummaryDetail::Grouped));
     fullList_->setObjectName(QStringLiteral("FullList"));

@@ -4,11 +4,15 @@
 #include "ui/MainState.h"
 #include "ui/Toolkit.h"
 
+#include <QCoreApplication>
+
 namespace davsync {
 
 void AccountCommand::run() {
     if (!state_.databaseUsable()) {
-        ui::msgBox(QStringLiteral("No organizer database is open, so there is no sync account to set up."),
+        ui::msgBox(QCoreApplication::translate(
+                       "davsync::AccountCommand",
+                       "No organizer database is open, so there is no sync account to set up."),
                    ui::OkOnly, ui::kErrorTitle);
         return;
     }

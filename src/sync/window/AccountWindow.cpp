@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -27,7 +28,7 @@
 namespace davsync {
 namespace {
 
-const QString kFoundAtFirstSync = QStringLiteral("Found at the first sync");
+constexpr char kFoundAtFirstSync[] = QT_TRANSLATE_NOOP("davsync::AccountWindow", "Found at the first sync");
 constexpr int kDefaultEveryMinutes = 30;
 
 struct ModuleChoice {
@@ -38,9 +39,12 @@ struct ModuleChoice {
 };
 
 constexpr ModuleChoice kModuleChoices[] = {
-    {store::Table::Phone, ui::Module::Phone, "Phone", "P&hone/Address Book"},
-    {store::Table::Planner, ui::Module::Calendar, "Calendar", "Ca&lendar/Scheduler"},
-    {store::Table::Journal, ui::Module::Journal, "Journal", "&Journal/Diary"},
+    {store::Table::Phone, ui::Module::Phone, "Phone",
+     QT_TRANSLATE_NOOP("davsync::AccountWindow", "P&hone/Address Book")},
+    {store::Table::Planner, ui::Module::Calendar, "Calendar",
+     QT_TRANSLATE_NOOP("davsync::AccountWindow", "Ca&lendar/Scheduler")},
+    {store::Table::Journal, ui::Module::Journal, "Journal",
+     QT_TRANSLATE_NOOP("davsync::AccountWindow", "&Journal/Diary")},
 };
 
 QString collectionCaption(const CollectionInfo& collection) {
@@ -55,13 +59,19 @@ QString foundText(const std::vector<CollectionInfo>& collections) {
     for (const CollectionInfo& collection : collections)
         ++(collection.kind == CollectionKind::AddressBook ? books : calendars);
     if (books + calendars == 0)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "davsync::AccountWindow",
             "The account has no address books or calendars yet; the first sync makes them.");
     const auto count = [](int n, const char* one, const char* many) {
-        return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+        return QStringLiteral("%1 %2").arg(n).arg(
+            QCoreApplication::translate("davsync::AccountWindow", n == 1 ? one : many));
     };
-    return QStringLiteral("Found %1 and %2. Choose the collection of each book below.")
-        .arg(count(books, "address book", "address books"), count(calendars, "calendar", "calendars"));
+    return QCoreApplication::translate("davsync::AccountWindow",
+                                       "Found %1 and %2. Choose the collection of each book below.")
+        .arg(count(books, QT_TRANSLATE_NOOP("davsync::AccountWindow", "address book"),
+                   QT_TRANSLATE_NOOP("davsync::AccountWindow", "address books")),
+             count(calendars, QT_TRANSLATE_NOOP("davsync::AccountWindow", "calendar"),
+                   QT_TRANSLATE_NOOP("davsync::AccountWindow", "calendars")));
 }
 
 FindOutcome findCollections(const ServerAddress& address, std::stop_token stop) {
@@ -83,34 +93,49 @@ QString findProblemText(const FindOutcome& outcome) {
     const QString detail = QString::fromStdString(outcome.message);
     switch (outcome.fault.value_or(Fault::BadAnswer)) {
     case Fault::WrongLogin:
-        return QStringLiteral("Wrong password or user name: the server refused them. Check both and choose "
-                              "Find again.");
+        return QCoreApplication::translate(
+            "davsync::AccountWindow",
+            "Wrong password or user name: the server refused them. Check both and choose "
+            "Find again.");
     case Fault::Unreachable:
-        return QStringLiteral("The server cannot be reached. Check the address and that this computer is "
-                              "online. (%1)")
+        return QCoreApplication::translate(
+                   "davsync::AccountWindow",
+                   "The server cannot be reached. Check the address and that this computer is "
+                   "online. (%1)")
             .arg(detail);
     case Fault::TimedOut:
-        return QStringLiteral("The server did not answer in time. Try again later. (%1)").arg(detail);
+        return QCoreApplication::translate("davsync::AccountWindow",
+                                           "The server did not answer in time. Try again later. (%1)")
+            .arg(detail);
     case Fault::CertificateUntrusted: {
-        QString text = QStringLiteral("The server's certificate is not trusted on this computer, so the "
+        QString text = QCoreApplication::translate(
+            "davsync::AccountWindow", "The server's certificate is not trusted on this computer, so the "
                                       "password was not sent. Check the address.");
         if (!outcome.certificate.empty())
-            text += QStringLiteral(" If the server's owner confirms the certificate with the SHA-256 "
-                                   "fingerprint %1, trust it with kestrova-io sync --certificate.")
+            text += QCoreApplication::translate(
+                        "davsync::AccountWindow",
+                        " If the server's owner confirms the certificate with the SHA-256 "
+                        "fingerprint %1, trust it with kestrova-io sync --certificate.")
                         .arg(QString::fromStdString(outcome.certificate.sha256Fingerprint));
         return text;
     }
     case Fault::PlainHttpRefused:
-        return QStringLiteral("Plain http:// is used only with this computer. Type the server's https:// "
-                              "address.");
+        return QCoreApplication::translate(
+            "davsync::AccountWindow",
+            "Plain http:// is used only with this computer. Type the server's https:// "
+            "address.");
     case Fault::Forbidden:
-        return QStringLiteral("The server does not let this user see the collections at this address. "
-                              "Check the address. (%1)")
+        return QCoreApplication::translate(
+                   "davsync::AccountWindow",
+                   "The server does not let this user see the collections at this address. "
+                   "Check the address. (%1)")
             .arg(detail);
     case Fault::Stopped:
-        return QStringLiteral("The search was stopped.");
+        return QCoreApplication::translate("davsync::AccountWindow", "The search was stopped.");
     default:
-        return QStringLiteral("The server's answer cannot be used. Check the address. (%1)").arg(detail);
+        return QCoreApplication::translate("davsync::AccountWindow",
+                                           "The server's answer cannot be used. Check the address. (%1)")
+            .arg(detail);
     }
 }
 
@@ -127,7 +152,7 @@ AccountWindow::~AccountWindow() = default;
 
 void AccountWindow::build() {
     setObjectName(QStringLiteral("AccountWindow"));
-    setWindowTitle(QStringLiteral("Sync Account"));
+    setWindowTitle(QCoreApplication::translate("davsync::AccountWindow", "Sync Account"));
 
     const auto label = [this](const QString& caption, QWidget* buddy) {
         auto* shown = new QLabel(caption, this);
@@ -146,46 +171,53 @@ void AccountWindow::build() {
     user_ = lineEdit("UserName");
     passwordEdit_ = lineEdit("Password");
     passwordEdit_->setEchoMode(QLineEdit::Password);
-    findButton_ = new QPushButton(QStringLiteral("&Find"), this);
+    findButton_ = new QPushButton(QCoreApplication::translate("davsync::AccountWindow", "&Find"), this);
     findButton_->setObjectName(QStringLiteral("Find"));
-    findButton_->setAccessibleName(QStringLiteral("Find"));
-    findButton_->setToolTip(QStringLiteral("Asks the server for the account's address books and calendars"));
+    findButton_->setAccessibleName(QCoreApplication::translate("davsync::AccountWindow", "Find"));
+    findButton_->setToolTip(QCoreApplication::translate(
+        "davsync::AccountWindow", "Asks the server for the account's address books and calendars"));
     findButton_->setAutoDefault(false);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("FindStatus"));
     status_->setWordWrap(true);
     status_->setTextFormat(Qt::PlainText);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    status_->setAccessibleName(QStringLiteral("Find status"));
+    status_->setAccessibleName(QCoreApplication::translate("davsync::AccountWindow", "Find status"));
     keyringNote_ = new QLabel(this);
     keyringNote_->setObjectName(QStringLiteral("KeyringNote"));
     keyringNote_->setWordWrap(true);
     keyringNote_->setTextFormat(Qt::PlainText);
-    keyringNote_->setAccessibleName(QStringLiteral("Keyring note"));
+    keyringNote_->setAccessibleName(QCoreApplication::translate("davsync::AccountWindow", "Keyring note"));
     keyringNote_->hide();
 
-    auto* account = new QGroupBox(QStringLiteral("Account"), this);
+    auto* account = new QGroupBox(QCoreApplication::translate("davsync::AccountWindow", "Account"), this);
     auto* form = new QFormLayout(account);
-    form->addRow(label(QStringLiteral("Server &address:"), address_), address_);
-    form->addRow(label(QStringLiteral("&User name:"), user_), user_);
-    form->addRow(label(QStringLiteral("Pass&word:"), passwordEdit_), passwordEdit_);
+    form->addRow(label(QCoreApplication::translate("davsync::AccountWindow", "Server &address:"), address_),
+                 address_);
+    form->addRow(label(QCoreApplication::translate("davsync::AccountWindow", "&User name:"), user_), user_);
+    form->addRow(label(QCoreApplication::translate("davsync::AccountWindow", "Pass&word:"), passwordEdit_),
+                 passwordEdit_);
     form->addRow(keyringNote_);
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(findButton_, 0, Qt::AlignTop);
     findRow->addWidget(status_, 1);
     form->addRow(findRow);
 
-    auto* books = new QGroupBox(QStringLiteral("Books to sync, and the collection of each"), this);
+    auto* books = new QGroupBox(
+        QCoreApplication::translate("davsync::AccountWindow", "Books to sync, and the collection of each"),
+        this);
     auto* grid = new QGridLayout(books);
     grid->setColumnStretch(1, 1);
     int row = 0;
     for (const ModuleChoice& choice : kModuleChoices) {
-        auto* box = new QCheckBox(QString::fromUtf8(choice.caption), books);
+        auto* box =
+            new QCheckBox(QCoreApplication::translate("davsync::AccountWindow", choice.caption), books);
         box->setObjectName(QStringLiteral("Sync") + QString::fromUtf8(choice.name));
         box->setAccessibleName(ui::spokenName(box->text()));
         auto* collection = new QComboBox(books);
         collection->setObjectName(QStringLiteral("Collection") + QString::fromUtf8(choice.name));
-        collection->setAccessibleName(ui::spokenName(box->text()) + QStringLiteral(" collection"));
+        collection->setAccessibleName(ui::spokenName(box->text()) +
+                                      QCoreApplication::translate("davsync::AccountWindow", " collection"));
         collection->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         collection->setMinimumContentsLength(24);
         grid->addWidget(box, row, 0);
@@ -210,17 +242,21 @@ void AccountWindow::build() {
         });
     }
 
-    auto* when = new QGroupBox(QStringLiteral("When to sync on its own"), this);
-    every_ = new QCheckBox(QStringLiteral("Sync &every"), when);
+    auto* when =
+        new QGroupBox(QCoreApplication::translate("davsync::AccountWindow", "When to sync on its own"), this);
+    every_ = new QCheckBox(QCoreApplication::translate("davsync::AccountWindow", "Sync &every"), when);
     every_->setObjectName(QStringLiteral("SyncEvery"));
-    every_->setAccessibleName(QStringLiteral("Sync every"));
+    every_->setAccessibleName(QCoreApplication::translate("davsync::AccountWindow", "Sync every"));
     minutes_ = new QSpinBox(when);
     minutes_->setObjectName(QStringLiteral("EveryMinutes"));
     // Not more often than every five minutes, so a timer never keeps the server busy.
     minutes_->setRange(5, 24 * 60);
-    minutes_->setAccessibleName(QStringLiteral("Minutes between syncs"));
-    auto* minutesLabel = new QLabel(QStringLiteral("minutes"), when);
-    startAndEnd_ = new QCheckBox(QStringLiteral("Sync when the organizer &starts and ends"), when);
+    minutes_->setAccessibleName(
+        QCoreApplication::translate("davsync::AccountWindow", "Minutes between syncs"));
+    auto* minutesLabel = new QLabel(QCoreApplication::translate("davsync::AccountWindow", "minutes"), when);
+    startAndEnd_ = new QCheckBox(
+        QCoreApplication::translate("davsync::AccountWindow", "Sync when the organizer &starts and ends"),
+        when);
     startAndEnd_->setObjectName(QStringLiteral("SyncAtStartAndEnd"));
     startAndEnd_->setAccessibleName(ui::spokenName(startAndEnd_->text()));
     auto* everyRow = new QHBoxLayout;
@@ -232,19 +268,20 @@ void AccountWindow::build() {
     whenLayout->addLayout(everyRow);
     whenLayout->addWidget(startAndEnd_);
 
-    forget_ = new QPushButton(QStringLiteral("Forge&t this account..."), this);
+    forget_ = new QPushButton(
+        QCoreApplication::translate("davsync::AccountWindow", "Forge&t this account..."), this);
     forget_->setObjectName(QStringLiteral("ForgetAccount"));
-    forget_->setAccessibleName(QStringLiteral("Forget this account"));
+    forget_->setAccessibleName(QCoreApplication::translate("davsync::AccountWindow", "Forget this account"));
     forget_->setAutoDefault(false);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton* ok = buttons_->button(QDialogButtonBox::Ok);
     QPushButton* cancel = buttons_->button(QDialogButtonBox::Cancel);
     ok->setObjectName(QStringLiteral("AccountOk"));
     cancel->setObjectName(QStringLiteral("AccountCancel"));
-    ok->setText(QStringLiteral("&OK"));
-    cancel->setText(QStringLiteral("&Cancel"));
+    ok->setText(QCoreApplication::translate("davsync::AccountWindow", "&OK"));
+    cancel->setText(QCoreApplication::translate("davsync::AccountWindow", "&Cancel"));
     ok->setAccessibleName(QStringLiteral("OK"));
-    cancel->setAccessibleName(QStringLiteral("Cancel"));
+    cancel->setAccessibleName(QCoreApplication::translate("davsync::AccountWindow", "Cancel"));
     ok->setDefault(true);
     cancel->setAutoDefault(false);
     auto* bottom = new QHBoxLayout;
@@ -332,7 +369,7 @@ void AccountWindow::offerCollections(store::Table module) {
     QComboBox* box = collectionBoxes_[module];
     const QSignalBlocker quiet(box);
     box->clear();
-    box->addItem(kFoundAtFirstSync, QString());
+    box->addItem(QCoreApplication::translate("davsync::AccountWindow", kFoundAtFirstSync), QString());
     std::vector<const CollectionInfo*> suitable;
     for (const CollectionInfo& collection : found_)
         if (suits(module, collection))
@@ -376,8 +413,9 @@ void AccountWindow::readKeptPassword() {
         }
         if (!problem.isEmpty()) {
             keyringNote_->setText(
-                QStringLiteral("The desktop's keyring cannot keep the password (%1): it is kept "
-                               "only while the organizer runs and asked at each start.")
+                QCoreApplication::translate("davsync::AccountWindow",
+                                            "The desktop's keyring cannot keep the password (%1): it is kept "
+                                            "only while the organizer runs and asked at each start.")
                     .arg(problem));
             keyringNote_->show();
             keyringUnavailableTold_ = true;
@@ -388,7 +426,8 @@ void AccountWindow::readKeptPassword() {
 
 void AccountWindow::find() {
     if (choices_.serverUrl.empty()) {
-        status_->setText(QStringLiteral("Type the server's address first."));
+        status_->setText(
+            QCoreApplication::translate("davsync::AccountWindow", "Type the server's address first."));
         address_->setFocus();
         return;
     }
@@ -397,7 +436,8 @@ void AccountWindow::find() {
     if (const auto account = store::readSyncAccount(*connection_);
         account && account->serverUrl == address.url)
         address.caFile = account->certificateFile;
-    status_->setText(QStringLiteral("Looking for the address books and calendars of %1...")
+    status_->setText(QCoreApplication::translate("davsync::AccountWindow",
+                                                 "Looking for the address books and calendars of %1...")
                          .arg(QString::fromStdString(choices_.serverUrl)));
     findButton_->setEnabled(false);
     find_ = ui::runThenCallback(
@@ -432,14 +472,18 @@ bool AccountWindow::typedAccountIsUsable() {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
-        ui::msgBox(QStringLiteral("\"%1\" is not a server address. Type it as https://dav.example.org/.")
+        ui::msgBox(QCoreApplication::translate(
+                       "davsync::AccountWindow",
+                       "\"%1\" is not a server address. Type it as https://dav.example.org/.")
                        .arg(QString::fromStdString(choices_.serverUrl)),
                    ui::OkOnly, ui::kErrorTitle);
         address_->setFocus();
         return false;
     }
     if (choices_.userName.empty()) {
-        ui::msgBox(QStringLiteral("Type the user name of the account."), ui::OkOnly, ui::kErrorTitle);
+        ui::msgBox(
+            QCoreApplication::translate("davsync::AccountWindow", "Type the user name of the account."),
+            ui::OkOnly, ui::kErrorTitle);
         user_->setFocus();
         return false;
     }
@@ -456,8 +500,10 @@ void AccountWindow::storeAndClose() {
         return;
     if (const std::string problem = writeSyncChoices(*connection_, choices_); !problem.empty()) {
         ui::msgBox(
-            QStringLiteral("The sync choices could not be written to the organizer database file "
-                           "\"%1\": %2 Nothing was changed.")
+            QCoreApplication::translate(
+                "davsync::AccountWindow",
+                "The sync choices could not be written to the organizer database file "
+                "\"%1\": %2 Nothing was changed.")
                 .arg(QString::fromStdString(connection_->path().string()), QString::fromStdString(problem)),
             ui::OkOnly, ui::kErrorTitle);
         return;
@@ -485,11 +531,12 @@ void AccountWindow::storeAndClose() {
         });
     steps.push_back([this, problems](std::function<void()>) {
         if (!problems->isEmpty() && !keyringUnavailableTold_)
-            ui::msgBox(
-                QStringLiteral("The choices are kept. The desktop's keyring cannot keep the password "
-                               "(%1): it is kept only while the organizer runs and asked at each start.")
-                    .arg(problems->first()),
-                ui::OkOnly, ui::kConfirmationTitle);
+            ui::msgBox(QCoreApplication::translate(
+                           "davsync::AccountWindow",
+                           "The choices are kept. The desktop's keyring cannot keep the password "
+                           "(%1): it is kept only while the organizer runs and asked at each start.")
+                           .arg(problems->first()),
+                       ui::OkOnly, ui::kConfirmationTitle);
         accept();
     });
     setBusy(true);
@@ -505,23 +552,27 @@ void AccountWindow::runKeyringSteps(std::vector<std::function<void(std::function
 }
 
 void AccountWindow::forget() {
-    const QString account = stored_.hasAccount() ? QStringLiteral("%1 at %2")
-                                                       .arg(QString::fromStdString(stored_.userName),
-                                                            QString::fromStdString(stored_.serverUrl))
-                                                 : QStringLiteral("this organizer syncs with");
-    if (ui::msgBox(
-            QStringLiteral("Forget the sync account %1? Its password and what was agreed with the server "
-                           "are forgotten; the entries stay, here and on the server.")
-                .arg(account),
-            ui::YesNo, ui::kConfirmationTitle) != ui::ResultYes)
+    const QString account =
+        stored_.hasAccount()
+            ? QCoreApplication::translate("davsync::AccountWindow", "%1 at %2")
+                  .arg(QString::fromStdString(stored_.userName), QString::fromStdString(stored_.serverUrl))
+            : QCoreApplication::translate("davsync::AccountWindow", "this organizer syncs with");
+    if (ui::msgBox(QCoreApplication::translate(
+                       "davsync::AccountWindow",
+                       "Forget the sync account %1? Its password and what was agreed with the server "
+                       "are forgotten; the entries stay, here and on the server.")
+                       .arg(account),
+                   ui::YesNo, ui::kConfirmationTitle) != ui::ResultYes)
         return;
     std::string problem = forgetAccount(*connection_);
     if (problem.empty())
         problem = writeSyncChoices(*connection_, SyncChoices{});
     if (!problem.empty()) {
         ui::msgBox(
-            QStringLiteral("The sync account could not be forgotten in the organizer database file "
-                           "\"%1\": %2")
+            QCoreApplication::translate(
+                "davsync::AccountWindow",
+                "The sync account could not be forgotten in the organizer database file "
+                "\"%1\": %2")
                 .arg(QString::fromStdString(connection_->path().string()), QString::fromStdString(problem)),
             ui::OkOnly, ui::kErrorTitle);
         return;
@@ -536,7 +587,8 @@ void AccountWindow::forget() {
     found_.clear();
     showChoices();
     findButton_->setEnabled(true);
-    status_->setText(QStringLiteral("The account is forgotten; the entries stay."));
+    status_->setText(
+        QCoreApplication::translate("davsync::AccountWindow", "The account is forgotten; the entries stay."));
 }
 
 } // namespace davsync

@@ -1,5 +1,6 @@
 #include "sync/window/Keyring.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <map>
 #include <qt6keychain/keychain.h>
@@ -21,7 +22,9 @@ public:
     void writePassword(const QString& account, const QString& password, QObject* context,
                        WriteDone done) override {
         keep(account, password);
-        answerLater(context, [done] { done(false, QStringLiteral("no keyring service answers")); });
+        answerLater(context, [done] {
+            done(false, QCoreApplication::translate("davsync::Keyring", "no keyring service answers"));
+        });
     }
     void removePassword(const QString& account, QObject* context, WriteDone done) override {
         drop(account);
@@ -123,12 +126,15 @@ private:
         switch (job.error()) {
         case QKeychain::AccessDeniedByUser:
         case QKeychain::AccessDenied:
-            return QStringLiteral("the desktop's keyring refused access");
+            return QCoreApplication::translate("davsync::Keyring", "the desktop's keyring refused access");
         case QKeychain::NoBackendAvailable:
         case QKeychain::NotImplemented:
-            return QStringLiteral("no keyring service answers on this desktop");
+            return QCoreApplication::translate("davsync::Keyring",
+                                               "no keyring service answers on this desktop");
         default:
-            return QStringLiteral("the desktop's keyring does not answer (%1)").arg(job.errorString());
+            return QCoreApplication::translate("davsync::Keyring",
+                                               "the desktop's keyring does not answer (%1)")
+                .arg(job.errorString());
         }
     }
 

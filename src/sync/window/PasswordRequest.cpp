@@ -3,6 +3,7 @@
 #include "sync/window/Keyring.h"
 #include "ui/Toolkit.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -23,18 +24,21 @@ public:
                    const QString& why = {})
         : QDialog(parent) {
         setObjectName(QStringLiteral("SyncPassword"));
-        setWindowTitle(QStringLiteral("Sync Password"));
-        const QString account = QStringLiteral("%1 at %2").arg(userName, serverUrl);
+        setWindowTitle(QCoreApplication::translate("davsync::PasswordRequest", "Sync Password"));
+        const QString account =
+            QCoreApplication::translate("davsync::PasswordRequest", "%1 at %2").arg(userName, serverUrl);
         QString text;
         switch (asking) {
         case Asking::First:
-            text = QStringLiteral("&Password of %1:").arg(account);
+            text = QCoreApplication::translate("davsync::PasswordRequest", "&Password of %1:").arg(account);
             break;
         case Asking::AfterRefusal:
-            text = QStringLiteral("The server refused the password of %1.\n&Password:").arg(account);
+            text = QCoreApplication::translate("davsync::PasswordRequest",
+                                               "The server refused the password of %1.\n&Password:")
+                       .arg(account);
             break;
         case Asking::Saying:
-            text = why + QStringLiteral("\n&Password:");
+            text = why + QCoreApplication::translate("davsync::PasswordRequest", "\n&Password:");
             break;
         }
         auto* prompt = new QLabel(text, this);
@@ -44,7 +48,7 @@ public:
         password_ = new QLineEdit(this);
         password_->setObjectName(QStringLiteral("Password"));
         password_->setEchoMode(QLineEdit::Password);
-        password_->setAccessibleName(QStringLiteral("Password"));
+        password_->setAccessibleName(QCoreApplication::translate("davsync::PasswordRequest", "Password"));
         prompt->setBuddy(password_);
 
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -8,6 +8,7 @@
 #include "sync/window/TrustedCertificates.h"
 #include "ui/Toolkit.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,7 +95,7 @@ void SyncCommands::buildStatusLine() {
     bar_->setFixedSize(status_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 6, height - 6);
     stopButton_ = new QToolButton(status_);
     stopButton_->setObjectName(QStringLiteral("SyncStop"));
-    stopButton_->setText(QStringLiteral("Stop"));
+    stopButton_->setText(QCoreApplication::translate("davsync::SyncCommands", "Stop"));
     stopButton_->setFixedHeight(height);
     for (QWidget* part : {static_cast<QWidget*>(statusText_), static_cast<QWidget*>(bar_),
                           static_cast<QWidget*>(stopButton_)}) {
@@ -124,11 +125,14 @@ bool SyncCommands::refusedWhileEditing(Trigger trigger) {
     if (!state_.isEditing())
         return false;
     if (trigger == Trigger::Person)
-        tellPerson(QStringLiteral("Save or Cancel first: the entry you are %1 in the %2 must be kept or "
-                                  "dropped before the organizer synchronizes.")
-                       .arg(state_.editState().mode == ui::EditMode::Adding ? QStringLiteral("adding")
-                                                                            : QStringLiteral("changing"),
-                            ui::moduleInfo(state_.editState().module).tabCaption));
+        tellPerson(QCoreApplication::translate(
+                       "davsync::SyncCommands",
+                       "Save or Cancel first: the entry you are %1 in the %2 must be kept or "
+                       "dropped before the organizer synchronizes.")
+                       .arg(state_.editState().mode == ui::EditMode::Adding
+                                ? QCoreApplication::translate("davsync::SyncCommands", "adding")
+                                : QCoreApplication::translate("davsync::SyncCommands", "changing"),
+                            ui::tabCaptionText(state_.editState().module)));
     return true;
 }
 
@@ -136,8 +140,9 @@ void SyncCommands::synchronize() {
     if (isSyncing() || ending_)
         return;
     if (!state_.databaseWritable()) {
-        tellPerson(
-            QStringLiteral("No organizer database can be written, so there is nothing to synchronize."));
+        tellPerson(QCoreApplication::translate(
+            "davsync::SyncCommands",
+            "No organizer database can be written, so there is nothing to synchronize."));
         return;
     }
     if (refusedWhileEditing(Trigger::Person))
@@ -145,9 +150,10 @@ void SyncCommands::synchronize() {
     Attempt attempt;
     attempt.choices = readSyncChoices(*state_.connection());
     if (!attempt.choices.hasAccount()) {
-        tellPerson(
-            QStringLiteral("No sync account is set up yet. Choose File, Sync Account... to give the "
-                           "server's address and your user name, then choose File, Synchronize again."));
+        tellPerson(QCoreApplication::translate(
+            "davsync::SyncCommands",
+            "No sync account is set up yet. Choose File, Sync Account... to give the "
+            "server's address and your user name, then choose File, Synchronize again."));
         return;
     }
     withPassword(std::move(attempt));
@@ -184,7 +190,8 @@ void SyncCommands::applyChoices(bool starting) {
 void SyncCommands::withPassword(Attempt attempt) {
     // Busy at once, so a second command or tick does not ask the keyring twice.
     busy_ = true;
-    say(QStringLiteral("Syncing"), QStringLiteral("Synchronizing..."));
+    say(QCoreApplication::translate("davsync::SyncCommands", "Syncing"),
+        QCoreApplication::translate("davsync::SyncCommands", "Synchronizing..."));
     keyring().readPassword(
         accountOf(attempt.choices), this,
         [this, attempt](std::optional<QString> password, QString problem) mutable {
@@ -197,17 +204,21 @@ void SyncCommands::withPassword(Attempt attempt) {
             }
             const QString why =
                 problem.isEmpty()
-                    ? QStringLiteral("No password is kept for %1 on %2.")
+                    ? QCoreApplication::translate("davsync::SyncCommands",
+                                                  "No password is kept for %1 on %2.")
                           .arg(QString::fromStdString(attempt.choices.userName), hostOf(attempt.choices))
-                    : QStringLiteral("The password cannot be read from the keyring: %1.").arg(problem);
+                    : QCoreApplication::translate("davsync::SyncCommands",
+                                                  "The password cannot be read from the keyring: %1.")
+                          .arg(problem);
             askPassword(std::move(attempt), why);
         });
 }
 
 void SyncCommands::askPassword(Attempt attempt, const QString& why) {
     if (attempt.trigger == Trigger::Automatic || !askPassword_) {
-        say(QStringLiteral("Sync: password needed"),
-            why + QStringLiteral(" Choose File, Synchronize to give it."));
+        say(QCoreApplication::translate("davsync::SyncCommands", "Sync: password needed"),
+            why + QCoreApplication::translate("davsync::SyncCommands",
+                                              " Choose File, Synchronize to give it."));
         return finish();
     }
     askPassword_(why,
@@ -215,8 +226,9 @@ void SyncCommands::askPassword(Attempt attempt, const QString& why) {
                      if (!guard)
                          return;
                      if (!typed || ending_) {
-                         say(QStringLiteral("Not synced: no password"),
-                             QStringLiteral("Not synchronized: no password was given."));
+                         say(QCoreApplication::translate("davsync::SyncCommands", "Not synced: no password"),
+                             QCoreApplication::translate("davsync::SyncCommands",
+                                                         "Not synchronized: no password was given."));
                          return finish();
                      }
                      attempt.password = *typed;
@@ -258,7 +270,8 @@ void SyncCommands::start(Attempt attempt) {
         box->latest = progress;
     };
 
-    say(QStringLiteral("Syncing"), QStringLiteral("Synchronizing..."));
+    say(QCoreApplication::translate("davsync::SyncCommands", "Syncing"),
+        QCoreApplication::translate("davsync::SyncCommands", "Synchronizing..."));
     bar_->setRange(0, 0);
     bar_->show();
     stopButton_->show();
@@ -283,7 +296,8 @@ void SyncCommands::stop() {
     stopAsked_ = job_.running();
     job_.stop();
     if (isSyncing())
-        say(QStringLiteral("Stopping..."), QStringLiteral("Stopping the synchronization..."));
+        say(QCoreApplication::translate("davsync::SyncCommands", "Stopping..."),
+            QCoreApplication::translate("davsync::SyncCommands", "Stopping the synchronization..."));
 }
 
 void SyncCommands::showProgress() {
@@ -294,13 +308,15 @@ void SyncCommands::showProgress() {
     }
     if (progress.step.empty())
         return;
-    QString sentence = QStringLiteral("Synchronizing");
+    QString sentence = QCoreApplication::translate("davsync::SyncCommands", "Synchronizing");
     if (progress.module)
         sentence += QStringLiteral(" the ") + QString::fromStdString(formats::moduleTitle(*progress.module));
     sentence += QStringLiteral(": ") + QString::fromStdString(progress.step);
-    const QString shown = QStringLiteral("Syncing");
+    const QString shown = QCoreApplication::translate("davsync::SyncCommands", "Syncing");
     if (progress.total > 0) {
-        sentence += QStringLiteral(" (%1 of %2)").arg(progress.done).arg(progress.total);
+        sentence += QCoreApplication::translate("davsync::SyncCommands", " (%1 of %2)")
+                        .arg(progress.done)
+                        .arg(progress.total);
         bar_->setRange(0, static_cast<int>(std::min<long>(progress.total, INT_MAX)));
         bar_->setValue(static_cast<int>(std::min(progress.done, progress.total)));
     } else {
@@ -327,7 +343,8 @@ void SyncCommands::ended(const Attempt& attempt, ui::JobResult<SyncReport> resul
     showChangedBooks();
     say(syncShortLine(report),
         syncSummaryLine(report) +
-            QStringLiteral(". Click here or choose File, Sync Report... for the report."));
+            QCoreApplication::translate("davsync::SyncCommands",
+                                        ". Click here or choose File, Sync Report... for the report."));
     if (reportWindow_ && reportWindow_->isVisible())
         reportWindow_->showReport(report, QLocale().toString(lastWhen_, QLocale::ShortFormat));
     if (report.finished()) {
@@ -365,63 +382,82 @@ bool SyncCommands::actOnProblem(const Attempt& attempt, const SyncReport& report
             Attempt again = attempt;
             again.password.clear();
             askPassword(std::move(again),
-                        QStringLiteral("The server did not accept the password for %1 on %2.")
+                        QCoreApplication::translate("davsync::SyncCommands",
+                                                    "The server did not accept the password for %1 on %2.")
                             .arg(QString::fromStdString(attempt.choices.userName), hostOf(attempt.choices)));
             return true;
         }
-        say(QStringLiteral("Not synced: password refused"),
-            QStringLiteral("Not synchronized: the server did not accept the password. Choose File, "
-                           "Synchronize to give it again."));
+        say(QCoreApplication::translate("davsync::SyncCommands", "Not synced: password refused"),
+            QCoreApplication::translate(
+                "davsync::SyncCommands",
+                "Not synchronized: the server did not accept the password. Choose File, "
+                "Synchronize to give it again."));
         return false;
     case Fault::CertificateUntrusted:
         if (person)
             return offerCertificate(attempt, report);
-        say(QStringLiteral("Not synced: certificate"),
-            QStringLiteral("Not synchronized: the server's certificate is not trusted here. Choose File, "
-                           "Synchronize to look at it."));
+        say(QCoreApplication::translate("davsync::SyncCommands", "Not synced: certificate"),
+            QCoreApplication::translate(
+                "davsync::SyncCommands",
+                "Not synchronized: the server's certificate is not trusted here. Choose File, "
+                "Synchronize to look at it."));
         return false;
     case Fault::Unreachable:
     case Fault::TimedOut:
         if (person)
-            tellPerson(
-                QStringLiteral("The server %1 cannot be reached: %2 What came and went before is kept; "
-                               "check the connection, then choose File, Synchronize again.")
-                    .arg(hostOf(attempt.choices), problem));
+            tellPerson(QCoreApplication::translate(
+                           "davsync::SyncCommands",
+                           "The server %1 cannot be reached: %2 What came and went before is kept; "
+                           "check the connection, then choose File, Synchronize again.")
+                           .arg(hostOf(attempt.choices), problem));
         else
-            say(nextTry ? QStringLiteral("No server; again at %1").arg(*nextTry)
-                        : QStringLiteral("Not synced: no server"),
-                QStringLiteral("Not synchronized: the server %1 cannot be reached.")
+            say(nextTry ? QCoreApplication::translate("davsync::SyncCommands", "No server; again at %1")
+                              .arg(*nextTry)
+                        : QCoreApplication::translate("davsync::SyncCommands", "Not synced: no server"),
+                QCoreApplication::translate("davsync::SyncCommands",
+                                            "Not synchronized: the server %1 cannot be reached.")
                         .arg(hostOf(attempt.choices)) +
-                    (nextTry ? QStringLiteral(" The organizer tries again at %1.").arg(*nextTry)
-                             : QStringLiteral(" Choose File, Synchronize to try again.")));
+                    (nextTry ? QCoreApplication::translate("davsync::SyncCommands",
+                                                           " The organizer tries again at %1.")
+                                   .arg(*nextTry)
+                             : QCoreApplication::translate("davsync::SyncCommands",
+                                                           " Choose File, Synchronize to try again.")));
         return false;
     case Fault::ServerFull:
         if (person)
-            tellPerson(QStringLiteral("The server %1 has no room for more entries: its storage or your quota "
-                                      "is full. What came and went before is kept; make room on the server, "
-                                      "then choose File, Synchronize again.")
+            tellPerson(QCoreApplication::translate(
+                           "davsync::SyncCommands",
+                           "The server %1 has no room for more entries: its storage or your quota "
+                           "is full. What came and went before is kept; make room on the server, "
+                           "then choose File, Synchronize again.")
                            .arg(hostOf(attempt.choices)));
         else
-            say(QStringLiteral("Not synced: server full"),
-                QStringLiteral("Not synchronized: the server %1 is full.").arg(hostOf(attempt.choices)));
+            say(QCoreApplication::translate("davsync::SyncCommands", "Not synced: server full"),
+                QCoreApplication::translate("davsync::SyncCommands",
+                                            "Not synchronized: the server %1 is full.")
+                    .arg(hostOf(attempt.choices)));
         return false;
     default:
         break;
     }
     if (person) {
-        QString words = QStringLiteral("The synchronization did not finish.");
+        QString words =
+            QCoreApplication::translate("davsync::SyncCommands", "The synchronization did not finish.");
         if (!report.problem.empty())
             words += QLatin1Char(' ') + QString::fromStdString(report.problem);
         for (const ModuleSummary& module : report.modules)
             if (module.stoppedForMassDelete)
-                words += QStringLiteral(" The %1 was left as it is: the sync would remove more than half of "
-                                        "its entries on one side.")
+                words += QCoreApplication::translate(
+                             "davsync::SyncCommands",
+                             " The %1 was left as it is: the sync would remove more than half of "
+                             "its entries on one side.")
                              .arg(QString::fromStdString(formats::moduleTitle(module.table)));
             else if (!module.problem.empty())
-                words +=
-                    QStringLiteral(" %1: %2").arg(QString::fromStdString(formats::moduleTitle(module.table)),
-                                                  QString::fromStdString(module.problem));
-        tellPerson(words + QStringLiteral(" Sync Report on the status line tells the rest."));
+                words += QCoreApplication::translate("davsync::SyncCommands", " %1: %2")
+                             .arg(QString::fromStdString(formats::moduleTitle(module.table)),
+                                  QString::fromStdString(module.problem));
+        tellPerson(words + QCoreApplication::translate("davsync::SyncCommands",
+                                                       " Sync Report on the status line tells the rest."));
     }
     return false;
 }
@@ -429,21 +465,25 @@ bool SyncCommands::actOnProblem(const Attempt& attempt, const SyncReport& report
 bool SyncCommands::offerCertificate(const Attempt& attempt, const SyncReport& report) {
     const ServerCertificate& certificate = report.untrustedCertificate;
     if (certificate.empty()) {
-        tellPerson(QStringLiteral("The server's certificate is not trusted here: %1")
+        tellPerson(QCoreApplication::translate("davsync::SyncCommands",
+                                               "The server's certificate is not trusted here: %1")
                        .arg(QString::fromStdString(report.problem)));
         return false;
     }
     const QString shownHost =
         certificate.host.empty() ? hostOf(attempt.choices) : QString::fromStdString(certificate.host);
-    const int answer = ui::msgBox(
-        QStringLiteral("The server %1 shows a certificate this computer does not trust.\n\nIts SHA-256 "
+    const int answer =
+        ui::msgBox(QCoreApplication::translate(
+                       "davsync::SyncCommands",
+                       "The server %1 shows a certificate this computer does not trust.\n\nIts SHA-256 "
                        "fingerprint is\n%2\n\nCompare it with the fingerprint the server's owner gives you. "
                        "Trust this certificate for %1 from now on?")
-            .arg(shownHost, QString::fromStdString(certificate.sha256Fingerprint)),
-        ui::YesNo, ui::kConfirmationTitle);
+                       .arg(shownHost, QString::fromStdString(certificate.sha256Fingerprint)),
+                   ui::YesNo, ui::kConfirmationTitle);
     if (answer != ui::ResultYes) {
-        say(QStringLiteral("Not synced: certificate"),
-            QStringLiteral("Not synchronized: the server's certificate is not trusted."));
+        say(QCoreApplication::translate("davsync::SyncCommands", "Not synced: certificate"),
+            QCoreApplication::translate("davsync::SyncCommands",
+                                        "Not synchronized: the server's certificate is not trusted."));
         return false;
     }
     QString problem;
@@ -451,7 +491,8 @@ bool SyncCommands::offerCertificate(const Attempt& attempt, const SyncReport& re
     const std::optional<QString> kept =
         keepTrustedCertificate(hostOf(attempt.choices), QByteArray::fromStdString(certificate.pem), problem);
     if (!kept) {
-        tellPerson(QStringLiteral("The certificate cannot be kept: %1.").arg(problem));
+        tellPerson(QCoreApplication::translate("davsync::SyncCommands", "The certificate cannot be kept: %1.")
+                       .arg(problem));
         return false;
     }
     Attempt again = attempt;
@@ -501,8 +542,11 @@ void SyncCommands::showReport() {
     if (lastReport_)
         reportWindow_->showReport(*lastReport_, QLocale().toString(lastWhen_, QLocale::ShortFormat));
     else
-        reportWindow_->showReport({.problem = "No synchronization has run since the organizer started."},
-                                  QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+        reportWindow_->showReport(
+            {.problem = QCoreApplication::translate("davsync::SyncCommands",
+                                                    "No synchronization has run since the organizer started.")
+                            .toStdString()},
+            QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     reportWindow_->show();
     reportWindow_->raise();
 }
@@ -515,8 +559,10 @@ void SyncCommands::goToConflict(store::Table table, std::int64_t rowid) {
     if (!state_.databaseUsable())
         return;
     if (state_.isEditing()) {
-        tellPerson(QStringLiteral("Save or Cancel first: the entry you are changing must be kept or dropped "
-                                  "before another one is shown."));
+        tellPerson(QCoreApplication::translate(
+            "davsync::SyncCommands",
+            "Save or Cancel first: the entry you are changing must be kept or dropped "
+            "before another one is shown."));
         return;
     }
     const ui::Module module = moduleOf(table);
@@ -527,8 +573,9 @@ void SyncCommands::goToConflict(store::Table table, std::int64_t rowid) {
         position = source.positionOfRowid(rowid);
     }
     if (position < 0) {
-        tellPerson(QStringLiteral("That conflict copy is no longer in the %1.")
-                       .arg(ui::moduleInfo(module).tabCaption));
+        tellPerson(
+            QCoreApplication::translate("davsync::SyncCommands", "That conflict copy is no longer in the %1.")
+                .arg(ui::tabCaptionText(module)));
         return;
     }
     state_.setCurrentTab(ui::tabOf(module));

@@ -2,6 +2,7 @@
 
 #include "formats/Summary.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,11 +21,11 @@ QString text(const std::string& utf8) {
 QString counts(int added, int changed, int removed) {
     QStringList parts;
     if (added > 0)
-        parts << QStringLiteral("%1 added").arg(added);
+        parts << QCoreApplication::translate("davsync::SyncReportWindow", "%1 added").arg(added);
     if (changed > 0)
-        parts << QStringLiteral("%1 changed").arg(changed);
+        parts << QCoreApplication::translate("davsync::SyncReportWindow", "%1 changed").arg(changed);
     if (removed > 0)
-        parts << QStringLiteral("%1 removed").arg(removed);
+        parts << QCoreApplication::translate("davsync::SyncReportWindow", "%1 removed").arg(removed);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -52,34 +53,43 @@ Totals totalsOf(const SyncReport& report) {
 
 QString syncSummaryLine(const SyncReport& report) {
     const Totals totals = totalsOf(report);
-    QString summary = QStringLiteral("%1 came, %2 went").arg(totals.came).arg(totals.went);
+    QString summary = QCoreApplication::translate("davsync::SyncReportWindow", "%1 came, %2 went")
+                          .arg(totals.came)
+                          .arg(totals.went);
     if (totals.conflicts > 0)
-        summary += totals.conflicts == 1 ? QStringLiteral(", 1 conflict kept")
-                                         : QStringLiteral(", %1 conflicts kept").arg(totals.conflicts);
+        summary += totals.conflicts == 1
+                       ? QCoreApplication::translate("davsync::SyncReportWindow", ", 1 conflict kept")
+                       : QCoreApplication::translate("davsync::SyncReportWindow", ", %1 conflicts kept")
+                             .arg(totals.conflicts);
     if (report.finished())
-        return QStringLiteral("Synchronized: ") + summary;
+        return QCoreApplication::translate("davsync::SyncReportWindow", "Synchronized: ") + summary;
     if (report.fault == Fault::Stopped)
-        return QStringLiteral("Synchronization stopped: ") + summary +
-               QStringLiteral("; the next one goes on");
-    return QStringLiteral("Synchronization not finished: ") + summary;
+        return QCoreApplication::translate("davsync::SyncReportWindow", "Synchronization stopped: ") +
+               summary + QCoreApplication::translate("davsync::SyncReportWindow", "; the next one goes on");
+    return QCoreApplication::translate("davsync::SyncReportWindow", "Synchronization not finished: ") +
+           summary;
 }
 
 QString syncShortLine(const SyncReport& report) {
     const Totals totals = totalsOf(report);
-    QString summary = QStringLiteral("%1 in, %2 out").arg(totals.came).arg(totals.went);
+    QString summary = QCoreApplication::translate("davsync::SyncReportWindow", "%1 in, %2 out")
+                          .arg(totals.came)
+                          .arg(totals.went);
     if (totals.conflicts > 0)
-        summary += totals.conflicts == 1 ? QStringLiteral(", 1 conflict")
-                                         : QStringLiteral(", %1 conflicts").arg(totals.conflicts);
+        summary += totals.conflicts == 1
+                       ? QCoreApplication::translate("davsync::SyncReportWindow", ", 1 conflict")
+                       : QCoreApplication::translate("davsync::SyncReportWindow", ", %1 conflicts")
+                             .arg(totals.conflicts);
     if (report.finished())
         return summary;
     if (report.fault == Fault::Stopped)
-        return QStringLiteral("Sync stopped");
-    return QStringLiteral("Sync not finished");
+        return QCoreApplication::translate("davsync::SyncReportWindow", "Sync stopped");
+    return QCoreApplication::translate("davsync::SyncReportWindow", "Sync not finished");
 }
 
 SyncReportWindow::SyncReportWindow(GoTo goTo, QWidget* parent) : QDialog(parent), goTo_(std::move(goTo)) {
     setObjectName(QStringLiteral("SyncReportWindow"));
-    setWindowTitle(QStringLiteral("Sync Report"));
+    setWindowTitle(QCoreApplication::translate("davsync::SyncReportWindow", "Sync Report"));
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("SyncReportHeading"));
     heading_->setWordWrap(true);
@@ -110,45 +120,58 @@ void SyncReportWindow::showReport(const SyncReport& report, const QString& when)
         bold.setBold(true);
         top->setFont(0, bold);
         if (module.stoppedForMassDelete) {
-            line(top, QStringLiteral("Nothing was changed: the sync would remove %1 entries here and %2 on "
-                                     "the server, more than half of one side.")
+            line(top, QCoreApplication::translate(
+                          "davsync::SyncReportWindow",
+                          "Nothing was changed: the sync would remove %1 entries here and %2 on "
+                          "the server, more than half of one side.")
                           .arg(module.wouldRemoveHere)
                           .arg(module.wouldRemoveThere));
         } else {
             const QString came = counts(module.addedHere, module.changedHere, module.removedHere);
             const QString went = counts(module.addedThere, module.changedThere, module.removedThere);
             if (!came.isEmpty())
-                line(top, QStringLiteral("Came here: ") + came);
+                line(top, QCoreApplication::translate("davsync::SyncReportWindow", "Came here: ") + came);
             if (!went.isEmpty())
-                line(top, QStringLiteral("Went to the server: ") + went);
+                line(top,
+                     QCoreApplication::translate("davsync::SyncReportWindow", "Went to the server: ") + went);
             if (came.isEmpty() && went.isEmpty() && module.problem.empty())
-                line(top, QStringLiteral("Nothing came or went."));
+                line(top, QCoreApplication::translate("davsync::SyncReportWindow", "Nothing came or went."));
         }
         for (const ConflictCopy& conflict : module.conflicts) {
-            QTreeWidgetItem* item = line(top, QStringLiteral("Conflict kept: ") + text(conflict.title));
-            item->setToolTip(0,
-                             QStringLiteral("Changed here and on the server: the server's version is kept as "
-                                            "a copy beside yours. Go to shows the copy."));
-            auto* goTo = new QPushButton(QStringLiteral("Go to"), list_);
+            QTreeWidgetItem* item =
+                line(top, QCoreApplication::translate("davsync::SyncReportWindow", "Conflict kept: ") +
+                              text(conflict.title));
+            item->setToolTip(0, QCoreApplication::translate(
+                                    "davsync::SyncReportWindow",
+                                    "Changed here and on the server: the server's version is kept as "
+                                    "a copy beside yours. Go to shows the copy."));
+            auto* goTo =
+                new QPushButton(QCoreApplication::translate("davsync::SyncReportWindow", "Go to"), list_);
             goTo->setObjectName(QStringLiteral("GoToConflict%1").arg(++conflictNumber));
             connect(goTo, &QPushButton::clicked, this,
                     [this, table = module.table, rowid = conflict.rowid] { goTo_(table, rowid); });
             list_->setItemWidget(item, 1, goTo);
         }
         for (const std::string& back : module.cameBack)
-            line(top, QStringLiteral("Kept, as a change wins over a removal: ") + text(back));
+            line(top, QCoreApplication::translate("davsync::SyncReportWindow",
+                                                  "Kept, as a change wins over a removal: ") +
+                          text(back));
         for (const std::string& edited : module.leftWhileEdited)
-            line(top,
-                 QStringLiteral("Left for the next sync, as it was being changed here: ") + text(edited));
+            line(top, QCoreApplication::translate("davsync::SyncReportWindow",
+                                                  "Left for the next sync, as it was being changed here: ") +
+                          text(edited));
         for (const std::string& skipped : module.skipped)
-            line(top, QStringLiteral("Skipped: ") + text(skipped));
+            line(top, QCoreApplication::translate("davsync::SyncReportWindow", "Skipped: ") + text(skipped));
         if (!module.problem.empty())
-            line(top, QStringLiteral("Error: ") + text(module.problem) +
-                          QStringLiteral(" The next sync goes on from here."));
+            line(top, QCoreApplication::translate("davsync::SyncReportWindow", "Error: ") +
+                          text(module.problem) +
+                          QCoreApplication::translate("davsync::SyncReportWindow",
+                                                      " The next sync goes on from here."));
         top->setExpanded(true);
     }
     if (!report.problem.empty()) {
-        auto* top = new QTreeWidgetItem(list_, {QStringLiteral("Error")});
+        auto* top =
+            new QTreeWidgetItem(list_, {QCoreApplication::translate("davsync::SyncReportWindow", "Error")});
         line(top, text(report.problem));
         top->setExpanded(true);
     }

@@ -1,5 +1,6 @@
 #include "sync/window/TrustedCertificates.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDevice>
 #include <QSaveFile>
@@ -42,11 +43,14 @@ std::optional<QString> trustedCertificateFile(const QString& host) {
 std::optional<QString> keepTrustedCertificate(const QString& host, const QByteArray& pem, QString& problem) {
     const std::optional<QString> file = trustedCertificateFile(host);
     if (!file) {
-        problem = QStringLiteral("the server's name \"%1\" cannot name a file").arg(host);
+        problem = QCoreApplication::translate("davsync::TrustedCertificates",
+                                              "the server's name \"%1\" cannot name a file")
+                      .arg(host);
         return std::nullopt;
     }
     if (!QDir().mkpath(certificateFolder())) {
-        problem = QStringLiteral("the folder %1 cannot be made").arg(certificateFolder());
+        problem = QCoreApplication::translate("davsync::TrustedCertificates", "the folder %1 cannot be made")
+                      .arg(certificateFolder());
         return std::nullopt;
     }
     QFile::setPermissions(certificateFolder(),
