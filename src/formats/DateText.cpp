@@ -2,6 +2,7 @@
 
 #include "formats/Text.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <array>
 #include <cstdio>
@@ -13,9 +14,49 @@ constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March
                                                  "May",       "June",     "July",     "August",
                                                  "September", "October",  "November", "December"};
 
-// 1 to 12 for a month's English name or its usual short form ("sep", "sept"); 0 for anything else.
+// A name as the date readers compare it: lower case, without the dot of a short form ("Okt.").
+QString comparable(QString name) {
+    name = name.toLower();
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name;
+}
+
+// The month and weekday names of the user's locale (long, short and standalone forms), read once per
+// thread and locale: an import reads many dates.
+struct LocaleNames {
+    QString locale;
+    std::array<QStringList, 12> months;
+    QStringList weekdays;
+};
+
+const LocaleNames& localeNames() {
+    thread_local LocaleNames names;
+    const QLocale locale;
+    if (names.locale == locale.name() && !names.weekdays.isEmpty())
+        return names;
+    names.locale = locale.name();
+    for (int m = 0; m < 12; ++m) {
+        QStringList& forms = names.months[static_cast<std::size_t>(m)];
+        forms.clear();
+        for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat})
+            forms << comparable(locale.monthName(m + 1, type))
+                  << comparable(locale.standaloneMonthName(m + 1, type));
+        forms.removeDuplicates();
+    }
+    names.weekdays.clear();
+    for (int d = 1; d <= 7; ++d)
+        for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat})
+            names.weekdays << comparable(locale.dayName(d, type))
+                           << comparable(locale.standaloneDayName(d, type));
+    names.weekdays.removeDuplicates();
+    return names;
+}
+
+// 1 to 12 for a month's English name or its usual short form ("sep", "sept"), or its name in the user's
+// locale ("März", "Okt."); 0 for anything else.
 int monthOfName(const QString& word) {
-    const QString name = word.toLower();
+    const QString name = comparable(word);
     if (name.size() < 3)
         return 0;
     for (int m = 0; m < 12; ++m) {
@@ -23,7 +64,20 @@ int monthOfName(const QString& word) {
         if (name == full || name == full.left(3) || (m == 8 && name == QStringLiteral("sept")))
             return m + 1;
     }
+    const LocaleNames& names = localeNames();
+    for (int m = 0; m < 12; ++m)
+        if (names.months[static_cast<std::size_t>(m)].contains(name))
+            return m + 1;
     return 0;
+}
+
+// The text without a weekday of the user's locale in front ("Samstag, 9. Januar 2027").
+void removeLocaleWeekday(QString& value) {
+    static const QRegularExpression firstWord(QStringLiteral("^(\\p{L}+)\\.?,?\\s+"));
+    const auto match = firstWord.match(value);
+    if (match.hasMatch() && match.captured(1).size() >= 2 &&
+        localeNames().weekdays.contains(match.captured(1)))
+        value.remove(0, match.capturedLength());
 }
 
 int fullYear(const QString& digits) {
@@ -48,6 +102,7 @@ QString prepared(std::string_view text) {
         "^(monday|tuesday|wednesday|thursday|friday|saturday|sunday|mon|tue|tues|wed|thu|thur|thurs|fri|sat|"
         "sun)\\.?,?\\s+"));
     value.remove(weekday);
+    removeLocaleWeekday(value);
     while (value.endsWith(QLatin1Char('.')) || value.endsWith(QLatin1Char(',')))
         value.chop(1);
     return value;
@@ -96,9 +151,9 @@ std::optional<DayOfYear> readDate(std::string_view text) {
     static const QRegularExpression dotted(
         QStringLiteral("^(\\d{1,2})\\.\\s?(\\d{1,2})\\.\\s?(\\d{4}|\\d{2})?$"));
     static const QRegularExpression monthFirst(
-        QStringLiteral("^([a-z]+)\\.?\\s+(\\d{1,2})(?:st|nd|rd|th)?(?:,?\\s+(\\d{4}))?$"));
+        QStringLiteral("^(\\p{L}+)\\.?\\s+(\\d{1,2})(?:st|nd|rd|th)?(?:,?\\s+(\\d{4}))?$"));
     static const QRegularExpression dayFirst(
-        QStringLiteral("^(\\d{1,2})(?:st|nd|rd|th)?\\.?\\s+(?:of\\s+)?([a-z]+)\\.?(?:,?\\s+(\\d{4}))?$"));
+        QStringLiteral("^(\\d{1,2})(?:st|nd|rd|th)?\\.?\\s+(?:of\\s+)?(\\p{L}+)\\.?(?:,?\\s+(\\d{4}))?$"));
 
     if (auto m = iso.match(value); m.hasMatch())
         return checked(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());

@@ -1,5 +1,6 @@
 #include "formats/DateText.h"
 
+#include <QLocale>
 #include <cctype>
 #include <gtest/gtest.h>
 #include <string>
@@ -50,6 +51,51 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"13/13/2027", std::nullopt}, DateCase{"next spring", std::nullopt},
         DateCase{"Smarch 3, 2027", std::nullopt}, DateCase{"", std::nullopt}, DateCase{"12", std::nullopt}),
     nameOfText<DateCase>);
+
+// Month and weekday names are also read in the user's language; English stays understood in every one.
+struct LocaleDateCase {
+    const char* locale;
+    const char* text;
+    std::optional<DayOfYear> day;
+};
+
+class ReadDateInLocale : public testing::TestWithParam<LocaleDateCase> {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale))); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_P(ReadDateInLocale, ReadsTheLocalesMonthNames) {
+    EXPECT_EQ(formats::readDate(GetParam().text), GetParam().day)
+        << GetParam().locale << " " << GetParam().text;
+}
+
+std::string nameOfLocaleCase(const testing::TestParamInfo<LocaleDateCase>& info) {
+    const LocaleDateCase& param = info.param;
+    return std::string(param.locale) + "_" +
+           nameOfText(testing::TestParamInfo<DateCase>({param.text, param.day}, info.index));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReadDateInLocale,
+    testing::Values(LocaleDateCase{"de_DE", "9. Januar 2027", DayOfYear{2027, 1, 9}},
+                    LocaleDateCase{"de_DE", "3. März 2027", DayOfYear{2027, 3, 3}},
+                    LocaleDateCase{"de_DE", "3. MÄRZ 2027", DayOfYear{2027, 3, 3}},
+                    LocaleDateCase{"de_DE", "9. Jan. 2027", DayOfYear{2027, 1, 9}},
+                    LocaleDateCase{"de_DE", "12. Okt. 2027", DayOfYear{2027, 10, 12}},
+                    LocaleDateCase{"de_DE", "1. Mai", DayOfYear{0, 5, 1}},
+                    LocaleDateCase{"de_DE", "Dezember 24, 2027", DayOfYear{2027, 12, 24}},
+                    LocaleDateCase{"de_DE", "Samstag, 9. Januar 2027", DayOfYear{2027, 1, 9}},
+                    LocaleDateCase{"de_DE", "Sa., 9. Januar 2027", DayOfYear{2027, 1, 9}},
+                    LocaleDateCase{"de_DE", "January 9, 2027", DayOfYear{2027, 1, 9}},
+                    LocaleDateCase{"de_DE", "30. Februar 2027", std::nullopt},
+                    LocaleDateCase{"de_DE", "9. Janvier 2027", std::nullopt},
+                    LocaleDateCase{"de_DE", "9. Ma 2027", std::nullopt},
+                    LocaleDateCase{"fr_FR", "3 août 2027", DayOfYear{2027, 8, 3}},
+                    LocaleDateCase{"fr_FR", "9. Januar 2027", std::nullopt},
+                    LocaleDateCase{"en_US", "9. Januar 2027", std::nullopt},
+                    LocaleDateCase{"en_US", "9 January 2027", DayOfYear{2027, 1, 9}}),
+    nameOfLocaleCase);
 
 struct TimeCase {
     const char* text;
