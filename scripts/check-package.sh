@@ -28,13 +28,20 @@ apt-get install -s "$deb" >"$out/apt.log" 2>&1 || { cat "$out/apt.log"; fail "ap
 
 root="$out/root"
 dpkg-deb -x "$deb" "$root"
-"$root/usr/bin/kestrova-io" --help 2>"$out/help.txt" || fail "kestrova-io --help failed"
+LC_ALL=C LANGUAGE= LANG=C "$root/usr/bin/kestrova-io" --help 2>"$out/help.txt" || fail "kestrova-io --help failed"
 grep -q "usage: kestrova-io import" "$out/help.txt" || fail "kestrova-io --help says no usage"
+# The German translation is built into the programs: under a German desktop they speak German.
+env -u LC_ALL LANGUAGE=de LANG=de_DE.UTF-8 "$root/usr/bin/kestrova-io" --help 2>"$out/hilfe.txt" \
+    || fail "kestrova-io --help failed under a German locale"
+grep -q "Aufruf: kestrova-io import ORDNER DATEI" "$out/hilfe.txt" || fail "kestrova-io --help is not German under LANG=de_DE"
+grep -q "Recommends:.*qt6-translations-l10n" <(dpkg-deb -f "$deb") || fail "the package does not recommend Qt's own translations"
 # kestrova-newdb finds the report and help files it copies in the package's share folder.
 "$root/usr/bin/kestrova-newdb" "$out/organizer" >/dev/null
 for file in Kestrova.mdb kestph.rpt kestpl.rpt kestjo.rpt kestrova.hlp; do
     [ -f "$out/organizer/$file" ] || fail "kestrova-newdb from the package did not write $file"
 done
+env -u LC_ALL LANGUAGE=de LANG=de_DE.UTF-8 "$root/usr/bin/kestrova-newdb" "$out/organisator" --sample | grep -q "mit Beispieleinträgen geschrieben" \
+    || fail "kestrova-newdb does not report in German under LANG=de_DE"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.kestrova.kestrova95.metainfo.xml" >/dev/null \
     || fail "the AppStream metainfo does not validate"
 desktop-file-validate "$root/usr/share/applications/kestrova.desktop" || fail "the desktop entry does not validate"

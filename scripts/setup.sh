@@ -4,12 +4,14 @@
 # Radicale, over TLS with a certificate openssl makes; bench/sync_bench.sh syncs beside vdirsyncer; the sync
 # password goes to the desktop keyring through QtKeychain, which reaches GNOME Keyring through libsecret, and
 # the keyring tests start a GNOME Keyring on a D-Bus of their own; the package check runs cpack,
-# dpkg-shlibdeps and the AppStream, desktop entry and manual page checks).
+# dpkg-shlibdeps and the AppStream, desktop entry and manual page checks; lrelease compiles the German
+# translation, lupdate checks it is complete, and Qt's own German texts serve its standard dialogs).
 # Safe to run again.
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libsqlite3-dev libsqlitecpp-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation libfontconfig-dev xvfb xauth

@@ -2,6 +2,7 @@
 #include "mainwindow/SingleInstance.h"
 #include "mainwindow/StartUp.h"
 #include "store/Database.h"
+#include "translations/Translations.h"
 #include "ui/Log.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrova 95"));
     QApplication::setApplicationVersion(QStringLiteral("4.0"));
+    translations::installForSystemLocale();
     mainwindow::useOrganizerLook();
     ui::logStoreFailures();
     // The working folder is read once; everything that needs it is handed it from here.

@@ -10,7 +10,7 @@ namespace help {
 
 HelpViewer::HelpViewer(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("HelpViewer"));
-    setWindowTitle(QStringLiteral("Kestrova 95 Help"));
+    setWindowTitle(tr("Kestrova 95 Help"));
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("HelpText"));
     // Links are followed by hand: only places within the help file itself are opened.
@@ -18,19 +18,19 @@ HelpViewer::HelpViewer(QWidget* parent) : QMainWindow(parent) {
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
     setCentralWidget(browser_);
 
-    QToolBar* tools = addToolBar(QStringLiteral("Navigation"));
+    QToolBar* tools = addToolBar(tr("Navigation"));
     tools->setMovable(false);
-    QAction* back = tools->addAction(QStringLiteral("Back"), browser_, &QTextBrowser::backward);
+    QAction* back = tools->addAction(tr("Back"), browser_, &QTextBrowser::backward);
     back->setObjectName(QStringLiteral("back"));
     back->setShortcut(QKeySequence::Back);
     back->setEnabled(false);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
-    QAction* forward = tools->addAction(QStringLiteral("Forward"), browser_, &QTextBrowser::forward);
+    QAction* forward = tools->addAction(tr("Forward"), browser_, &QTextBrowser::forward);
     forward->setObjectName(QStringLiteral("forward"));
     forward->setShortcut(QKeySequence::Forward);
     forward->setEnabled(false);
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
-    QAction* contents = tools->addAction(QStringLiteral("Contents"), browser_, &QTextBrowser::home);
+    QAction* contents = tools->addAction(tr("Contents"), browser_, &QTextBrowser::home);
     contents->setObjectName(QStringLiteral("contents"));
 
     resize(720, 640);
@@ -39,8 +39,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QMainWindow(parent) {
 void HelpViewer::showFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(QStringLiteral("The help file cannot be read."),
-                    QStringLiteral("The help file \"%1\" cannot be read: %2.").arg(path, file.errorString()));
+        showMessage(tr("The help file cannot be read."),
+                    tr("The help file \"%1\" cannot be read: %2.").arg(path, file.errorString()));
         return;
     }
     file.close();
@@ -48,11 +48,9 @@ void HelpViewer::showFile(const QString& path) {
 }
 
 void HelpViewer::showNotFound(const QString& name, const QStringList& placesLookedIn) {
-    showMessage(
-        QStringLiteral("The help file was not found."),
-        QStringLiteral("The help file \"%1\" was not found. The viewer looked for it in these places:")
-            .arg(name),
-        placesLookedIn);
+    showMessage(tr("The help file was not found."),
+                tr("The help file \"%1\" was not found. The viewer looked for it in these places:").arg(name),
+                placesLookedIn);
 }
 
 void HelpViewer::showMessage(const QString& heading, const QString& text, const QStringList& details) {

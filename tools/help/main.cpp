@@ -1,12 +1,14 @@
 // kestrova-help FILE: shows a Kestrova 95 help file.
 #include "HelpFile.h"
 #include "HelpViewer.h"
+#include "translations/Translations.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    translations::installForSystemLocale();
     const QStringList arguments = QCoreApplication::arguments();
     const QString name = arguments.size() > 1 ? arguments.at(1) : help::kDefaultHelpFile;
 

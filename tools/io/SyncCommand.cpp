@@ -65,23 +65,28 @@ std::optional<std::string> password(const std::string& file, std::string& proble
     if (file.empty()) {
         if (const char* fromEnvironment = std::getenv("KESTROVA_SYNC_PASSWORD"))
             return std::string(fromEnvironment);
-        problem = "no password: give --password-file FILE or set KESTROVA_SYNC_PASSWORD";
+        problem = local(QCoreApplication::translate(
+            "kestrova-io", "no password: give --password-file FILE or set KESTROVA_SYNC_PASSWORD"));
         return std::nullopt;
     }
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        problem = "the password file \"" + file + "\" cannot be read";
+        problem = local(QCoreApplication::translate("kestrova-io", "the password file \"%1\" cannot be read")
+                            .arg(QString::fromStdString(file)));
         return std::nullopt;
     }
     if ((status.st_mode & (S_IRGRP | S_IROTH | S_IWGRP | S_IWOTH)) != 0) {
-        problem = "the password file \"" + file +
-                  "\" may be read or written by other users; make it private first (chmod 600)";
+        problem = local(QCoreApplication::translate("kestrova-io",
+                                                    "the password file \"%1\" may be read or written "
+                                                    "by other users; make it private first (chmod 600)")
+                            .arg(QString::fromStdString(file)));
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
     std::string line;
     if (!in || !std::getline(in, line)) {
-        problem = "the password file \"" + file + "\" cannot be read";
+        problem = local(QCoreApplication::translate("kestrova-io", "the password file \"%1\" cannot be read")
+                            .arg(QString::fromStdString(file)));
         return std::nullopt;
     }
     if (!line.empty() && line.back() == '\r')
@@ -94,10 +99,11 @@ std::optional<std::string> password(const std::string& file, std::string& proble
 int runSyncCommand(int argc, char** argv) {
     std::optional<SyncArguments> arguments = parse(argc, argv);
     if (!arguments) {
-        std::cerr << "usage: kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]\n"
-                     "                         [--certificate FILE] [--collection MODULE=PATH]...\n"
-                     "                         [--allow-mass-delete]\n"
-                     "       kestrova-io sync DIR --forget\n";
+        std::cerr << local(QCoreApplication::translate(
+            "kestrova-io", "usage: kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]\n"
+                           "                         [--certificate FILE] [--collection MODULE=PATH]...\n"
+                           "                         [--allow-mass-delete]\n"
+                           "       kestrova-io sync DIR --forget\n"));
         return kWrongUse;
     }
     const store::OpenOutcome opened = store::openOrganizerDatabase(arguments->folder);
@@ -107,10 +113,13 @@ int runSyncCommand(int argc, char** argv) {
     }
     if (arguments->forget) {
         if (const std::string problem = davsync::forgetAccount(*opened.connection); !problem.empty()) {
-            std::cerr << "kestrova-io: the sync account cannot be forgotten: " << problem << "\n";
+            std::cerr << local(QCoreApplication::translate(
+                                   "kestrova-io", "kestrova-io: the sync account cannot be forgotten: %1\n")
+                                   .arg(QString::fromStdString(problem)));
             return kFailed;
         }
-        std::cout << "The sync account and the sync state are forgotten; the entries stay.\n";
+        std::cout << local(QCoreApplication::translate(
+            "kestrova-io", "The sync account and the sync state are forgotten; the entries stay.\n"));
         return 0;
     }
     std::string problem;
@@ -124,6 +133,8 @@ int runSyncCommand(int argc, char** argv) {
     const std::string text = davsync::reportText(report);
     (report.finished() ? std::cout : std::cerr) << text;
     if (!report.untrustedCertificate.empty())
-        std::cerr << "To trust it, keep that certificate in a file and give it with --certificate FILE.\n";
+        std::cerr << local(QCoreApplication::translate(
+            "kestrova-io",
+            "To trust it, keep that certificate in a file and give it with --certificate FILE.\n"));
     return report.finished() ? 0 : kFailed;
 }

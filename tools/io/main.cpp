@@ -10,6 +10,7 @@
 #include "exchange/Export.h"
 #include "exchange/Import.h"
 #include "store/Database.h"
+#include "translations/Translations.h"
 
 #include <iostream>
 #include <optional>
@@ -22,21 +23,24 @@ constexpr int kFailed = 1;
 constexpr int kWrongUse = 2;
 
 int usage() {
-    std::cerr << "usage: kestrova-io import DIR FILE\n"
-                 "       kestrova-io export DIR MODULE FORMAT FILE\n"
-                 "       kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]\n"
-                 "                            [--certificate FILE] [--collection MODULE=PATH]...\n"
-                 "                            [--allow-mass-delete]\n"
-                 "       kestrova-io sync DIR --forget\n"
-                 "  DIR     the folder that holds the organizer database (Kestrova.mdb)\n"
-                 "  MODULE  phone, calendar or journal\n"
-                 "  FORMAT  vcard (phone), ical (calendar, journal) or csv (any)\n";
+    std::cerr << local(QCoreApplication::translate(
+        "kestrova-io", "usage: kestrova-io import DIR FILE\n"
+                       "       kestrova-io export DIR MODULE FORMAT FILE\n"
+                       "       kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]\n"
+                       "                            [--certificate FILE] [--collection MODULE=PATH]...\n"
+                       "                            [--allow-mass-delete]\n"
+                       "       kestrova-io sync DIR --forget\n"
+                       "  DIR     the folder that holds the organizer database (Kestrova.mdb)\n"
+                       "  MODULE  phone, calendar or journal\n"
+                       "  FORMAT  vcard (phone), ical (calendar, journal) or csv (any)\n"));
     return kWrongUse;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    translations::installForSystemLocale();
     if (argc < 2)
         return usage();
     const std::string command = argv[1];
@@ -57,12 +61,17 @@ int main(int argc, char** argv) {
         module = moduleFromName(argv[3]);
         format = formats::formatFromName(argv[4]);
         if (!module) {
-            std::cerr << "kestrova-io: \"" << argv[3]
-                      << "\" is not a module (use phone, calendar or journal)\n";
+            std::cerr << local(
+                QCoreApplication::translate(
+                    "kestrova-io", "kestrova-io: \"%1\" is not a module (use phone, calendar or journal)\n")
+                    .arg(QString::fromLocal8Bit(argv[3])));
             return kWrongUse;
         }
         if (!format) {
-            std::cerr << "kestrova-io: \"" << argv[4] << "\" is not a format (use vcard, ical or csv)\n";
+            std::cerr << local(
+                QCoreApplication::translate("kestrova-io",
+                                            "kestrova-io: \"%1\" is not a format (use vcard, ical or csv)\n")
+                    .arg(QString::fromLocal8Bit(argv[4])));
             return kWrongUse;
         }
     }

@@ -3,7 +3,9 @@
 #include "SampleData.h"
 #include "store/Create.h"
 #include "store/Database.h"
+#include "translations/Translations.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -36,9 +38,16 @@ std::vector<std::pair<fs::path, fs::path>> supportFiles(const fs::path& data) {
     return files;
 }
 
+// A text of the tool's in the user's language.
+std::string local(const char* text) {
+    return QCoreApplication::translate("kestrova-newdb", text).toLocal8Bit().toStdString();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    translations::installForSystemLocale();
     fs::path directory;
     bool sample = false;
     for (int i = 1; i < argc; ++i) {
@@ -48,20 +57,23 @@ int main(int argc, char** argv) {
         else if (directory.empty() && !argument.starts_with("--"))
             directory = argument;
         else {
-            std::cerr << "usage: kestrova-newdb DIR [--sample]\n";
+            std::cerr << local(QT_TRANSLATE_NOOP("kestrova-newdb", "usage: kestrova-newdb DIR [--sample]\n"));
             return 2;
         }
     }
     if (directory.empty()) {
-        std::cerr << "usage: kestrova-newdb DIR [--sample]\n";
+        std::cerr << local(QT_TRANSLATE_NOOP("kestrova-newdb", "usage: kestrova-newdb DIR [--sample]\n"));
         return 2;
     }
     std::error_code error;
     fs::create_directories(directory, error);
     const fs::path database = directory / store::kDatabaseFileName;
     if (store::resolveDatabasePath(directory) != database || fs::exists(database)) {
-        std::cerr << "kestrova-newdb: " << store::resolveDatabasePath(directory).string()
-                  << " already exists; it was left as it was.\n";
+        std::cerr << QCoreApplication::translate(
+                         "kestrova-newdb", "kestrova-newdb: %1 already exists; it was left as it was.\n")
+                         .arg(QString::fromStdString(store::resolveDatabasePath(directory).string()))
+                         .toLocal8Bit()
+                         .toStdString();
         return 1;
     }
     try {
@@ -76,9 +88,19 @@ int main(int argc, char** argv) {
         if (fs::exists(target))
             continue;
         if (!fs::copy_file(source, target, error))
-            std::cerr << "kestrova-newdb: could not copy " << source.string() << ": " << error.message()
-                      << "\n";
+            std::cerr << QCoreApplication::translate("kestrova-newdb",
+                                                     "kestrova-newdb: could not copy %1: %2\n")
+                             .arg(QString::fromStdString(source.string()),
+                                  QString::fromStdString(error.message()))
+                             .toLocal8Bit()
+                             .toStdString();
     }
-    std::cout << "Wrote " << database.string() << (sample ? " with sample entries" : "") << "\n";
+    std::cout << QCoreApplication::translate(
+                     "kestrova-newdb",
+                     sample ? QT_TRANSLATE_NOOP("kestrova-newdb", "Wrote %1 with sample entries\n")
+                            : QT_TRANSLATE_NOOP("kestrova-newdb", "Wrote %1\n"))
+                     .arg(QString::fromStdString(database.string()))
+                     .toLocal8Bit()
+                     .toStdString();
     return 0;
 }

@@ -1,0 +1,251 @@
+// The organizer in German: every window, menu and message it shows reads in German once the German
+// translation is installed, and what the file holds does not depend on the language.
+#include "HelpViewer.h"
+#include "exchange/ExportChooser.h"
+#include "exchange/ImportSummaryWindow.h"
+#include "mainwindow/StartUp.h"
+#include "support/RecordingToolkit.h"
+#include "support/TempOrganizer.h"
+#include "sync/window/AccountWindow.h"
+#include "sync/window/SyncReportWindow.h"
+#include "translations/Translations.h"
+#include "ui/StoreMessages.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTranslator>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace testing_support;
+
+namespace {
+
+// The German translation and Qt's own (its standard buttons), installed for the lifetime of the object.
+class German {
+public:
+    German() {
+        const QLocale german(QLocale::German, QLocale::Germany);
+        EXPECT_TRUE(translations::loadOrganizerTranslation(organizer_, german));
+        EXPECT_TRUE(qt_.load(german, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&qt_);
+        QCoreApplication::installTranslator(&organizer_);
+    }
+    ~German() {
+        QCoreApplication::removeTranslator(&organizer_);
+        QCoreApplication::removeTranslator(&qt_);
+    }
+
+private:
+    QTranslator qt_, organizer_;
+};
+
+// Texts that read the same in both languages, or are names rather than words.
+bool sameInEveryLanguage(const QString& text) {
+    static const QStringList same = {
+        "OK",          "&OK",   "NUM",   "Format", "Navigation",    "Kestrova 95",       "Kestrova 95 ",
+        "Version 4.0", "Data1", "Data2", "Data3",  "&vCard (.vcf)", "&iCalendar (.ics)", "CS&V (.csv)"};
+    static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+    return same.contains(text) || !text.contains(letter);
+}
+
+// Every text a window shows, in the order its controls were made, each with where it shows: its title,
+// the texts and titles of its controls, their screen-reader names and tips, its menus and commands.
+struct ShownText {
+    QString where, text;
+};
+
+std::vector<ShownText> shownTexts(QWidget* window) {
+    std::vector<ShownText> texts{{"title", window->windowTitle()}};
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        // The clock shows the time, the custom captions and the fields they name what the user called them,
+        // and the location label a found record's place.
+        static const QStringList shownData = {"Panel4",           "Panel5",  "Label15",
+                                              "Label17",          "Label18", "Label21",
+                                              "Label32",          "Text19",  "TextCalendarCustom",
+                                              "TextJournalCustom"};
+        if (shownData.contains(name))
+            continue;
+        const QString where = QString::fromLatin1(widget->metaObject()->className()) + " " + name;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts.push_back({where, label->text()});
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts.push_back({where, button->text()});
+        if (auto* box = qobject_cast<QGroupBox*>(widget))
+            texts.push_back({where, box->title()});
+        if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts.push_back({where + " tab", tabs->tabText(i)});
+        if (auto* menu = qobject_cast<QMenu*>(widget))
+            texts.push_back({where, menu->title()});
+        texts.push_back({where + " name", widget->accessibleName()});
+        texts.push_back({where + " tip", widget->toolTip()});
+    }
+    for (QAction* action : window->findChildren<QAction*>())
+        texts.push_back({"action " + action->objectName(), action->text()});
+    return texts;
+}
+
+struct Window {
+    QString name;
+    std::vector<ShownText> texts;
+};
+
+QWidget* shownTopLevel(const QString& name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+// The texts of every window the organizer opens, in the language installed now.
+std::vector<Window> everyWindowsTexts() {
+    RecordingToolkit::Guard toolkit;
+    TempOrganizer organizer({.phone = records("FName", {"Ann"})});
+    std::vector<Window> windows;
+    std::unique_ptr<mainwindow::KestrovaMain> main = mainwindow::startOrganizer(organizer.dir());
+    main->show();
+    // Edit mode shows Save and Cancel on the menu bar.
+    main->actions().edit->trigger();
+    windows.push_back({"KestrovaMain", shownTexts(main.get())});
+    main->actions().cancel->trigger();
+    const auto collect = [&windows](const char* name) {
+        QWidget* window = shownTopLevel(name);
+        EXPECT_NE(window, nullptr) << name;
+        if (window) {
+            windows.push_back({name, shownTexts(window)});
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    main->actions().options->trigger();
+    collect("KestrovaCustom");
+    main->actions().print->trigger();
+    collect("KestrovaPrint");
+    main->actions().about->trigger();
+    collect("KestrovaAbout");
+    {
+        davsync::AccountWindow account(main->state().connection(), main.get());
+        windows.push_back({"AccountWindow", shownTexts(&account)});
+    }
+    {
+        exchange::ExportChooser chooser(ui::Module::Calendar);
+        windows.push_back({"ExportChooser", shownTexts(&chooser)});
+        exchange::ImportSummaryWindow summary(formats::ImportSummary{}, nullptr);
+        windows.push_back({"ImportSummary", shownTexts(&summary)});
+        davsync::SyncReportWindow report([](store::Table, std::int64_t) {});
+        report.showReport(
+            {.problem = QCoreApplication::translate("davsync::SyncCommands",
+                                                    "No synchronization has run since the organizer started.")
+                            .toStdString()},
+            "12:00");
+        windows.push_back({"SyncReport", shownTexts(&report)});
+        help::HelpViewer viewer;
+        viewer.showNotFound("kestrova.hlp", {});
+        windows.push_back({"HelpViewer", shownTexts(&viewer)});
+    }
+    // Backup/Restore takes the main window's place: the window closes and goes.
+    main.release()->actions().backup->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    collect("Kestrova");
+    return windows;
+}
+
+TEST(German, EveryWindowMenuAndControlReadsInGerman) {
+    const std::vector<Window> english = everyWindowsTexts();
+    std::vector<Window> german;
+    {
+        German installed;
+        german = everyWindowsTexts();
+    }
+    ASSERT_EQ(english.size(), german.size());
+    for (std::size_t w = 0; w < english.size(); ++w) {
+        SCOPED_TRACE(english[w].name.toStdString());
+        // The same window, control for control.
+        ASSERT_EQ(english[w].texts.size(), german[w].texts.size());
+        EXPECT_GT(english[w].texts.size(), 3u);
+        QStringList untranslated;
+        for (std::size_t i = 0; i < english[w].texts.size(); ++i) {
+            const ShownText& before = english[w].texts[i];
+            if (before.text == german[w].texts[i].text && !sameInEveryLanguage(before.text))
+                untranslated << before.where + ": " + before.text;
+        }
+        EXPECT_EQ(untranslated.join(" | ").toStdString(), "");
+    }
+}
+
+TEST(German, MenusCaptionsAndMessagesAreGermanAndTheFileIsTheSame) {
+    const auto content = store::NewDatabase{.phone = records("FName", {"Ann"})};
+    // What an English organizer leaves in the file after the same steps.
+    store::Record englishSettings;
+    {
+        RecordingToolkit::Guard toolkit;
+        TempOrganizer organizer(content);
+        auto main = mainwindow::startOrganizer(organizer.dir());
+        main->actions().remove->trigger();
+        main.reset();
+        englishSettings = organizer.settings();
+    }
+
+    German installed;
+    RecordingToolkit::Guard toolkit;
+    TempOrganizer organizer(content);
+    auto main = mainwindow::startOrganizer(organizer.dir());
+    main->show();
+    auto* file = main->findChild<QMenu*>("File");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->title(), "&Datei");
+    EXPECT_EQ(main->actions().exit->text(), "&Beenden");
+    EXPECT_EQ(main->actions().backup->text(), "Einträge &sichern/wiederherstellen");
+    auto* tabs = main->findChild<QTabWidget*>("SSTab1");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(0), "Telefon-/Adressbuch");
+    EXPECT_EQ(tabs->tabText(3), "Suche");
+
+    main->actions().options->trigger();
+    QWidget* options = shownTopLevel("KestrovaCustom");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->windowTitle(), "Kestrova 95 Optionen");
+    EXPECT_EQ(options->findChild<QGroupBox*>("Frame3")->title(), "Weitere Optionen");
+    options->close();
+
+    // Removing the only entry asks, then refuses, in German.
+    main->actions().remove->trigger();
+    ASSERT_FALSE(toolkit->prompts().isEmpty());
+    EXPECT_EQ(toolkit->prompts().first(), "Wollen Sie diesen Datensatz wirklich entfernen?");
+    EXPECT_EQ(toolkit->prompts().last(), "Es muss mindestens ein Datensatz vorhanden sein!");
+    main.reset();
+
+    // The file holds the entries and the settings as the English organizer leaves them.
+    ASSERT_EQ(organizer.table(store::Table::Phone).size(), 1u);
+    EXPECT_EQ(organizer.table(store::Table::Phone).at(0).at("FName"), "Ann");
+    EXPECT_EQ(organizer.settings(), englishSettings);
+}
+
+TEST(German, StoreSentencesAreTranslatedWithTheFileAndReasonKept) {
+    German installed;
+    EXPECT_EQ(ui::storeMessageText("The organizer database file \"/tmp/a/Kestrova.mdb\" cannot be used: "
+                                   "the field LName of the table Phone is missing."),
+              "Die Organizer-Datenbankdatei „/tmp/a/Kestrova.mdb“ ist nicht verwendbar: das Feld LName der "
+              "Tabelle Phone fehlt.");
+    EXPECT_EQ(
+        ui::storeMessageText("The organizer database file \"/x.mdb\" cannot be written: it is read-only."),
+        "Die Organizer-Datenbankdatei „/x.mdb“ kann nicht geschrieben werden: sie ist schreibgeschützt.");
+    // A reason the system gave stays as it came; a sentence the store does not say stays whole.
+    EXPECT_EQ(ui::storeMessageText(
+                  "The organizer database file \"/x.mdb\" cannot be written: disk quota exceeded."),
+              "Die Organizer-Datenbankdatei „/x.mdb“ kann nicht geschrieben werden: disk quota exceeded.");
+    EXPECT_EQ(ui::storeMessageText("Something else."), "Something else.");
+}
+
+} // namespace

@@ -1,0 +1,1800 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>backup::Kestrova</name>
+    <message>
+        <source>Kestrova 95 Backup/Restore Utility</source>
+        <translation>Kestrova 95 Sichern/Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Backup My Kestrova Entries</source>
+        <translation>Meine Kestrova-Einträge sichern</translation>
+    </message>
+    <message>
+        <source>Restore Kestrova Entries</source>
+        <translation>Kestrova-Einträge wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Backup</source>
+        <translation>&amp;Sichern</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Backup File Name:</source>
+        <translation>Sicherungsdatei:</translation>
+    </message>
+    <message>
+        <source>Backup File Name</source>
+        <translation>Name der Sicherungsdatei</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Backup Files</source>
+        <translation>Sicherungsdateien</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Drive Error</source>
+        <translation>Laufwerksfehler</translation>
+    </message>
+    <message>
+        <source>Error Message</source>
+        <translation>Fehlermeldung</translation>
+    </message>
+    <message>
+        <source>File Already Exists, Overwrite?</source>
+        <translation>Die Datei gibt es schon. Überschreiben?</translation>
+    </message>
+    <message>
+        <source>Your Kestrova 95 entries were backed up to &quot;%1&quot;.</source>
+        <translation>Ihre Kestrova-95-Einträge wurden in „%1“ gesichert.</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to overwrite your Kestrova 95 entries with the entries in this backup file?</source>
+        <translation>Wollen Sie Ihre Kestrova-95-Einträge wirklich mit den Einträgen dieser Sicherungsdatei überschreiben?</translation>
+    </message>
+    <message>
+        <source>No backup file is selected. Select the backup file to restore in the file list. Your Kestrova 95 entries were not changed.</source>
+        <translation>Es ist keine Sicherungsdatei gewählt. Wählen Sie die wiederherzustellende Sicherungsdatei in der Dateiliste. Ihre Kestrova-95-Einträge wurden nicht geändert.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be restored: %2. Your Kestrova 95 entries were not changed.</source>
+        <translation>Die Datei „%1“ kann nicht wiederhergestellt werden: %2. Ihre Kestrova-95-Einträge wurden nicht geändert.</translation>
+    </message>
+    <message>
+        <source>Your Kestrova 95 entries were restored from &quot;%1&quot;. Exit starts Kestrova 95 with them.</source>
+        <translation>Ihre Kestrova-95-Einträge wurden aus „%1“ wiederhergestellt. Beenden startet Kestrova 95 mit ihnen neu.</translation>
+    </message>
+</context>
+<context>
+    <name>backup::WholeFileCopy</name>
+    <message>
+        <source>The file &quot;%1&quot; cannot be copied: %2. Nothing was changed.</source>
+        <translation>Die Datei „%1“ kann nicht kopiert werden: %2. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be written: %2. Nothing was changed.</source>
+        <translation>Die Datei „%1“ kann nicht geschrieben werden: %2. Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>sie existiert nicht</translation>
+    </message>
+    <message>
+        <source>it is read-only</source>
+        <translation>sie ist schreibgeschützt</translation>
+    </message>
+</context>
+<context>
+    <name>davsync::AccountCommand</name>
+    <message>
+        <source>No organizer database is open, so there is no sync account to set up.</source>
+        <translation>Es ist keine Organizer-Datenbank geöffnet, daher kann kein Sync-Konto eingerichtet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>davsync::AccountWindow</name>
+    <message>
+        <source>Found at the first sync</source>
+        <translation>Beim ersten Abgleich gefunden</translation>
+    </message>
+    <message>
+        <source>P&amp;hone/Address Book</source>
+        <translation>&amp;Telefon-/Adressbuch</translation>
+    </message>
+    <message>
+        <source>Ca&amp;lendar/Scheduler</source>
+        <translation>&amp;Kalender/Terminplaner</translation>
+    </message>
+    <message>
+        <source>&amp;Journal/Diary</source>
+        <translation>&amp;Journal/Tagebuch</translation>
+    </message>
+    <message>
+        <source>The account has no address books or calendars yet; the first sync makes them.</source>
+        <translation>Das Konto hat noch keine Adressbücher oder Kalender; der erste Abgleich legt sie an.</translation>
+    </message>
+    <message>
+        <source>Found %1 and %2. Choose the collection of each book below.</source>
+        <translation>Gefunden: %1 und %2. Wählen Sie unten die Sammlung für jedes Buch.</translation>
+    </message>
+    <message>
+        <source>address book</source>
+        <translation>Adressbuch</translation>
+    </message>
+    <message>
+        <source>address books</source>
+        <translation>Adressbücher</translation>
+    </message>
+    <message>
+        <source>calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>calendars</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Wrong password or user name: the server refused them. Check both and choose Find again.</source>
+        <translation>Falsches Passwort oder falscher Benutzername: Der Server hat sie abgelehnt. Prüfen Sie beides und wählen Sie erneut Suchen.</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached. Check the address and that this computer is online. (%1)</source>
+        <translation>Der Server ist nicht erreichbar. Prüfen Sie die Adresse und ob dieser Computer online ist. (%1)</translation>
+    </message>
+    <message>
+        <source>The server did not answer in time. Try again later. (%1)</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet. Versuchen Sie es später noch einmal. (%1)</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted on this computer, so the password was not sent. Check the address.</source>
+        <translation>Dem Zertifikat des Servers wird auf diesem Computer nicht vertraut, daher wurde das Passwort nicht gesendet. Prüfen Sie die Adresse.</translation>
+    </message>
+    <message>
+        <source> If the server&apos;s owner confirms the certificate with the SHA-256 fingerprint %1, trust it with kestrova-io sync --certificate.</source>
+        <translation> Bestätigt der Betreiber des Servers das Zertifikat mit dem SHA-256-Fingerabdruck %1, vertrauen Sie ihm mit kestrova-io sync --certificate.</translation>
+    </message>
+    <message>
+        <source>Plain http:// is used only with this computer. Type the server&apos;s https:// address.</source>
+        <translation>Einfaches http:// wird nur mit diesem Computer selbst verwendet. Geben Sie die https://-Adresse des Servers ein.</translation>
+    </message>
+    <message>
+        <source>The server does not let this user see the collections at this address. Check the address. (%1)</source>
+        <translation>Der Server zeigt diesem Benutzer die Sammlungen unter dieser Adresse nicht. Prüfen Sie die Adresse. (%1)</translation>
+    </message>
+    <message>
+        <source>The search was stopped.</source>
+        <translation>Die Suche wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer cannot be used. Check the address. (%1)</source>
+        <translation>Die Antwort des Servers ist nicht verwendbar. Prüfen Sie die Adresse. (%1)</translation>
+    </message>
+    <message>
+        <source>Sync Account</source>
+        <translation>Sync-Konto</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Asks the server for the account&apos;s address books and calendars</source>
+        <translation>Fragt den Server nach den Adressbüchern und Kalendern des Kontos</translation>
+    </message>
+    <message>
+        <source>Find status</source>
+        <translation>Suchstatus</translation>
+    </message>
+    <message>
+        <source>Keyring note</source>
+        <translation>Hinweis zum Schlüsselbund</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Server &amp;address:</source>
+        <translation>Server&amp;adresse:</translation>
+    </message>
+    <message>
+        <source>&amp;User name:</source>
+        <translation>&amp;Benutzername:</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word:</source>
+        <translation>Pass&amp;wort:</translation>
+    </message>
+    <message>
+        <source>Books to sync, and the collection of each</source>
+        <translation>Abzugleichende Bücher und die Sammlung für jedes</translation>
+    </message>
+    <message>
+        <source> collection</source>
+        <translation> – Sammlung</translation>
+    </message>
+    <message>
+        <source>When to sync on its own</source>
+        <translation>Wann selbsttätig abgeglichen wird</translation>
+    </message>
+    <message>
+        <source>Sync &amp;every</source>
+        <translation>Abgleich all&amp;e</translation>
+    </message>
+    <message>
+        <source>Sync every</source>
+        <translation>Abgleich alle</translation>
+    </message>
+    <message>
+        <source>Minutes between syncs</source>
+        <translation>Minuten zwischen zwei Abgleichen</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>Sync when the organizer &amp;starts and ends</source>
+        <translation>Abgleich beim Starten und Beende&amp;n des Organizers</translation>
+    </message>
+    <message>
+        <source>Forge&amp;t this account...</source>
+        <translation>Dieses Konto &amp;vergessen...</translation>
+    </message>
+    <message>
+        <source>Forget this account</source>
+        <translation>Dieses Konto vergessen</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s keyring cannot keep the password (%1): it is kept only while the organizer runs and asked at each start.</source>
+        <translation>Der Schlüsselbund des Desktops kann das Passwort nicht aufbewahren (%1): Es wird nur behalten, solange der Organizer läuft, und bei jedem Start erfragt.</translation>
+    </message>
+    <message>
+        <source>Type the server&apos;s address first.</source>
+        <translation>Geben Sie zuerst die Adresse des Servers ein.</translation>
+    </message>
+    <message>
+        <source>Looking for the address books and calendars of %1...</source>
+        <translation>Suche nach den Adressbüchern und Kalendern von %1...</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a server address. Type it as https://dav.example.org/.</source>
+        <translation>„%1“ ist keine Serveradresse. Geben Sie sie in der Form https://dav.example.org/ ein.</translation>
+    </message>
+    <message>
+        <source>Type the user name of the account.</source>
+        <translation>Geben Sie den Benutzernamen des Kontos ein.</translation>
+    </message>
+    <message>
+        <source>The sync choices could not be written to the organizer database file &quot;%1&quot;: %2 Nothing was changed.</source>
+        <translation>Die Sync-Einstellungen konnten nicht in die Organizer-Datenbankdatei „%1“ geschrieben werden: %2 Es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The choices are kept. The desktop&apos;s keyring cannot keep the password (%1): it is kept only while the organizer runs and asked at each start.</source>
+        <translation>Die Einstellungen sind gespeichert. Der Schlüsselbund des Desktops kann das Passwort nicht aufbewahren (%1): Es wird nur behalten, solange der Organizer läuft, und bei jedem Start erfragt.</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 auf %2</translation>
+    </message>
+    <message>
+        <source>this organizer syncs with</source>
+        <translation>mit dem dieser Organizer abgleicht</translation>
+    </message>
+    <message>
+        <source>Forget the sync account %1? Its password and what was agreed with the server are forgotten; the entries stay, here and on the server.</source>
+        <translation>Das Sync-Konto %1 vergessen? Sein Passwort und der mit dem Server vereinbarte Stand werden vergessen; die Einträge bleiben, hier und auf dem Server.</translation>
+    </message>
+    <message>
+        <source>The sync account could not be forgotten in the organizer database file &quot;%1&quot;: %2</source>
+        <translation>Das Sync-Konto konnte in der Organizer-Datenbankdatei „%1“ nicht vergessen werden: %2</translation>
+    </message>
+    <message>
+        <source>The account is forgotten; the entries stay.</source>
+        <translation>Das Konto ist vergessen; die Einträge bleiben.</translation>
+    </message>
+</context>
+<context>
+    <name>davsync::Keyring</name>
+    <message>
+        <source>no keyring service answers</source>
+        <translation>kein Schlüsselbunddienst antwortet</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s keyring refused access</source>
+        <translation>der Schlüsselbund des Desktops hat den Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>no keyring service answers on this desktop</source>
+        <translation>auf diesem Desktop antwortet kein Schlüsselbunddienst</translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s keyring does not answer (%1)</source>
+        <translation>der Schlüsselbund des Desktops antwortet nicht (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>davsync::PasswordRequest</name>
+    <message>
+        <source>Sync Password</source>
+        <translation>Sync-Passwort</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 auf %2</translation>
+    </message>
+    <message>
+        <source>&amp;Password of %1:</source>
+        <translation>&amp;Passwort von %1:</translation>
+    </message>
+    <message>
+        <source>The server refused the password of %1.
+&amp;Password:</source>
+        <translation>Der Server hat das Passwort von %1 abgelehnt.
+&amp;Passwort:</translation>
+    </message>
+    <message>
+        <source>
+&amp;Password:</source>
+        <translation>
+&amp;Passwort:</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>davsync::SyncCommands</name>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Save or Cancel first: the entry you are %1 in the %2 must be kept or dropped before the organizer synchronizes.</source>
+        <translation>Zuerst Speichern oder Abbrechen: Der Eintrag, den Sie gerade im %2 %1, muss behalten oder verworfen werden, bevor der Organizer abgleicht.</translation>
+    </message>
+    <message>
+        <source>adding</source>
+        <translation>erstellen</translation>
+    </message>
+    <message>
+        <source>changing</source>
+        <translation>ändern</translation>
+    </message>
+    <message>
+        <source>No organizer database can be written, so there is nothing to synchronize.</source>
+        <translation>Keine Organizer-Datenbank kann geschrieben werden, daher gibt es nichts abzugleichen.</translation>
+    </message>
+    <message>
+        <source>No sync account is set up yet. Choose File, Sync Account... to give the server&apos;s address and your user name, then choose File, Synchronize again.</source>
+        <translation>Es ist noch kein Sync-Konto eingerichtet. Wählen Sie Datei, Sync-Konto..., um die Adresse des Servers und Ihren Benutzernamen anzugeben, und dann erneut Datei, Synchronisieren.</translation>
+    </message>
+    <message>
+        <source>Syncing</source>
+        <translation>Abgleich</translation>
+    </message>
+    <message>
+        <source>Synchronizing...</source>
+        <translation>Synchronisiere...</translation>
+    </message>
+    <message>
+        <source>No password is kept for %1 on %2.</source>
+        <translation>Für %1 auf %2 ist kein Passwort gespeichert.</translation>
+    </message>
+    <message>
+        <source>The password cannot be read from the keyring: %1.</source>
+        <translation>Das Passwort kann nicht aus dem Schlüsselbund gelesen werden: %1.</translation>
+    </message>
+    <message>
+        <source>Sync: password needed</source>
+        <translation>Sync: Passwort nötig</translation>
+    </message>
+    <message>
+        <source> Choose File, Synchronize to give it.</source>
+        <translation> Wählen Sie Datei, Synchronisieren, um es anzugeben.</translation>
+    </message>
+    <message>
+        <source>Not synced: no password</source>
+        <translation>Nicht abgeglichen: kein Passwort</translation>
+    </message>
+    <message>
+        <source>Not synchronized: no password was given.</source>
+        <translation>Nicht synchronisiert: Es wurde kein Passwort angegeben.</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Halte an...</translation>
+    </message>
+    <message>
+        <source>Stopping the synchronization...</source>
+        <translation>Die Synchronisierung wird angehalten...</translation>
+    </message>
+    <message>
+        <source>Synchronizing</source>
+        <translation>Synchronisiere</translation>
+    </message>
+    <message>
+        <source> (%1 of %2)</source>
+        <translation> (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>. Click here or choose File, Sync Report... for the report.</source>
+        <translation>. Klicken Sie hier oder wählen Sie Datei, Sync-Bericht... für den Bericht.</translation>
+    </message>
+    <message>
+        <source>The server did not accept the password for %1 on %2.</source>
+        <translation>Der Server hat das Passwort für %1 auf %2 nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>Not synced: password refused</source>
+        <translation>Nicht abgeglichen: Passwort abgelehnt</translation>
+    </message>
+    <message>
+        <source>Not synchronized: the server did not accept the password. Choose File, Synchronize to give it again.</source>
+        <translation>Nicht synchronisiert: Der Server hat das Passwort nicht angenommen. Wählen Sie Datei, Synchronisieren, um es erneut anzugeben.</translation>
+    </message>
+    <message>
+        <source>Not synced: certificate</source>
+        <translation>Nicht abgeglichen: Zertifikat</translation>
+    </message>
+    <message>
+        <source>Not synchronized: the server&apos;s certificate is not trusted here. Choose File, Synchronize to look at it.</source>
+        <translation>Nicht synchronisiert: Dem Zertifikat des Servers wird hier nicht vertraut. Wählen Sie Datei, Synchronisieren, um es anzusehen.</translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be reached: %2 What came and went before is kept; check the connection, then choose File, Synchronize again.</source>
+        <translation>Der Server %1 ist nicht erreichbar: %2 Was bis dahin kam und ging, bleibt erhalten; prüfen Sie die Verbindung und wählen Sie dann erneut Datei, Synchronisieren.</translation>
+    </message>
+    <message>
+        <source>No server; again at %1</source>
+        <translation>Kein Server; erneut um %1</translation>
+    </message>
+    <message>
+        <source>Not synced: no server</source>
+        <translation>Nicht abgeglichen: kein Server</translation>
+    </message>
+    <message>
+        <source>Not synchronized: the server %1 cannot be reached.</source>
+        <translation>Nicht synchronisiert: Der Server %1 ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source> The organizer tries again at %1.</source>
+        <translation> Der Organizer versucht es um %1 erneut.</translation>
+    </message>
+    <message>
+        <source> Choose File, Synchronize to try again.</source>
+        <translation> Wählen Sie Datei, Synchronisieren, um es erneut zu versuchen.</translation>
+    </message>
+    <message>
+        <source>The server %1 has no room for more entries: its storage or your quota is full. What came and went before is kept; make room on the server, then choose File, Synchronize again.</source>
+        <translation>Der Server %1 hat keinen Platz für weitere Einträge: Sein Speicher oder Ihr Kontingent ist voll. Was bis dahin kam und ging, bleibt erhalten; schaffen Sie Platz auf dem Server und wählen Sie dann erneut Datei, Synchronisieren.</translation>
+    </message>
+    <message>
+        <source>Not synced: server full</source>
+        <translation>Nicht abgeglichen: Server voll</translation>
+    </message>
+    <message>
+        <source>Not synchronized: the server %1 is full.</source>
+        <translation>Nicht synchronisiert: Der Server %1 ist voll.</translation>
+    </message>
+    <message>
+        <source>The synchronization did not finish.</source>
+        <translation>Die Synchronisierung wurde nicht abgeschlossen.</translation>
+    </message>
+    <message>
+        <source> The %1 was left as it is: the sync would remove more than half of its entries on one side.</source>
+        <translation> %1 blieb, wie es ist: Der Abgleich würde auf einer Seite mehr als die Hälfte der Einträge entfernen.</translation>
+    </message>
+    <message>
+        <source> %1: %2</source>
+        <translation> %1: %2</translation>
+    </message>
+    <message>
+        <source> Sync Report on the status line tells the rest.</source>
+        <translation> Den Rest zeigt der Sync-Bericht in der Statuszeile.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted here: %1</source>
+        <translation>Dem Zertifikat des Servers wird hier nicht vertraut: %1</translation>
+    </message>
+    <message>
+        <source>The server %1 shows a certificate this computer does not trust.
+
+Its SHA-256 fingerprint is
+%2
+
+Compare it with the fingerprint the server&apos;s owner gives you. Trust this certificate for %1 from now on?</source>
+        <translation>Der Server %1 zeigt ein Zertifikat, dem dieser Computer nicht vertraut.
+
+Sein SHA-256-Fingerabdruck ist
+%2
+
+Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers nennt. Diesem Zertifikat für %1 von nun an vertrauen?</translation>
+    </message>
+    <message>
+        <source>Not synchronized: the server&apos;s certificate is not trusted.</source>
+        <translation>Nicht synchronisiert: Dem Zertifikat des Servers wird nicht vertraut.</translation>
+    </message>
+    <message>
+        <source>The certificate cannot be kept: %1.</source>
+        <translation>Das Zertifikat kann nicht gespeichert werden: %1.</translation>
+    </message>
+    <message>
+        <source>No synchronization has run since the organizer started.</source>
+        <translation>Seit dem Start des Organizers lief keine Synchronisierung.</translation>
+    </message>
+    <message>
+        <source>Save or Cancel first: the entry you are changing must be kept or dropped before another one is shown.</source>
+        <translation>Zuerst Speichern oder Abbrechen: Der Eintrag, den Sie gerade ändern, muss behalten oder verworfen werden, bevor ein anderer gezeigt wird.</translation>
+    </message>
+    <message>
+        <source>That conflict copy is no longer in the %1.</source>
+        <translation>Diese Konfliktkopie ist nicht mehr im %1.</translation>
+    </message>
+</context>
+<context>
+    <name>davsync::SyncReportWindow</name>
+    <message>
+        <source>%1 added</source>
+        <translation>%1 hinzugefügt</translation>
+    </message>
+    <message>
+        <source>%1 changed</source>
+        <translation>%1 geändert</translation>
+    </message>
+    <message>
+        <source>%1 removed</source>
+        <translation>%1 entfernt</translation>
+    </message>
+    <message>
+        <source>%1 came, %2 went</source>
+        <translation>%1 kamen, %2 gingen</translation>
+    </message>
+    <message>
+        <source>, 1 conflict kept</source>
+        <translation>, 1 Konflikt aufbewahrt</translation>
+    </message>
+    <message>
+        <source>, %1 conflicts kept</source>
+        <translation>, %1 Konflikte aufbewahrt</translation>
+    </message>
+    <message>
+        <source>Synchronized: </source>
+        <translation>Synchronisiert: </translation>
+    </message>
+    <message>
+        <source>Synchronization stopped: </source>
+        <translation>Synchronisierung angehalten: </translation>
+    </message>
+    <message>
+        <source>; the next one goes on</source>
+        <translation>; die nächste macht weiter</translation>
+    </message>
+    <message>
+        <source>Synchronization not finished: </source>
+        <translation>Synchronisierung nicht abgeschlossen: </translation>
+    </message>
+    <message>
+        <source>%1 in, %2 out</source>
+        <translation>%1 herein, %2 hinaus</translation>
+    </message>
+    <message>
+        <source>, 1 conflict</source>
+        <translation>, 1 Konflikt</translation>
+    </message>
+    <message>
+        <source>, %1 conflicts</source>
+        <translation>, %1 Konflikte</translation>
+    </message>
+    <message>
+        <source>Sync stopped</source>
+        <translation>Abgleich angehalten</translation>
+    </message>
+    <message>
+        <source>Sync not finished</source>
+        <translation>Abgleich nicht fertig</translation>
+    </message>
+    <message>
+        <source>Sync Report</source>
+        <translation>Sync-Bericht</translation>
+    </message>
+    <message>
+        <source>Nothing was changed: the sync would remove %1 entries here and %2 on the server, more than half of one side.</source>
+        <translation>Es wurde nichts geändert: Der Abgleich würde hier %1 und auf dem Server %2 Einträge entfernen, mehr als die Hälfte einer Seite.</translation>
+    </message>
+    <message>
+        <source>Came here: </source>
+        <translation>Hierher gekommen: </translation>
+    </message>
+    <message>
+        <source>Went to the server: </source>
+        <translation>Zum Server gegangen: </translation>
+    </message>
+    <message>
+        <source>Nothing came or went.</source>
+        <translation>Nichts kam oder ging.</translation>
+    </message>
+    <message>
+        <source>Conflict kept: </source>
+        <translation>Konflikt aufbewahrt: </translation>
+    </message>
+    <message>
+        <source>Changed here and on the server: the server&apos;s version is kept as a copy beside yours. Go to shows the copy.</source>
+        <translation>Hier und auf dem Server geändert: Die Fassung des Servers wird als Kopie neben Ihrer aufbewahrt. Gehe zu zeigt die Kopie.</translation>
+    </message>
+    <message>
+        <source>Go to</source>
+        <translation>Gehe zu</translation>
+    </message>
+    <message>
+        <source>Kept, as a change wins over a removal: </source>
+        <translation>Behalten, da eine Änderung vor dem Entfernen geht: </translation>
+    </message>
+    <message>
+        <source>Left for the next sync, as it was being changed here: </source>
+        <translation>Für den nächsten Abgleich gelassen, da er hier gerade geändert wurde: </translation>
+    </message>
+    <message>
+        <source>Skipped: </source>
+        <translation>Übersprungen: </translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>Fehler: </translation>
+    </message>
+    <message>
+        <source> The next sync goes on from here.</source>
+        <translation> Der nächste Abgleich macht hier weiter.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>davsync::TrustedCertificates</name>
+    <message>
+        <source>the server&apos;s name &quot;%1&quot; cannot name a file</source>
+        <translation>der Servername „%1“ taugt nicht als Dateiname</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>editing::EntryCommands</name>
+    <message>
+        <source>Are you sure that you wish to remove this record?</source>
+        <translation>Wollen Sie diesen Datensatz wirklich entfernen?</translation>
+    </message>
+    <message>
+        <source>You must have at least one record!</source>
+        <translation>Es muss mindestens ein Datensatz vorhanden sein!</translation>
+    </message>
+</context>
+<context>
+    <name>exchange::ExchangeCommands</name>
+    <message>
+        <source>vCard files (*.vcf *.vcard)</source>
+        <translation>vCard-Dateien (*.vcf *.vcard)</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics *.ical)</source>
+        <translation>iCalendar-Dateien (*.ics *.ical)</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Address books, calendars and tables (*.vcf *.vcard *.ics *.ical *.csv *.txt)</source>
+        <translation>Adressbücher, Kalender und Tabellen (*.vcf *.vcard *.ics *.ical *.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>No organizer database is open, so there is nothing to %1.</source>
+        <translation>Es ist keine Organizer-Datenbank geöffnet, daher gibt es nichts zu %1.</translation>
+    </message>
+    <message>
+        <source>adding</source>
+        <translation>erstellen</translation>
+    </message>
+    <message>
+        <source>changing</source>
+        <translation>ändern</translation>
+    </message>
+    <message>
+        <source>You are %1 an entry of the %2. Choose Save to keep it or Cancel to drop it, then %3 again.</source>
+        <translation>Sie %1 gerade einen Eintrag im %2. Wählen Sie Speichern, um ihn zu behalten, oder Abbrechen, um ihn zu verwerfen, und dann erneut %3.</translation>
+    </message>
+    <message>
+        <source>import</source>
+        <translation>importieren</translation>
+    </message>
+    <message>
+        <source>Import Entries</source>
+        <translation>Einträge importieren</translation>
+    </message>
+    <message>
+        <source>imported</source>
+        <translation>importiert</translation>
+    </message>
+    <message>
+        <source>export</source>
+        <translation>exportieren</translation>
+    </message>
+    <message>
+        <source>exported</source>
+        <translation>exportiert</translation>
+    </message>
+    <message>
+        <source>Export Entries</source>
+        <translation>Einträge exportieren</translation>
+    </message>
+</context>
+<context>
+    <name>exchange::ExportChooser</name>
+    <message>
+        <source>&amp;Phone/Address Book</source>
+        <translation>&amp;Telefon-/Adressbuch</translation>
+    </message>
+    <message>
+        <source>C&amp;alendar/Scheduler</source>
+        <translation>&amp;Kalender/Terminplaner</translation>
+    </message>
+    <message>
+        <source>&amp;Journal/Diary</source>
+        <translation>&amp;Journal/Tagebuch</translation>
+    </message>
+    <message>
+        <source>&amp;vCard (.vcf)</source>
+        <translation>&amp;vCard (.vcf)</translation>
+    </message>
+    <message>
+        <source>&amp;iCalendar (.ics)</source>
+        <translation>&amp;iCalendar (.ics)</translation>
+    </message>
+    <message>
+        <source>CS&amp;V (.csv)</source>
+        <translation>CS&amp;V (.csv)</translation>
+    </message>
+    <message>
+        <source>Export Entries</source>
+        <translation>Einträge exportieren</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+</context>
+<context>
+    <name>exchange::ImportReading</name>
+    <message>
+        <source>Reading &quot;%1&quot;...</source>
+        <translation>„%1“ wird gelesen...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Import Entries</source>
+        <translation>Einträge importieren</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read: %2.</source>
+        <translation>Die Datei „%1“ konnte nicht gelesen werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>exchange::ImportSummaryWindow</name>
+    <message>
+        <source>&amp;Full List</source>
+        <translation>&amp;Vollständige Liste</translation>
+    </message>
+    <message>
+        <source>Import Summary</source>
+        <translation>Importübersicht</translation>
+    </message>
+</context>
+<context>
+    <name>help::HelpViewer</name>
+    <message>
+        <source>Kestrova 95 Help</source>
+        <translation>Kestrova 95 Hilfe</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>The help file cannot be read.</source>
+        <translation>Die Hilfedatei kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The help file &quot;%1&quot; cannot be read: %2.</source>
+        <translation>Die Hilfedatei „%1“ kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The help file was not found.</source>
+        <translation>Die Hilfedatei wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The help file &quot;%1&quot; was not found. The viewer looked for it in these places:</source>
+        <translation>Die Hilfedatei „%1“ wurde nicht gefunden. Der Betrachter hat an diesen Stellen gesucht:</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova-io</name>
+    <message>
+        <source>usage: kestrova-io import DIR FILE
+       kestrova-io export DIR MODULE FORMAT FILE
+       kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]
+                            [--certificate FILE] [--collection MODULE=PATH]...
+                            [--allow-mass-delete]
+       kestrova-io sync DIR --forget
+  DIR     the folder that holds the organizer database (Kestrova.mdb)
+  MODULE  phone, calendar or journal
+  FORMAT  vcard (phone), ical (calendar, journal) or csv (any)
+</source>
+        <translation>Aufruf: kestrova-io import ORDNER DATEI
+        kestrova-io export ORDNER MODUL FORMAT DATEI
+        kestrova-io sync ORDNER [--url URL --user NAME] [--password-file DATEI]
+                                [--certificate DATEI] [--collection MODUL=PFAD]...
+                                [--allow-mass-delete]
+        kestrova-io sync ORDNER --forget
+  ORDNER  der Ordner mit der Organizer-Datenbank (Kestrova.mdb)
+  MODUL   phone, calendar oder journal
+  FORMAT  vcard (phone), ical (calendar, journal) oder csv (alle)
+</translation>
+    </message>
+    <message>
+        <source>kestrova-io: &quot;%1&quot; is not a module (use phone, calendar or journal)
+</source>
+        <translation>kestrova-io: „%1“ ist kein Modul (phone, calendar oder journal angeben)
+</translation>
+    </message>
+    <message>
+        <source>kestrova-io: &quot;%1&quot; is not a format (use vcard, ical or csv)
+</source>
+        <translation>kestrova-io: „%1“ ist kein Format (vcard, ical oder csv angeben)
+</translation>
+    </message>
+    <message>
+        <source>no password: give --password-file FILE or set KESTROVA_SYNC_PASSWORD</source>
+        <translation>kein Passwort: --password-file DATEI angeben oder KESTROVA_SYNC_PASSWORD setzen</translation>
+    </message>
+    <message>
+        <source>the password file &quot;%1&quot; cannot be read</source>
+        <translation>die Passwortdatei „%1“ kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the password file &quot;%1&quot; may be read or written by other users; make it private first (chmod 600)</source>
+        <translation>die Passwortdatei „%1“ dürfen andere Benutzer lesen oder schreiben; machen Sie sie zuerst privat (chmod 600)</translation>
+    </message>
+    <message>
+        <source>usage: kestrova-io sync DIR [--url URL --user NAME] [--password-file FILE]
+                         [--certificate FILE] [--collection MODULE=PATH]...
+                         [--allow-mass-delete]
+       kestrova-io sync DIR --forget
+</source>
+        <translation>Aufruf: kestrova-io sync ORDNER [--url URL --user NAME] [--password-file DATEI]
+                                [--certificate DATEI] [--collection MODUL=PFAD]...
+                                [--allow-mass-delete]
+        kestrova-io sync ORDNER --forget
+</translation>
+    </message>
+    <message>
+        <source>kestrova-io: the sync account cannot be forgotten: %1
+</source>
+        <translation>kestrova-io: das Sync-Konto kann nicht vergessen werden: %1
+</translation>
+    </message>
+    <message>
+        <source>The sync account and the sync state are forgotten; the entries stay.
+</source>
+        <translation>Das Sync-Konto und der Sync-Stand sind vergessen; die Einträge bleiben.
+</translation>
+    </message>
+    <message>
+        <source>To trust it, keep that certificate in a file and give it with --certificate FILE.
+</source>
+        <translation>Um ihm zu vertrauen, legen Sie das Zertifikat in einer Datei ab und geben Sie sie mit --certificate DATEI an.
+</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova-newdb</name>
+    <message>
+        <source>usage: kestrova-newdb DIR [--sample]
+</source>
+        <translation>Aufruf: kestrova-newdb ORDNER [--sample]
+</translation>
+    </message>
+    <message>
+        <source>kestrova-newdb: %1 already exists; it was left as it was.
+</source>
+        <translation>kestrova-newdb: %1 gibt es schon; die Datei blieb, wie sie war.
+</translation>
+    </message>
+    <message>
+        <source>kestrova-newdb: could not copy %1: %2
+</source>
+        <translation>kestrova-newdb: %1 konnte nicht kopiert werden: %2
+</translation>
+    </message>
+    <message>
+        <source>Wrote %1 with sample entries
+</source>
+        <translation>%1 mit Beispieleinträgen geschrieben
+</translation>
+    </message>
+    <message>
+        <source>Wrote %1
+</source>
+        <translation>%1 geschrieben
+</translation>
+    </message>
+</context>
+<context>
+    <name>mainwindow::KestrovaAbout</name>
+    <message>
+        <source>Kestrova 95 - About</source>
+        <translation>Kestrova 95 - Info</translation>
+    </message>
+    <message>
+        <source>Kestrova 95 - The Integrated Personal Organizer for Windows 95!</source>
+        <translation>Kestrova 95 - Der integrierte persönliche Organizer für Windows 95!</translation>
+    </message>
+    <message>
+        <source>Version 4.0 for Linux, built with Qt and SQLite.</source>
+        <translation>Version 4.0 für Linux, gebaut mit Qt und SQLite.</translation>
+    </message>
+    <message>
+        <source>Your entries stay in Kestrova.mdb in your organizer folder.</source>
+        <translation>Ihre Einträge bleiben in Kestrova.mdb in Ihrem Organizer-Ordner.</translation>
+    </message>
+    <message>
+        <source>Written by the Kestrova 95 developers.</source>
+        <translation>Geschrieben von den Entwicklern von Kestrova 95.</translation>
+    </message>
+    <message>
+        <source>Phone/Address Book, Calendar/Scheduler and Journal/Diary</source>
+        <translation>Telefon-/Adressbuch, Kalender/Terminplaner und Journal/Tagebuch</translation>
+    </message>
+    <message>
+        <source>in one place, kept safe on your own computer.</source>
+        <translation>an einem Ort, sicher auf Ihrem eigenen Computer.</translation>
+    </message>
+    <message>
+        <source>Press F1 in the organizer for help.</source>
+        <translation>Drücken Sie F1 im Organizer für Hilfe.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>mainwindow::KestrovaLoad</name>
+    <message>
+        <source>Version 4.0</source>
+        <translation>Version 4.0</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>The Integrated Personal Organizer!</source>
+        <translation>Der integrierte persönliche Organizer!</translation>
+    </message>
+</context>
+<context>
+    <name>mainwindow::KestrovaMain</name>
+    <message>
+        <source>(Customizable):</source>
+        <translation>(Anpassbar):</translation>
+    </message>
+    <message>
+        <source>The settings could not be written to the organizer database file &quot;%1&quot;.</source>
+        <translation>Die Einstellungen konnten nicht in die Organizer-Datenbankdatei „%1“ geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Personal Info:</source>
+        <translation>Persönliches:</translation>
+    </message>
+    <message>
+        <source>First Name:</source>
+        <translation>Vorname:</translation>
+    </message>
+    <message>
+        <source>Birthday:</source>
+        <translation>Geburtstag:</translation>
+    </message>
+    <message>
+        <source>Middle Name:</source>
+        <translation>Zweitname:</translation>
+    </message>
+    <message>
+        <source>Anniversary:</source>
+        <translation>Jahrestag:</translation>
+    </message>
+    <message>
+        <source>Last Name:</source>
+        <translation>Nachname:</translation>
+    </message>
+    <message>
+        <source>Last Name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Home Info:</source>
+        <translation>Privat:</translation>
+    </message>
+    <message>
+        <source>Business Info:</source>
+        <translation>Geschäftlich:</translation>
+    </message>
+    <message>
+        <source>Area Code:</source>
+        <translation>Vorwahl:</translation>
+    </message>
+    <message>
+        <source>Phone:</source>
+        <translation>Telefon:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Adresse:</translation>
+    </message>
+    <message>
+        <source>City:</source>
+        <translation>Ort:</translation>
+    </message>
+    <message>
+        <source>State:</source>
+        <translation>Bundesland:</translation>
+    </message>
+    <message>
+        <source>ZIP:</source>
+        <translation>PLZ:</translation>
+    </message>
+    <message>
+        <source>Home </source>
+        <translation>Privat </translation>
+    </message>
+    <message>
+        <source>Business </source>
+        <translation>Geschäftlich </translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Notizen:</translation>
+    </message>
+    <message>
+        <source>Home Notes</source>
+        <translation>Private Notizen</translation>
+    </message>
+    <message>
+        <source>Business Notes</source>
+        <translation>Geschäftliche Notizen</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Datum:</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Uhrzeit:</translation>
+    </message>
+    <message>
+        <source>Event:</source>
+        <translation>Termin:</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Ort:</translation>
+    </message>
+    <message>
+        <source>With Who:</source>
+        <translation>Mit wem:</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Entry:</source>
+        <translation>Eintrag:</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Eintrag</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Import...</source>
+        <translation>&amp;Importieren...</translation>
+    </message>
+    <message>
+        <source>E&amp;xport...</source>
+        <translation>E&amp;xportieren...</translation>
+    </message>
+    <message>
+        <source>Sync &amp;Account...</source>
+        <translation>Sync-&amp;Konto...</translation>
+    </message>
+    <message>
+        <source>S&amp;ynchronize</source>
+        <translation>S&amp;ynchronisieren</translation>
+    </message>
+    <message>
+        <source>Sync &amp;Report...</source>
+        <translation>Sync-Beric&amp;ht...</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>&amp;Backup/Restore Entries</source>
+        <translation>Einträge &amp;sichern/wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>C&amp;ut</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Entry</source>
+        <translation>&amp;Eintrag</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Kestrova 95 Help</source>
+        <translation>&amp;Hilfe zu Kestrova 95</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>Info...</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>CAPS</source>
+        <translation>GROSS</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+</context>
+<context>
+    <name>mainwindow::SingleInstance</name>
+    <message>
+        <source>An organizer is already open on &quot;%1&quot;.</source>
+        <translation>Ein Organizer ist bereits mit „%1“ geöffnet.</translation>
+    </message>
+    <message>
+        <source> Its window has been brought forward.</source>
+        <translation> Sein Fenster wurde nach vorn geholt.</translation>
+    </message>
+    <message>
+        <source> It does not answer, so its window could not be brought forward; the file was not opened a second time.</source>
+        <translation> Er antwortet nicht, daher konnte sein Fenster nicht nach vorn geholt werden; die Datei wurde kein zweites Mal geöffnet.</translation>
+    </message>
+</context>
+<context>
+    <name>mainwindow::StartUp</name>
+    <message>
+        <source> To start a new organizer there, run: kestrova-newdb &quot;%1&quot; (Kestrova 95 on the desktop menu makes one in ~/Kestrova by itself).</source>
+        <translation> Um dort einen neuen Organizer anzulegen, führen Sie aus: kestrova-newdb &quot;%1&quot; (Kestrova 95 im Desktop-Menü legt selbst einen in ~/Kestrova an).</translation>
+    </message>
+</context>
+<context>
+    <name>mainwindow::TabChange</name>
+    <message>
+        <source>Search Mode</source>
+        <translation>Suchmodus</translation>
+    </message>
+</context>
+<context>
+    <name>options::KestrovaCustom</name>
+    <message>
+        <source>Kestrova 95 Options</source>
+        <translation>Kestrova 95 Optionen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Other Options</source>
+        <translation>Weitere Optionen</translation>
+    </message>
+    <message>
+        <source>Confirm Deletion of Records?</source>
+        <translation>Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Kestrova 95 Startup Module:</source>
+        <translation>Modul beim Start:</translation>
+    </message>
+    <message>
+        <source>Phone/Address Book</source>
+        <translation>Telefon-/Adressbuch</translation>
+    </message>
+    <message>
+        <source>Calendar/Scheduler</source>
+        <translation>Kalender/Terminplaner</translation>
+    </message>
+    <message>
+        <source>Journal/Diary</source>
+        <translation>Journal/Tagebuch</translation>
+    </message>
+    <message>
+        <source>Startup Module: </source>
+        <translation>Modul beim Start: </translation>
+    </message>
+    <message>
+        <source>Search Options</source>
+        <translation>Suchoptionen</translation>
+    </message>
+    <message>
+        <source>Choose Which Kestrova 95 Modules You Wish to Search:</source>
+        <translation>Wählen Sie, welche Kestrova-95-Module Sie durchsuchen wollen:</translation>
+    </message>
+    <message>
+        <source>Match Specific</source>
+        <translation>Genau gleich</translation>
+    </message>
+    <message>
+        <source>Match Containing</source>
+        <translation>Enthält den Text</translation>
+    </message>
+    <message>
+        <source>Search </source>
+        <translation>Durchsuchen: </translation>
+    </message>
+    <message>
+        <source>Custom Field Options</source>
+        <translation>Optionen für eigene Felder</translation>
+    </message>
+    <message>
+        <source>Custom Field Names:</source>
+        <translation>Feldnamen:</translation>
+    </message>
+    <message>
+        <source>Phone/Address Book - 1:</source>
+        <translation>Telefon-/Adressbuch - 1:</translation>
+    </message>
+    <message>
+        <source>Phone/Address Book - 2:</source>
+        <translation>Telefon-/Adressbuch - 2:</translation>
+    </message>
+    <message>
+        <source>Calendar/Scheduler:</source>
+        <translation>Kalender/Terminplaner:</translation>
+    </message>
+    <message>
+        <source>Journal/Diary:</source>
+        <translation>Journal/Tagebuch:</translation>
+    </message>
+    <message>
+        <source>Custom Field Name, </source>
+        <translation>Name des eigenen Felds, </translation>
+    </message>
+</context>
+<context>
+    <name>printing::KestrovaPrint</name>
+    <message>
+        <source>Kestrova 95 Print Screen</source>
+        <translation>Kestrova 95 Drucken</translation>
+    </message>
+    <message>
+        <source>Print From:</source>
+        <translation>Drucken aus:</translation>
+    </message>
+    <message>
+        <source>Phone/Address Book</source>
+        <translation>Telefon-/Adressbuch</translation>
+    </message>
+    <message>
+        <source>Calendar/Scheduler</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>Journal/Diary</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Print to:</source>
+        <translation>Drucken auf:</translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation>Drucker</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Bildschirm</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <source>&amp;Done</source>
+        <translation>&amp;Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>printing::PrintCommand</name>
+    <message>
+        <source>printed</source>
+        <translation>gedruckt</translation>
+    </message>
+</context>
+<context>
+    <name>printing::ReportDocument</name>
+    <message>
+        <source>There are no marked entries to print.</source>
+        <translation>Es gibt keine markierten Einträge zum Drucken.</translation>
+    </message>
+    <message>
+        <source>There are no entries to print.</source>
+        <translation>Es gibt keine Einträge zum Drucken.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>The PDF file &quot;%1&quot; cannot be written.</source>
+        <translation>Die PDF-Datei „%1“ kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>printing::ReportEngine</name>
+    <message>
+        <source>The report file &quot;%1&quot; cannot be printed: no printer is available. Choose Screen to see the report; from there it can be saved as a PDF file.</source>
+        <translation>Die Berichtsdatei „%1“ kann nicht gedruckt werden: Es ist kein Drucker verfügbar. Wählen Sie Bildschirm, um den Bericht zu sehen; von dort lässt er sich als PDF-Datei speichern.</translation>
+    </message>
+    <message>
+        <source>The report file &quot;%1&quot; could not be printed on the printer &quot;%2&quot;.</source>
+        <translation>Die Berichtsdatei „%1“ konnte nicht auf dem Drucker „%2“ gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>The report file &quot;%1&quot; cannot be used: %2.</source>
+        <translation>Die Berichtsdatei „%1“ ist nicht verwendbar: %2.</translation>
+    </message>
+    <message>
+        <source>The report file &quot;%1&quot; cannot be run: %2.</source>
+        <translation>Die Berichtsdatei „%1“ kann nicht ausgeführt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The report file &quot;%1&quot; cannot be run: %2 is not a destination (use 1 for the printer or 0 for the screen).</source>
+        <translation>Die Berichtsdatei „%1“ kann nicht ausgeführt werden: %2 ist kein Ziel (1 für den Drucker oder 0 für den Bildschirm angeben).</translation>
+    </message>
+</context>
+<context>
+    <name>printing::ReportPreview</name>
+    <message>
+        <source>Kestrova 95 Report - </source>
+        <translation>Kestrova 95 Bericht - </translation>
+    </message>
+    <message>
+        <source>Save as PDF...</source>
+        <translation>Als PDF speichern...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Save Report as PDF</source>
+        <translation>Bericht als PDF speichern</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>search::SearchFields</name>
+    <message>
+        <source>Phone/Address Book - </source>
+        <translation>Telefon-/Adressbuch - </translation>
+    </message>
+    <message>
+        <source>Phone/Address Book - Home Info, </source>
+        <translation>Telefon-/Adressbuch - Privat, </translation>
+    </message>
+    <message>
+        <source>Phone/Address Book - Business Info, </source>
+        <translation>Telefon-/Adressbuch - Geschäftlich, </translation>
+    </message>
+    <message>
+        <source>Calendar/Scheduler - </source>
+        <translation>Kalender/Terminplaner - </translation>
+    </message>
+    <message>
+        <source>Journal/Diary - </source>
+        <translation>Journal/Tagebuch - </translation>
+    </message>
+    <message>
+        <source>First Name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Middle Name</source>
+        <translation>Zweitname</translation>
+    </message>
+    <message>
+        <source>Last Name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Birthday</source>
+        <translation>Geburtstag</translation>
+    </message>
+    <message>
+        <source>Anniversary</source>
+        <translation>Jahrestag</translation>
+    </message>
+    <message>
+        <source>Area Code</source>
+        <translation>Vorwahl</translation>
+    </message>
+    <message>
+        <source>Phone Number</source>
+        <translation>Telefonnummer</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Bundesland</translation>
+    </message>
+    <message>
+        <source>ZIP Code</source>
+        <translation>Postleitzahl</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>With Who</source>
+        <translation>Mit wem</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Eintrag</translation>
+    </message>
+</context>
+<context>
+    <name>search::SearchTab</name>
+    <message>
+        <source>&amp;Go to Selected Entry</source>
+        <translation>&amp;Gehe zum gewählten Eintrag</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Selected Entry</source>
+        <translation>Gewählten Eintrag &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>Search Options</source>
+        <translation>Suchoptionen</translation>
+    </message>
+    <message>
+        <source>Choose Which Kestrova 95 Modules You Wish to Search:</source>
+        <translation>Wählen Sie, welche Kestrova-95-Module Sie durchsuchen wollen:</translation>
+    </message>
+    <message>
+        <source>Match Specific</source>
+        <translation>Genau gleich</translation>
+    </message>
+    <message>
+        <source>Match Containing</source>
+        <translation>Enthält den Text</translation>
+    </message>
+    <message>
+        <source>Search Phrase:</source>
+        <translation>Suchbegriff:</translation>
+    </message>
+    <message>
+        <source>Search Phrase</source>
+        <translation>Suchbegriff</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>Text Found:</source>
+        <translation>Gefundener Text:</translation>
+    </message>
+    <message>
+        <source>Text Found</source>
+        <translation>Gefundener Text</translation>
+    </message>
+    <message>
+        <source>Location of Selected Record:</source>
+        <translation>Fundort des gewählten Datensatzes:</translation>
+    </message>
+    <message>
+        <source>You need to select a search method!</source>
+        <translation>Sie müssen eine Suchmethode wählen!</translation>
+    </message>
+    <message>
+        <source>You need to select a Kestrova 95 module to search!</source>
+        <translation>Sie müssen ein Kestrova-95-Modul zum Durchsuchen wählen!</translation>
+    </message>
+    <message>
+        <source>You need to type in a search string!</source>
+        <translation>Sie müssen einen Suchbegriff eingeben!</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Anhalten</translation>
+    </message>
+</context>
+<context>
+    <name>ui::MainState</name>
+    <message>
+        <source>Checking the organizer file before saving...</source>
+        <translation>Die Organizer-Datei wird vor dem Speichern geprüft...</translation>
+    </message>
+    <message>
+        <source>The organizer database file &quot;%1&quot; is no longer in use, so nothing was %2.</source>
+        <translation>Die Organizer-Datenbankdatei „%1“ wird nicht mehr verwendet, daher wurde nichts %2.</translation>
+    </message>
+    <message>
+        <source>This entry was removed by another program while you changed it. Add what you typed as a new entry?</source>
+        <translation>Dieser Eintrag wurde von einem anderen Programm entfernt, während Sie ihn geändert haben. Das Eingegebene als neuen Eintrag hinzufügen?</translation>
+    </message>
+    <message>
+        <source> Records</source>
+        <translation> Datensätze</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Module</name>
+    <message>
+        <source>Phone/Address Book</source>
+        <translation>Telefon-/Adressbuch</translation>
+    </message>
+    <message>
+        <source>Calendar/Scheduler</source>
+        <translation>Kalender/Terminplaner</translation>
+    </message>
+    <message>
+        <source>Journal/Diary</source>
+        <translation>Journal/Tagebuch</translation>
+    </message>
+</context>
+<context>
+    <name>ui::RecordNavigator</name>
+    <message>
+        <source>First record</source>
+        <translation>Erster Datensatz</translation>
+    </message>
+    <message>
+        <source>Previous record</source>
+        <translation>Vorheriger Datensatz</translation>
+    </message>
+    <message>
+        <source>Next record</source>
+        <translation>Nächster Datensatz</translation>
+    </message>
+    <message>
+        <source>Last record</source>
+        <translation>Letzter Datensatz</translation>
+    </message>
+</context>
+<context>
+    <name>ui::StoreMessages</name>
+    <message>
+        <source>it is locked by another program</source>
+        <translation>sie ist von einem anderen Programm gesperrt</translation>
+    </message>
+    <message>
+        <source>it is not an organizer database file</source>
+        <translation>sie ist keine Organizer-Datenbankdatei</translation>
+    </message>
+    <message>
+        <source>it is damaged</source>
+        <translation>sie ist beschädigt</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>sie kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>it is read-only</source>
+        <translation>sie ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>sie kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>sie existiert nicht</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>sie ist keine Datei</translation>
+    </message>
+    <message>
+        <source>it has not passed its check yet</source>
+        <translation>sie hat ihre Prüfung noch nicht bestanden</translation>
+    </message>
+    <message>
+        <source>the table %1 is missing</source>
+        <translation>die Tabelle %1 fehlt</translation>
+    </message>
+    <message>
+        <source>the field %1 of the table %2 is missing</source>
+        <translation>das Feld %1 der Tabelle %2 fehlt</translation>
+    </message>
+    <message>
+        <source>its folder &quot;%1&quot; is read-only, so changes could not be saved</source>
+        <translation>ihr Ordner „%1“ ist schreibgeschützt, daher konnten Änderungen nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>The organizer database file &quot;%1&quot; cannot be used: %2.</source>
+        <translation>Die Organizer-Datenbankdatei „%1“ ist nicht verwendbar: %2.</translation>
+    </message>
+    <message>
+        <source>The organizer database file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>Die Organizer-Datenbankdatei „%1“ kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The entry being changed was removed from the organizer database file &quot;%1&quot; by another program.</source>
+        <translation>Der Eintrag, der gerade geändert wurde, wurde von einem anderen Programm aus der Organizer-Datenbankdatei „%1“ entfernt.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Toolkit</name>
+    <message>
+        <source>Kestrova 95 Error Message</source>
+        <translation>Kestrova 95 Fehlermeldung</translation>
+    </message>
+    <message>
+        <source>Kestrova 95 Confirmation</source>
+        <translation>Kestrova 95 Bestätigung</translation>
+    </message>
+</context>
+</TS>
