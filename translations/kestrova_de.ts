@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>Backup My Kestrova Entries</source>
-        <translation>Meine Kestrova-Einträge sichern</translation>
+        <translation>Einträge sichern</translation>
     </message>
     <message>
         <source>Restore Kestrova Entries</source>
-        <translation>Kestrova-Einträge wiederherstellen</translation>
+        <translation>Wiederherstellen</translation>
     </message>
     <message>
         <source>&amp;Backup</source>
@@ -1425,7 +1425,7 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     </message>
     <message>
         <source>Screen</source>
-        <translation>Bildschirm</translation>
+        <translation>Vorschau</translation>
     </message>
     <message>
         <source>&amp;Print</source>
@@ -1466,7 +1466,7 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     <name>printing::ReportEngine</name>
     <message>
         <source>The report file &quot;%1&quot; cannot be printed: no printer is available. Choose Screen to see the report; from there it can be saved as a PDF file.</source>
-        <translation>Die Berichtsdatei „%1“ kann nicht gedruckt werden: Es ist kein Drucker verfügbar. Wählen Sie Bildschirm, um den Bericht zu sehen; von dort lässt er sich als PDF-Datei speichern.</translation>
+        <translation>Die Berichtsdatei „%1“ kann nicht gedruckt werden: Es ist kein Drucker verfügbar. Wählen Sie Vorschau, um den Bericht zu sehen; von dort lässt er sich als PDF-Datei speichern.</translation>
     </message>
     <message>
         <source>The report file &quot;%1&quot; could not be printed on the printer &quot;%2&quot;.</source>
@@ -1482,7 +1482,7 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     </message>
     <message>
         <source>The report file &quot;%1&quot; cannot be run: %2 is not a destination (use 1 for the printer or 0 for the screen).</source>
-        <translation>Die Berichtsdatei „%1“ kann nicht ausgeführt werden: %2 ist kein Ziel (1 für den Drucker oder 0 für den Bildschirm angeben).</translation>
+        <translation>Die Berichtsdatei „%1“ kann nicht ausgeführt werden: %2 ist kein Ziel (1 für den Drucker oder 0 für die Vorschau angeben).</translation>
     </message>
 </context>
 <context>
@@ -1607,11 +1607,11 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     <name>search::SearchTab</name>
     <message>
         <source>&amp;Go to Selected Entry</source>
-        <translation>&amp;Gehe zum gewählten Eintrag</translation>
+        <translation>&amp;Zum Eintrag gehen</translation>
     </message>
     <message>
         <source>&amp;Edit Selected Entry</source>
-        <translation>Gewählten Eintrag &amp;bearbeiten</translation>
+        <translation>Eintrag &amp;bearbeiten</translation>
     </message>
     <message>
         <source>Search Options</source>
@@ -1651,7 +1651,7 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     </message>
     <message>
         <source>Location of Selected Record:</source>
-        <translation>Fundort des gewählten Datensatzes:</translation>
+        <translation>Fundort des Eintrags:</translation>
     </message>
     <message>
         <source>You need to select a search method!</source>
