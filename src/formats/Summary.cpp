@@ -2,11 +2,27 @@
 
 #include "formats/Draft.h"
 
+#include <QCoreApplication>
+
 namespace formats {
 namespace {
 
+// The summary's words in the user's language; the numbers, names and file names it holds stay as they are.
+QString said(const char* text) {
+    return QCoreApplication::translate("formats::Summary", text);
+}
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 std::string plural(std::size_t count, const std::string& one, const std::string& many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// A count with its word, both forms marked for the translation ("%1 entry", "%1 entries").
+std::string counted(std::size_t count, const char* one, const char* many) {
+    return said(count == 1 ? one : many).arg(count).toStdString();
 }
 
 // "entry" -> "entries", "card" -> "cards".
@@ -20,18 +36,20 @@ std::string pluralOf(const std::string& word) {
 // What one item of the file or module is called in a summary.
 std::string itemKind(const std::optional<Format>& format, store::Table table, bool exported) {
     if (exported)
-        return "record";
+        return said(QT_TRANSLATE_NOOP("formats::Summary", "record")).toStdString();
     if (format == Format::VCard)
-        return "card";
+        return said(QT_TRANSLATE_NOOP("formats::Summary", "card")).toStdString();
     if (format == Format::Csv)
-        return "row";
-    return table == store::Table::Journal ? "journal entry" : "event";
+        return said(QT_TRANSLATE_NOOP("formats::Summary", "row")).toStdString();
+    return said(table == store::Table::Journal ? QT_TRANSLATE_NOOP("formats::Summary", "journal entry")
+                                               : QT_TRANSLATE_NOOP("formats::Summary", "event"))
+        .toStdString();
 }
 
 std::string itemName(const ItemRef& item, const std::optional<Format>& format, bool exported) {
     std::string name = itemKind(format, item.table, exported) + " " + std::to_string(item.number);
     if (item.line > 0)
-        name += " (line " + std::to_string(item.line) + ")";
+        name += said(QT_TRANSLATE_NOOP("formats::Summary", " (line %1)")).arg(item.line).toStdString();
     if (!item.title.empty())
         name += " \"" + item.title + "\"";
     return name;
@@ -47,13 +65,22 @@ std::string countsList(const std::vector<NamedCount>& counts) {
 std::string shortenedLine(const ShortenedField& entry, const std::optional<Format>& format) {
     std::string line = itemName(entry.item, format, false) + ", " + entry.field;
     if (!entry.notesField.empty())
-        return line + " keeps what fits; the whole text is in " + entry.notesField + ".";
-    return line + " was cut to its limit (" + plural(entry.cutCharacters, "character", "characters") +
-           " left out).";
+        return line +
+               said(QT_TRANSLATE_NOOP("formats::Summary", " keeps what fits; the whole text is in %1."))
+                   .arg(q(entry.notesField))
+                   .toStdString();
+    return line +
+           said(QT_TRANSLATE_NOOP("formats::Summary", " was cut to its limit (%1 left out)."))
+               .arg(q(counted(entry.cutCharacters, QT_TRANSLATE_NOOP("formats::Summary", "%1 character"),
+                              QT_TRANSLATE_NOOP("formats::Summary", "%1 characters"))))
+               .toStdString();
 }
 
 std::string dateLine(const DateAsText& entry, const std::optional<Format>& format, bool exported) {
-    const std::string where = !exported ? "" : format == Format::ICalendar ? " (in the description)" : "";
+    const std::string where =
+        !exported || format != Format::ICalendar
+            ? ""
+            : said(QT_TRANSLATE_NOOP("formats::Summary", " (in the description)")).toStdString();
     return itemName(entry.item, format, exported) + ", " + entry.field + " \"" + entry.text + "\"" + where +
            ".";
 }
@@ -71,11 +98,17 @@ void addItems(std::string& text, const std::string& heading, const std::vector<E
     std::vector<NamedCount> fields;
     for (const Entry& entry : entries)
         countName(fields, entry.field);
-    text += heading + ": " + plural(entries.size(), "field", "fields") + ", by field: " + countsList(fields) +
-            ". For example:\n";
+    text += heading + ": " +
+            said(QT_TRANSLATE_NOOP("formats::Summary", "%1, by field: %2. For example:\n"))
+                .arg(q(counted(entries.size(), QT_TRANSLATE_NOOP("formats::Summary", "%1 field"),
+                               QT_TRANSLATE_NOOP("formats::Summary", "%1 fields"))),
+                     q(countsList(fields)))
+                .toStdString();
     for (std::size_t i = 0; i < kSummaryExamples; ++i)
         text += "    " + line(entries[i]) + "\n";
-    text += "    ... and " + std::to_string(entries.size() - kSummaryExamples) + " more in the full list.\n";
+    text += said(QT_TRANSLATE_NOOP("formats::Summary", "    ... and %1 more in the full list.\n"))
+                .arg(entries.size() - kSummaryExamples)
+                .toStdString();
 }
 
 } // namespace
@@ -101,15 +134,15 @@ std::string skippedText(const SkippedItems& skipped) {
 std::string moduleTitle(store::Table table) {
     switch (table) {
     case store::Table::Phone:
-        return "Phone/Address Book";
+        return said(QT_TRANSLATE_NOOP("formats::Summary", "Phone/Address Book")).toStdString();
     case store::Table::Planner:
-        return "Calendar/Scheduler";
+        return said(QT_TRANSLATE_NOOP("formats::Summary", "Calendar/Scheduler")).toStdString();
     case store::Table::Journal:
-        return "Journal/Diary";
+        return said(QT_TRANSLATE_NOOP("formats::Summary", "Journal/Diary")).toStdString();
     case store::Table::Config:
         break;
     }
-    return "settings";
+    return said(QT_TRANSLATE_NOOP("formats::Summary", "settings")).toStdString();
 }
 
 bool summaryGroupsItems(const ImportSummary& summary) {
@@ -119,7 +152,9 @@ bool summaryGroupsItems(const ImportSummary& summary) {
 std::string summaryText(const ImportSummary& summary, SummaryDetail detail) {
     if (!summary.succeeded())
         return summary.problem + "\n";
-    std::string text = "Imported \"" + summary.file.string() + "\"";
+    std::string text = said(QT_TRANSLATE_NOOP("formats::Summary", "Imported \"%1\""))
+                           .arg(q(summary.file.string()))
+                           .toStdString();
     if (summary.format)
         text += " (" + std::string(formatTitle(*summary.format)) + ")";
     text += ": ";
@@ -128,32 +163,54 @@ std::string summaryText(const ImportSummary& summary, SummaryDetail detail) {
         const std::size_t count = summary.addedTo(table);
         if (count == 0)
             continue;
-        added += (added.empty() ? plural(count, "entry", "entries") + " added to the "
-                                : " and " + std::to_string(count) + " to the ") +
-                 moduleTitle(table);
+        added += added.empty()
+                     ? said(count == 1 ? QT_TRANSLATE_NOOP("formats::Summary", "%1 entry added to the %2")
+                                       : QT_TRANSLATE_NOOP("formats::Summary", "%1 entries added to the %2"))
+                           .arg(count)
+                           .arg(q(moduleTitle(table)))
+                           .toStdString()
+                     : said(QT_TRANSLATE_NOOP("formats::Summary", " and %1 to the %2"))
+                           .arg(count)
+                           .arg(q(moduleTitle(table)))
+                           .toStdString();
     }
-    text += (added.empty() ? "nothing added" : added) + ".\n";
+    text +=
+        (added.empty() ? said(QT_TRANSLATE_NOOP("formats::Summary", "nothing added")).toStdString() : added) +
+        ".\n";
     if (summary.alreadyHere > 0)
-        text += plural(summary.alreadyHere, "entry", "entries") + " already here, skipped.\n";
+        text += said(summary.alreadyHere == 1
+                         ? QT_TRANSLATE_NOOP("formats::Summary", "%1 entry already here, skipped.\n")
+                         : QT_TRANSLATE_NOOP("formats::Summary", "%1 entries already here, skipped.\n"))
+                    .arg(summary.alreadyHere)
+                    .toStdString();
     for (const SkippedItems& skipped : summary.skipped)
-        text += "Skipped: " + skippedText(skipped) + ".\n";
+        text += said(QT_TRANSLATE_NOOP("formats::Summary", "Skipped: %1.\n"))
+                    .arg(q(skippedText(skipped)))
+                    .toStdString();
     const auto& format = summary.format;
     addItems(
-        text, "Shortened", summary.shortened,
+        text, said(QT_TRANSLATE_NOOP("formats::Summary", "Shortened")).toStdString(), summary.shortened,
         [&format](const ShortenedField& entry) { return shortenedLine(entry, format); }, detail);
     addItems(
-        text, "Kept as text, not as a date", summary.datesAsText,
-        [&format](const DateAsText& entry) { return dateLine(entry, format, false); }, detail);
+        text, said(QT_TRANSLATE_NOOP("formats::Summary", "Kept as text, not as a date")).toStdString(),
+        summary.datesAsText, [&format](const DateAsText& entry) { return dateLine(entry, format, false); },
+        detail);
     if (!summary.keptInNotes.empty())
-        text += "Kept as lines of the notes: " + countsList(summary.keptInNotes) + ".\n";
+        text += said(QT_TRANSLATE_NOOP("formats::Summary", "Kept as lines of the notes: %1.\n"))
+                    .arg(q(countsList(summary.keptInNotes)))
+                    .toStdString();
     if (!summary.ignoredProperties.empty())
-        text +=
-            "Not imported (the organizer has no place for them): " + countsList(summary.ignoredProperties) +
-            ".\n";
+        text += said(QT_TRANSLATE_NOOP("formats::Summary",
+                                       "Not imported (the organizer has no place for them): %1.\n"))
+                    .arg(q(countsList(summary.ignoredProperties)))
+                    .toStdString();
     if (!summary.unreadable.empty())
-        text += "Not imported, as they could not be read: " + countsList(summary.unreadable) + ".\n";
+        text += said(QT_TRANSLATE_NOOP("formats::Summary", "Not imported, as they could not be read: %1.\n"))
+                    .arg(q(countsList(summary.unreadable)))
+                    .toStdString();
     if (!summary.unknownColumns.empty()) {
-        text += "Columns not imported (unknown names): ";
+        text += said(QT_TRANSLATE_NOOP("formats::Summary", "Columns not imported (unknown names): "))
+                    .toStdString();
         for (std::size_t i = 0; i < summary.unknownColumns.size(); ++i)
             text += (i ? ", " : "") + std::string("\"") + summary.unknownColumns[i] + "\"";
         text += ".\n";
@@ -166,18 +223,35 @@ std::string summaryText(const ImportSummary& summary, SummaryDetail detail) {
 std::string summaryText(const ExportSummary& summary) {
     if (!summary.succeeded())
         return summary.problem + "\n";
-    std::string text = "Exported the " + moduleTitle(summary.table) + " to \"" + summary.file.string() +
-                       "\" (" + std::string(formatTitle(summary.format)) +
-                       "): " + plural(summary.written, "entry", "entries") + " written.\n";
+    std::string text =
+        said(QT_TRANSLATE_NOOP("formats::Summary", "Exported the %1 to \"%2\" (%3): %4 written.\n"))
+            .arg(q(moduleTitle(summary.table)), q(summary.file.string()),
+                 q(std::string(formatTitle(summary.format))),
+                 q(counted(summary.written, QT_TRANSLATE_NOOP("formats::Summary", "%1 entry"),
+                           QT_TRANSLATE_NOOP("formats::Summary", "%1 entries"))))
+            .toStdString();
     if (summary.skippedEmpty > 0)
-        text += "Skipped: " + plural(summary.skippedEmpty, "empty record", "empty records") + ".\n";
+        text +=
+            said(QT_TRANSLATE_NOOP("formats::Summary", "Skipped: %1.\n"))
+                .arg(q(counted(summary.skippedEmpty, QT_TRANSLATE_NOOP("formats::Summary", "%1 empty record"),
+                               QT_TRANSLATE_NOOP("formats::Summary", "%1 empty records"))))
+                .toStdString();
     for (const DateAsText& entry : summary.datesAsText)
-        text += "Kept as text, not as a date: " + dateLine(entry, summary.format, true) + "\n";
-    for (const DateAsText& entry : summary.undatedAppointments)
-        text += "Written as a journal entry (VJOURNAL), as " +
-                (entry.text.empty() ? std::string("it has no date")
-                                    : "its date \"" + entry.text + "\" cannot be read as one") +
-                ": " + itemName(entry.item, summary.format, true) + ".\n";
+        text += said(QT_TRANSLATE_NOOP("formats::Summary", "Kept as text, not as a date: %1\n"))
+                    .arg(q(dateLine(entry, summary.format, true)))
+                    .toStdString();
+    for (const DateAsText& entry : summary.undatedAppointments) {
+        const QString item = q(itemName(entry.item, summary.format, true));
+        text +=
+            (entry.text.empty()
+                 ? said(QT_TRANSLATE_NOOP("formats::Summary",
+                                          "Written as a journal entry (VJOURNAL), as it has no date: %1.\n"))
+                       .arg(item)
+                 : said(QT_TRANSLATE_NOOP("formats::Summary", "Written as a journal entry (VJOURNAL), as its "
+                                                              "date \"%2\" cannot be read as one: %1.\n"))
+                       .arg(item, q(entry.text)))
+                .toStdString();
+    }
     for (const std::string& notice : summary.notices)
         text += notice + "\n";
     return text;
