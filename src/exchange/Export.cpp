@@ -7,6 +7,7 @@
 #include "store/Settings.h"
 #include "store/WholeFileWrite.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <unordered_map>
 
@@ -14,8 +15,11 @@ namespace exchange {
 namespace {
 
 formats::ExportSummary refused(formats::ExportSummary summary, const std::string& why) {
-    summary.problem = "The " + formats::moduleTitle(summary.table) + " cannot be exported to \"" +
-                      summary.file.string() + "\": " + why + ".";
+    summary.problem =
+        QCoreApplication::translate("exchange::Export", "The %1 cannot be exported to \"%2\": %3.")
+            .arg(QString::fromStdString(formats::moduleTitle(summary.table)),
+                 QString::fromStdString(summary.file.string()), QString::fromStdString(why))
+            .toStdString();
     return summary;
 }
 
@@ -43,10 +47,14 @@ std::vector<std::string> lastingIdentities(store::Connection& connection, store:
         fresh.push_back({rowid, uids.back()});
     }
     if (const std::string problem = store::keepIdentities(connection, table, fresh); !problem.empty())
-        summary.notices.push_back("The entries' UIDs could not be kept in the organizer database \"" +
-                                  connection.path().string() + "\": " + problem +
-                                  ". A program that reads this file will take the entries of a later export "
-                                  "for other ones.");
+        summary.notices.push_back(
+            QCoreApplication::translate(
+                "exchange::Export",
+                "The entries' UIDs could not be kept in the organizer database \"%1\": %2. A "
+                "program that reads this file will take the entries of a later export for "
+                "other ones.")
+                .arg(QString::fromStdString(connection.path().string()), QString::fromStdString(problem))
+                .toStdString());
     return uids;
 }
 
@@ -64,13 +72,19 @@ formats::ExportSummary exportModule(store::Connection& connection, store::Table 
     summary.table = table;
     summary.format = format;
     if (table == store::Table::Config)
-        return refused(summary, "the settings are not a module");
+        return refused(
+            summary,
+            QCoreApplication::translate("exchange::Export", "the settings are not a module").toStdString());
     if (!formats::canExport(table, format))
-        return refused(summary, std::string(formats::formatTitle(format)) +
-                                    " does not hold its entries (use " +
-                                    (table == store::Table::Phone ? "vcard" : "ical") + " or csv)");
+        return refused(summary, QCoreApplication::translate("exchange::Export",
+                                                            "%1 does not hold its entries (use %2 or csv)")
+                                    .arg(QString::fromStdString(std::string(formats::formatTitle(format))),
+                                         QLatin1String(table == store::Table::Phone ? "vcard" : "ical"))
+                                    .toStdString());
     if (isTheDatabase(file, connection.path()))
-        return refused(summary, "that is the organizer database itself");
+        return refused(
+            summary, QCoreApplication::translate("exchange::Export", "that is the organizer database itself")
+                         .toStdString());
 
     std::vector<std::vector<std::string>> records;
     std::vector<int> numbers;
@@ -91,7 +105,9 @@ formats::ExportSummary exportModule(store::Connection& connection, store::Table 
                                  return true;
                              });
     if (!read)
-        return refused(summary, "the table " + std::string(store::tableName(table)) + " cannot be read");
+        return refused(summary, QCoreApplication::translate("exchange::Export", "the table %1 cannot be read")
+                                    .arg(QString::fromStdString(std::string(store::tableName(table))))
+                                    .toStdString());
     const formats::Captions captions = formats::captionsOf(store::readSettings(connection));
     // CSV has no place for an identity, so it neither needs nor makes one.
     const std::vector<std::string> uids = format == formats::Format::Csv
@@ -102,7 +118,10 @@ formats::ExportSummary exportModule(store::Connection& connection, store::Table 
     // Whole or not at all, with the system's reason when it cannot be written ("No space left on device").
     if (const int failure = store::writeFileWhole(file, text, store::LinkName::WriteWhereItLeads);
         failure != 0)
-        return refused(summary, "the file cannot be written (" + std::string(std::strerror(failure)) + ")");
+        return refused(summary,
+                       QCoreApplication::translate("exchange::Export", "the file cannot be written (%1)")
+                           .arg(QString::fromLocal8Bit(std::strerror(failure)))
+                           .toStdString());
     summary.written = records.size();
     return summary;
 }

@@ -6,6 +6,8 @@
 #include "store/Append.h"
 #include "store/Settings.h"
 
+#include <QCoreApplication>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -18,7 +20,10 @@ formats::ImportSummary refused(const std::filesystem::path& file, std::optional<
     formats::ImportSummary summary;
     summary.file = file;
     summary.format = format;
-    summary.problem = "The file \"" + file.string() + "\" cannot be imported: " + why + ".";
+    summary.problem =
+        QCoreApplication::translate("exchange::Import", "The file \"%1\" cannot be imported: %2.")
+            .arg(QString::fromStdString(file.string()), QString::fromStdString(why))
+            .toStdString();
     return summary;
 }
 
@@ -77,22 +82,31 @@ formats::ImportSummary addReadImport(store::Connection& connection, ReadImport r
         told.problem = std::move(problem);
         return told;
     };
-    const std::string entries = "The entries of \"" + summary.file.string() + "\"";
-    const std::string database = "the organizer database \"" + connection.path().string() + "\"";
+    const QString entries = QString::fromStdString(summary.file.string());
+    const QString database = QString::fromStdString(connection.path().string());
+    const auto notAdded = [&](const std::string& why) {
+        return failed(QCoreApplication::translate("exchange::Import",
+                                                  "The entries of \"%1\" could not be added to "
+                                                  "the organizer database \"%2\": %3. Nothing was added.")
+                          .arg(entries, database, QString::fromStdString(why))
+                          .toStdString());
+    };
     // A file whose whole-file check is still running is written once it passes; one that failed never.
     if (!connection.admitWrite())
-        return failed(entries + " cannot be added: " + database +
-                      " did not pass its check of the whole file. Nothing was added.");
+        return failed(
+            QCoreApplication::translate("exchange::Import",
+                                        "The entries of \"%1\" cannot be added: the organizer database "
+                                        "\"%2\" did not pass its check of the whole file. Nothing was added.")
+                .arg(entries, database)
+                .toStdString());
     try {
         summary.alreadyHere = dropRecordsAlreadyHere(connection, batches);
     } catch (const std::exception& failure) {
-        return failed(entries + " could not be added to " + database + ": " + failure.what() +
-                      ". Nothing was added.");
+        return notAdded(failure.what());
     }
     const store::AppendOutcome outcome = store::appendRecords(connection, batches);
     if (!outcome.succeeded())
-        return failed(entries + " could not be added to " + database + ": " + outcome.problem +
-                      ". Nothing was added.");
+        return notAdded(outcome.problem);
     for (const store::NewRecords& records : batches) {
         const int index = records.table == store::Table::Phone     ? 0
                           : records.table == store::Table::Planner ? 1
