@@ -773,6 +773,37 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     </message>
 </context>
 <context>
+    <name>exchange::Export</name>
+    <message>
+        <source>The %1 cannot be exported to &quot;%2&quot;: %3.</source>
+        <translation>%1 kann nicht nach „%2“ exportiert werden: %3.</translation>
+    </message>
+    <message>
+        <source>The entries&apos; UIDs could not be kept in the organizer database &quot;%1&quot;: %2. A program that reads this file will take the entries of a later export for other ones.</source>
+        <translation>Die UIDs der Einträge konnten nicht in der Organizer-Datenbank „%1“ gespeichert werden: %2. Ein Programm, das diese Datei liest, wird die Einträge eines späteren Exports für andere halten.</translation>
+    </message>
+    <message>
+        <source>the settings are not a module</source>
+        <translation>die Einstellungen sind kein Modul</translation>
+    </message>
+    <message>
+        <source>%1 does not hold its entries (use %2 or csv)</source>
+        <translation>%1 kann seine Einträge nicht aufnehmen (%2 oder csv verwenden)</translation>
+    </message>
+    <message>
+        <source>that is the organizer database itself</source>
+        <translation>das ist die Organizer-Datenbank selbst</translation>
+    </message>
+    <message>
+        <source>the table %1 cannot be read</source>
+        <translation>die Tabelle %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the file cannot be written (%1)</source>
+        <translation>die Datei kann nicht geschrieben werden (%1)</translation>
+    </message>
+</context>
+<context>
     <name>exchange::ExportChooser</name>
     <message>
         <source>&amp;Phone/Address Book</source>
@@ -812,6 +843,21 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     </message>
 </context>
 <context>
+    <name>exchange::Import</name>
+    <message>
+        <source>The file &quot;%1&quot; cannot be imported: %2.</source>
+        <translation>Die Datei „%1“ kann nicht importiert werden: %2.</translation>
+    </message>
+    <message>
+        <source>The entries of &quot;%1&quot; could not be added to the organizer database &quot;%2&quot;: %3. Nothing was added.</source>
+        <translation>Die Einträge aus „%1“ konnten nicht zur Organizer-Datenbank „%2“ hinzugefügt werden: %3. Es wurde nichts hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>The entries of &quot;%1&quot; cannot be added: the organizer database &quot;%2&quot; did not pass its check of the whole file. Nothing was added.</source>
+        <translation>Die Einträge aus „%1“ können nicht hinzugefügt werden: Die Organizer-Datenbank „%2“ hat die Prüfung der ganzen Datei nicht bestanden. Es wurde nichts hinzugefügt.</translation>
+    </message>
+</context>
+<context>
     <name>exchange::ImportReading</name>
     <message>
         <source>Reading &quot;%1&quot;...</source>
@@ -839,6 +885,197 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     <message>
         <source>Import Summary</source>
         <translation>Importübersicht</translation>
+    </message>
+</context>
+<context>
+    <name>formats::Summary</name>
+    <message>
+        <source>record</source>
+        <translation>Datensatz</translation>
+    </message>
+    <message>
+        <source>card</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>row</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>journal entry</source>
+        <translation>Tagebucheintrag</translation>
+    </message>
+    <message>
+        <source>event</source>
+        <translation>Termin</translation>
+    </message>
+    <message>
+        <source> (line %1)</source>
+        <translation> (Zeile %1)</translation>
+    </message>
+    <message>
+        <source> keeps what fits; the whole text is in %1.</source>
+        <translation> behält, was hineinpasst; der ganze Text steht in %1.</translation>
+    </message>
+    <message>
+        <source> was cut to its limit (%1 left out).</source>
+        <translation> wurde auf die zulässige Länge gekürzt (%1 weggelassen).</translation>
+    </message>
+    <message>
+        <source>%1 character</source>
+        <translation>%1 Zeichen</translation>
+    </message>
+    <message>
+        <source>%1 characters</source>
+        <translation>%1 Zeichen</translation>
+    </message>
+    <message>
+        <source> (in the description)</source>
+        <translation> (in der Beschreibung)</translation>
+    </message>
+    <message>
+        <source>%1, by field: %2. For example:
+</source>
+        <translation>%1, nach Feld: %2. Zum Beispiel:
+</translation>
+    </message>
+    <message>
+        <source>%1 field</source>
+        <translation>%1 Feld</translation>
+    </message>
+    <message>
+        <source>%1 fields</source>
+        <translation>%1 Felder</translation>
+    </message>
+    <message>
+        <source>    ... and %1 more in the full list.
+</source>
+        <translation>    ... und %1 weitere in der vollständigen Liste.
+</translation>
+    </message>
+    <message>
+        <source>Phone/Address Book</source>
+        <translation>Telefon-/Adressbuch</translation>
+    </message>
+    <message>
+        <source>Calendar/Scheduler</source>
+        <translation>Kalender/Terminplaner</translation>
+    </message>
+    <message>
+        <source>Journal/Diary</source>
+        <translation>Journal/Tagebuch</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Imported &quot;%1&quot;</source>
+        <translation>„%1“ importiert</translation>
+    </message>
+    <message>
+        <source>%1 entry added to the %2</source>
+        <translation>%1 Eintrag zum %2 hinzugefügt</translation>
+    </message>
+    <message>
+        <source>%1 entries added to the %2</source>
+        <translation>%1 Einträge zum %2 hinzugefügt</translation>
+    </message>
+    <message>
+        <source> and %1 to the %2</source>
+        <translation> und %1 zum %2</translation>
+    </message>
+    <message>
+        <source>nothing added</source>
+        <translation>nichts hinzugefügt</translation>
+    </message>
+    <message>
+        <source>%1 entry already here, skipped.
+</source>
+        <translation>%1 Eintrag schon vorhanden, übersprungen.
+</translation>
+    </message>
+    <message>
+        <source>%1 entries already here, skipped.
+</source>
+        <translation>%1 Einträge schon vorhanden, übersprungen.
+</translation>
+    </message>
+    <message>
+        <source>Skipped: %1.
+</source>
+        <translation>Übersprungen: %1.
+</translation>
+    </message>
+    <message>
+        <source>Shortened</source>
+        <translation>Gekürzt</translation>
+    </message>
+    <message>
+        <source>Kept as text, not as a date</source>
+        <translation>Als Text behalten, nicht als Datum</translation>
+    </message>
+    <message>
+        <source>Kept as lines of the notes: %1.
+</source>
+        <translation>Als Zeilen der Notizen behalten: %1.
+</translation>
+    </message>
+    <message>
+        <source>Not imported (the organizer has no place for them): %1.
+</source>
+        <translation>Nicht importiert (der Organizer hat keinen Platz dafür): %1.
+</translation>
+    </message>
+    <message>
+        <source>Not imported, as they could not be read: %1.
+</source>
+        <translation>Nicht importiert, da nicht lesbar: %1.
+</translation>
+    </message>
+    <message>
+        <source>Columns not imported (unknown names): </source>
+        <translation>Nicht importierte Spalten (unbekannte Namen): </translation>
+    </message>
+    <message>
+        <source>Exported the %1 to &quot;%2&quot; (%3): %4 written.
+</source>
+        <translation>%1 nach „%2“ exportiert (%3): %4 geschrieben.
+</translation>
+    </message>
+    <message>
+        <source>%1 entry</source>
+        <translation>%1 Eintrag</translation>
+    </message>
+    <message>
+        <source>%1 entries</source>
+        <translation>%1 Einträge</translation>
+    </message>
+    <message>
+        <source>%1 empty record</source>
+        <translation>%1 leerer Datensatz</translation>
+    </message>
+    <message>
+        <source>%1 empty records</source>
+        <translation>%1 leere Datensätze</translation>
+    </message>
+    <message>
+        <source>Kept as text, not as a date: %1
+</source>
+        <translation>Als Text behalten, nicht als Datum: %1
+</translation>
+    </message>
+    <message>
+        <source>Written as a journal entry (VJOURNAL), as it has no date: %1.
+</source>
+        <translation>Als Tagebucheintrag (VJOURNAL) geschrieben, da ohne Datum: %1.
+</translation>
+    </message>
+    <message>
+        <source>Written as a journal entry (VJOURNAL), as its date &quot;%2&quot; cannot be read as one: %1.
+</source>
+        <translation>Als Tagebucheintrag (VJOURNAL) geschrieben, da sein Datum „%2“ nicht als Datum lesbar ist: %1.
+</translation>
     </message>
 </context>
 <context>

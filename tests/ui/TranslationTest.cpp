@@ -1,9 +1,12 @@
 // The organizer in German: every window, menu and message it shows reads in German once the German
 // translation is installed, and what the file holds does not depend on the language.
 #include "HelpViewer.h"
+#include "exchange/Export.h"
 #include "exchange/ExportChooser.h"
+#include "exchange/Import.h"
 #include "exchange/ImportSummaryWindow.h"
 #include "mainwindow/StartUp.h"
+#include "store/Database.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 #include "sync/window/AccountWindow.h"
@@ -14,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -230,6 +234,44 @@ TEST(German, MenusCaptionsAndMessagesAreGermanAndTheFileIsTheSame) {
     ASSERT_EQ(organizer.table(store::Table::Phone).size(), 1u);
     EXPECT_EQ(organizer.table(store::Table::Phone).at(0).at("FName"), "Ann");
     EXPECT_EQ(organizer.settings(), englishSettings);
+}
+
+// The import and export summaries speak German; the entries go in and out as they were written.
+TEST(German, ImportAndExportSummariesAreGermanAndTheEntriesUnchanged) {
+    German installed;
+    TempOrganizer organizer({.phone = records("FName", {"Ann"})});
+    const std::filesystem::path card = organizer.dir() / "card.vcf";
+    {
+        QFile file(QString::fromStdString(card.string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jörg Müller\r\nN:Müller;Jörg;;;\r\nNOTE:Grüße aus Köln\r\n"
+            "END:VCARD\r\n");
+    }
+    const auto opened = store::openOrganizerDatabase(organizer.dir());
+    ASSERT_NE(opened.connection, nullptr) << opened.problem;
+    const formats::ImportSummary imported = exchange::importFile(*opened.connection, card);
+    ASSERT_TRUE(imported.succeeded()) << imported.problem;
+    EXPECT_EQ(formats::summaryText(imported),
+              "„" + card.string() + "“ importiert (vCard): 1 Eintrag zum Telefon-/Adressbuch hinzugefügt.\n");
+    const formats::ExportSummary exported = exchange::exportModule(
+        *opened.connection, store::Table::Phone, formats::Format::Csv, organizer.dir() / "out.csv");
+    ASSERT_TRUE(exported.succeeded()) << exported.problem;
+    EXPECT_EQ(formats::summaryText(exported), "Telefon-/Adressbuch nach „" +
+                                                  (organizer.dir() / "out.csv").string() +
+                                                  "“ exportiert (CSV): 2 Einträge geschrieben.\n");
+    // A refusal says why in German too.
+    const formats::ExportSummary refused = exchange::exportModule(
+        *opened.connection, store::Table::Journal, formats::Format::VCard, organizer.dir() / "j.vcf");
+    EXPECT_EQ(refused.problem,
+              "Journal/Tagebuch kann nicht nach „" + (organizer.dir() / "j.vcf").string() +
+                  "“ exportiert werden: vCard kann seine Einträge nicht aufnehmen (ical oder csv "
+                  "verwenden).");
+    const auto phone = organizer.table(store::Table::Phone);
+    ASSERT_EQ(phone.size(), 2u);
+    EXPECT_EQ(phone.at(1).at("FName"), "Jörg");
+    EXPECT_EQ(phone.at(1).at("LName"), "Müller");
+    EXPECT_EQ(phone.at(1).at("HNotes"), "Grüße aus Köln");
 }
 
 TEST(German, StoreSentencesAreTranslatedWithTheFileAndReasonKept) {
