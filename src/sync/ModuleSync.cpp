@@ -7,6 +7,7 @@
 #include "store/SyncState.h"
 #include "sync/RecordHash.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
 #include <deque>
@@ -188,7 +189,8 @@ private:
 
     void tell(const char* step, long done = 0, long total = 0) {
         if (options_.progress)
-            options_.progress({table_, step, done, total});
+            options_.progress({table_, QCoreApplication::translate("davsync::ModuleSync", step).toStdString(),
+                               done, total});
     }
 
     void maybeCommit() {
@@ -204,7 +206,7 @@ private:
     }
 
     void work() {
-        tell("Looking for changes");
+        tell(QT_TRANSLATE_NOOP("davsync::ModuleSync", "Looking for changes"));
         loadLocal();
         loadState();
         beforeServer();
@@ -234,7 +236,8 @@ private:
                 wanted.begin() +
                     static_cast<std::ptrdiff_t>(std::min(wanted.size(), first + kFetchesPerStep)));
             std::vector<std::string> skipped;
-            tell("Bringing changes here", static_cast<long>(first), static_cast<long>(wanted.size()));
+            tell(QT_TRANSLATE_NOOP("davsync::ModuleSync", "Bringing changes here"), static_cast<long>(first),
+                 static_cast<long>(wanted.size()));
             // No write waits for the server's answer: the window's saves would wait for it too.
             beforeServer();
             for (const FetchedItem& item : remote_.fetch(batch, skipped))
@@ -536,7 +539,8 @@ private:
             }
             commit();
             for (; next < end; ++next) {
-                tell("Sending changes", static_cast<long>(next), static_cast<long>(uploads_.size()));
+                tell(QT_TRANSLATE_NOOP("davsync::ModuleSync", "Sending changes"), static_cast<long>(next),
+                     static_cast<long>(uploads_.size()));
                 // Copied: answers may add uploads, and the vector may move.
                 const Upload upload = uploads_[next];
                 send(upload);

@@ -5,11 +5,18 @@
 #include "store/Settings.h"
 #include "sync/DavClient.h"
 
+#include <QCoreApplication>
 #include <map>
 #include <sstream>
 
 namespace davsync {
+
 namespace {
+
+// The sync's words for people in the user's language.
+QString said(const char* text) {
+    return QCoreApplication::translate("davsync::SyncRun", text);
+}
 
 constexpr store::Table kModules[] = {store::Table::Phone, store::Table::Planner, store::Table::Journal};
 
@@ -127,7 +134,11 @@ SyncReport synchronize(store::Connection& connection, const SyncRequest& request
                                   : remembered                     ? remembered->certificateFile
                                                                    : "";
         if (account.serverUrl.empty() || account.userName.empty()) {
-            report.problem = "No sync account is set up yet: give the server's address and the user name.";
+            report.problem =
+                said(QT_TRANSLATE_NOOP(
+                         "davsync::SyncRun",
+                         "No sync account is set up yet: give the server's address and the user name."))
+                    .toStdString();
             return report;
         }
         const bool sameAccount = remembered && remembered->serverUrl == account.serverUrl &&
@@ -144,7 +155,9 @@ SyncReport synchronize(store::Connection& connection, const SyncRequest& request
                          stop);
         std::vector<std::string> problems;
         if (request.progress)
-            request.progress({std::nullopt, "Finding the collections", 0, 0});
+            request.progress(
+                {std::nullopt,
+                 said(QT_TRANSLATE_NOOP("davsync::SyncRun", "Finding the collections")).toStdString(), 0, 0});
         const auto collections = chooseCollections(connection, client, request, sameAccount, problems);
         if (!sameAccount || remembered->certificateFile != account.certificateFile)
             rememberAccount(connection, account);
@@ -188,38 +201,55 @@ std::string forgetAccount(store::Connection& connection) {
 std::string reportText(const SyncReport& report) {
     std::ostringstream text;
     const auto counts = [](int added, int changed, int removed) {
-        return std::to_string(added) + " added, " + std::to_string(changed) + " changed, " +
-               std::to_string(removed) + " removed";
+        return said(QT_TRANSLATE_NOOP("davsync::SyncRun", "%1 added, %2 changed, %3 removed"))
+            .arg(added)
+            .arg(changed)
+            .arg(removed);
     };
+    const auto line = [&text](const QString& words) { text << words.toStdString() << "\n"; };
+    const auto q = [](const std::string& value) { return QString::fromStdString(value); };
     for (const ModuleSummary& module : report.modules) {
-        text << formats::moduleTitle(module.table) << " with " << module.collection << "\n";
+        line(said(QT_TRANSLATE_NOOP("davsync::SyncRun", "%1 with %2"))
+                 .arg(q(formats::moduleTitle(module.table)), q(module.collection)));
         if (module.stoppedForMassDelete) {
-            text << "  Nothing was changed: the sync would remove " << module.wouldRemoveHere
-                 << " entries here and " << module.wouldRemoveThere
-                 << " on the server, more than half of one side. Allow it only if that is meant.\n";
+            line(said(QT_TRANSLATE_NOOP(
+                          "davsync::SyncRun",
+                          "  Nothing was changed: the sync would remove %1 entries here and %2 on "
+                          "the server, more than half of one side. Allow it only if that is meant."))
+                     .arg(module.wouldRemoveHere)
+                     .arg(module.wouldRemoveThere));
             continue;
         }
-        text << "  here: " << counts(module.addedHere, module.changedHere, module.removedHere) << "\n";
-        text << "  on the server: " << counts(module.addedThere, module.changedThere, module.removedThere)
-             << "\n";
+        line(said(QT_TRANSLATE_NOOP("davsync::SyncRun", "  here: %1"))
+                 .arg(counts(module.addedHere, module.changedHere, module.removedHere)));
+        line(said(QT_TRANSLATE_NOOP("davsync::SyncRun", "  on the server: %1"))
+                 .arg(counts(module.addedThere, module.changedThere, module.removedThere)));
         for (const ConflictCopy& conflict : module.conflicts)
-            text << "  changed on both sides, the server's version kept as a copy: " << conflict.title
-                 << "\n";
+            line(said(QT_TRANSLATE_NOOP("davsync::SyncRun",
+                                        "  changed on both sides, the server's version kept as a copy: %1"))
+                     .arg(q(conflict.title)));
         for (const std::string& back : module.cameBack)
-            text << "  kept, as the change wins over the removal: " << back << "\n";
+            line(
+                said(QT_TRANSLATE_NOOP("davsync::SyncRun", "  kept, as the change wins over the removal: %1"))
+                    .arg(q(back)));
         for (const std::string& skipped : module.skipped)
-            text << "  skipped: " << skipped << "\n";
+            line(said(QT_TRANSLATE_NOOP("davsync::SyncRun", "  skipped: %1")).arg(q(skipped)));
         for (const std::string& edited : module.leftWhileEdited)
-            text << "  left for the next sync, as it was being changed here: " << edited << "\n";
+            line(said(QT_TRANSLATE_NOOP("davsync::SyncRun",
+                                        "  left for the next sync, as it was being changed here: %1"))
+                     .arg(q(edited)));
         if (!module.problem.empty())
-            text << "  not finished: " << module.problem << " The next sync goes on from here.\n";
+            line(said(QT_TRANSLATE_NOOP("davsync::SyncRun",
+                                        "  not finished: %1 The next sync goes on from here."))
+                     .arg(q(module.problem)));
     }
     if (!report.problem.empty())
         text << report.problem << "\n";
     if (!report.untrustedCertificate.empty())
-        text << "The certificate " << report.untrustedCertificate.host
-             << " showed has the SHA-256 fingerprint " << report.untrustedCertificate.sha256Fingerprint
-             << ". Trust it only if the server's owner confirms that fingerprint.\n";
+        line(said(QT_TRANSLATE_NOOP("davsync::SyncRun",
+                                    "The certificate %1 showed has the SHA-256 fingerprint %2. "
+                                    "Trust it only if the server's owner confirms that fingerprint."))
+                 .arg(q(report.untrustedCertificate.host), q(report.untrustedCertificate.sha256Fingerprint)));
     return text.str();
 }
 

@@ -308,10 +308,11 @@ void SyncCommands::showProgress() {
     }
     if (progress.step.empty())
         return;
-    QString sentence = QCoreApplication::translate("davsync::SyncCommands", "Synchronizing");
-    if (progress.module)
-        sentence += QStringLiteral(" the ") + QString::fromStdString(formats::moduleTitle(*progress.module));
-    sentence += QStringLiteral(": ") + QString::fromStdString(progress.step);
+    const QString step = QString::fromStdString(progress.step);
+    QString sentence =
+        progress.module ? QCoreApplication::translate("davsync::SyncCommands", "Synchronizing the %1: %2")
+                              .arg(QString::fromStdString(formats::moduleTitle(*progress.module)), step)
+                        : QCoreApplication::translate("davsync::SyncCommands", "Synchronizing: %1").arg(step);
     const QString shown = QCoreApplication::translate("davsync::SyncCommands", "Syncing");
     if (progress.total > 0) {
         sentence += QCoreApplication::translate("davsync::SyncCommands", " (%1 of %2)")
