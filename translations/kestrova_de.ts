@@ -349,6 +349,21 @@
     </message>
 </context>
 <context>
+    <name>davsync::ModuleSync</name>
+    <message>
+        <source>Looking for changes</source>
+        <translation>Suche nach Änderungen</translation>
+    </message>
+    <message>
+        <source>Bringing changes here</source>
+        <translation>Hole Änderungen hierher</translation>
+    </message>
+    <message>
+        <source>Sending changes</source>
+        <translation>Sende Änderungen</translation>
+    </message>
+</context>
+<context>
     <name>davsync::PasswordRequest</name>
     <message>
         <source>Sync Password</source>
@@ -444,10 +459,6 @@
     <message>
         <source>Stopping the synchronization...</source>
         <translation>Die Synchronisierung wird angehalten...</translation>
-    </message>
-    <message>
-        <source>Synchronizing</source>
-        <translation>Synchronisiere</translation>
     </message>
     <message>
         <source> (%1 of %2)</source>
@@ -567,6 +578,14 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
         <source>That conflict copy is no longer in the %1.</source>
         <translation>Diese Konfliktkopie ist nicht mehr im %1.</translation>
     </message>
+    <message>
+        <source>Synchronizing the %1: %2</source>
+        <translation>Synchronisiere %1: %2</translation>
+    </message>
+    <message>
+        <source>Synchronizing: %1</source>
+        <translation>Synchronisiere: %1</translation>
+    </message>
 </context>
 <context>
     <name>davsync::SyncReportWindow</name>
@@ -685,6 +704,61 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>davsync::SyncRun</name>
+    <message>
+        <source>No sync account is set up yet: give the server&apos;s address and the user name.</source>
+        <translation>Es ist noch kein Sync-Konto eingerichtet: Geben Sie die Adresse des Servers und den Benutzernamen an.</translation>
+    </message>
+    <message>
+        <source>Finding the collections</source>
+        <translation>Suche die Sammlungen</translation>
+    </message>
+    <message>
+        <source>%1 added, %2 changed, %3 removed</source>
+        <translation>%1 hinzugefügt, %2 geändert, %3 entfernt</translation>
+    </message>
+    <message>
+        <source>%1 with %2</source>
+        <translation>%1 mit %2</translation>
+    </message>
+    <message>
+        <source>  Nothing was changed: the sync would remove %1 entries here and %2 on the server, more than half of one side. Allow it only if that is meant.</source>
+        <translation>  Es wurde nichts geändert: Der Abgleich würde hier %1 und auf dem Server %2 Einträge entfernen, mehr als die Hälfte einer Seite. Erlauben Sie das nur, wenn es so gemeint ist.</translation>
+    </message>
+    <message>
+        <source>  here: %1</source>
+        <translation>  hier: %1</translation>
+    </message>
+    <message>
+        <source>  on the server: %1</source>
+        <translation>  auf dem Server: %1</translation>
+    </message>
+    <message>
+        <source>  changed on both sides, the server&apos;s version kept as a copy: %1</source>
+        <translation>  auf beiden Seiten geändert, die Fassung des Servers als Kopie behalten: %1</translation>
+    </message>
+    <message>
+        <source>  kept, as the change wins over the removal: %1</source>
+        <translation>  behalten, da die Änderung vor dem Entfernen geht: %1</translation>
+    </message>
+    <message>
+        <source>  skipped: %1</source>
+        <translation>  übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>  left for the next sync, as it was being changed here: %1</source>
+        <translation>  für den nächsten Abgleich gelassen, da er hier gerade geändert wurde: %1</translation>
+    </message>
+    <message>
+        <source>  not finished: %1 The next sync goes on from here.</source>
+        <translation>  nicht fertig: %1 Der nächste Abgleich macht hier weiter.</translation>
+    </message>
+    <message>
+        <source>The certificate %1 showed has the SHA-256 fingerprint %2. Trust it only if the server&apos;s owner confirms that fingerprint.</source>
+        <translation>Das Zertifikat, das %1 zeigte, hat den SHA-256-Fingerabdruck %2. Vertrauen Sie ihm nur, wenn der Betreiber des Servers diesen Fingerabdruck bestätigt.</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "store/Database.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
+#include "sync/SyncRun.h"
 #include "sync/window/AccountWindow.h"
 #include "sync/window/SyncReportWindow.h"
 #include "translations/Translations.h"
@@ -272,6 +273,22 @@ TEST(German, ImportAndExportSummariesAreGermanAndTheEntriesUnchanged) {
     EXPECT_EQ(phone.at(1).at("FName"), "Jörg");
     EXPECT_EQ(phone.at(1).at("LName"), "Müller");
     EXPECT_EQ(phone.at(1).at("HNotes"), "Grüße aus Köln");
+}
+
+// What kestrova-io sync prints, in German: the counts and the names of the books as they are.
+TEST(German, TheSyncReportIsGerman) {
+    German installed;
+    davsync::SyncReport report;
+    davsync::ModuleSummary phone;
+    phone.collection = "/ann/contacts/";
+    phone.addedHere = 2;
+    phone.removedThere = 1;
+    phone.skipped = {"item.vcf"};
+    report.modules.push_back(phone);
+    EXPECT_EQ(davsync::reportText(report), "Telefon-/Adressbuch mit /ann/contacts/\n"
+                                           "  hier: 2 hinzugefügt, 0 geändert, 0 entfernt\n"
+                                           "  auf dem Server: 0 hinzugefügt, 0 geändert, 1 entfernt\n"
+                                           "  übersprungen: item.vcf\n");
 }
 
 TEST(German, StoreSentencesAreTranslatedWithTheFileAndReasonKept) {
