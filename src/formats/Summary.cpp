@@ -16,10 +16,6 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-std::string plural(std::size_t count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // A count with its word, both forms marked for the translation ("%1 entry", "%1 entries").
 std::string counted(std::size_t count, const char* one, const char* many) {
     return said(count == 1 ? one : many).arg(count).toStdString();
@@ -127,8 +123,39 @@ std::size_t ImportSummary::addedTo(store::Table table) const {
     return 0;
 }
 
+// What the readers skip and why, in their words ("event", "it holds nothing the organizer keeps"), so the
+// translation knows them; a word not listed here stays English.
+[[maybe_unused]] constexpr const char* kSkippedWords[] = {
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 event"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 events"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 journal entry"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 journal entries"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 row"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 rows"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 card"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 cards"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 contact group"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 contact groups"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 to-do"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 to-dos"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 free/busy time (VFREEBUSY)"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 free/busy time (VFREEBUSY)s"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 other calendar part"),
+    QT_TRANSLATE_NOOP("formats::Summary", "%1 other calendar parts"),
+    QT_TRANSLATE_NOOP("formats::Summary", "it holds nothing the organizer keeps"),
+    QT_TRANSLATE_NOOP("formats::Summary", "it holds no text"),
+    QT_TRANSLATE_NOOP("formats::Summary", "the organizer keeps people, not groups"),
+    QT_TRANSLATE_NOOP("formats::Summary", "the start date cannot be read"),
+    QT_TRANSLATE_NOOP("formats::Summary", "the organizer keeps no to-do list"),
+    QT_TRANSLATE_NOOP("formats::Summary", "the organizer keeps no free/busy times"),
+    QT_TRANSLATE_NOOP("formats::Summary", "the organizer keeps only events and journal entries"),
+};
+
 std::string skippedText(const SkippedItems& skipped) {
-    return plural(skipped.count, skipped.what, pluralOf(skipped.what)) + ", as " + skipped.reason;
+    const std::string items = "%1 " + (skipped.count == 1 ? skipped.what : pluralOf(skipped.what));
+    return said(QT_TRANSLATE_NOOP("formats::Summary", "%1, as %2"))
+        .arg(said(items.c_str()).arg(skipped.count), said(skipped.reason.c_str()))
+        .toStdString();
 }
 
 std::string moduleTitle(store::Table table) {
