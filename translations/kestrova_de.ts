@@ -1151,6 +1151,102 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
         <translation>Als Tagebucheintrag (VJOURNAL) geschrieben, da sein Datum „%2“ nicht als Datum lesbar ist: %1.
 </translation>
     </message>
+    <message>
+        <source>%1 event</source>
+        <translation>%1 Termin</translation>
+    </message>
+    <message>
+        <source>%1 events</source>
+        <translation>%1 Termine</translation>
+    </message>
+    <message>
+        <source>%1 journal entry</source>
+        <translation>%1 Tagebucheintrag</translation>
+    </message>
+    <message>
+        <source>%1 journal entries</source>
+        <translation>%1 Tagebucheinträge</translation>
+    </message>
+    <message>
+        <source>%1 row</source>
+        <translation>%1 Zeile</translation>
+    </message>
+    <message>
+        <source>%1 rows</source>
+        <translation>%1 Zeilen</translation>
+    </message>
+    <message>
+        <source>%1 card</source>
+        <translation>%1 Karte</translation>
+    </message>
+    <message>
+        <source>%1 cards</source>
+        <translation>%1 Karten</translation>
+    </message>
+    <message>
+        <source>%1 contact group</source>
+        <translation>%1 Kontaktgruppe</translation>
+    </message>
+    <message>
+        <source>%1 contact groups</source>
+        <translation>%1 Kontaktgruppen</translation>
+    </message>
+    <message>
+        <source>%1 to-do</source>
+        <translation>%1 Aufgabe</translation>
+    </message>
+    <message>
+        <source>%1 to-dos</source>
+        <translation>%1 Aufgaben</translation>
+    </message>
+    <message>
+        <source>%1 free/busy time (VFREEBUSY)</source>
+        <translation>%1 Frei/Belegt-Zeit (VFREEBUSY)</translation>
+    </message>
+    <message>
+        <source>%1 free/busy time (VFREEBUSY)s</source>
+        <translation>%1 Frei/Belegt-Zeiten (VFREEBUSY)</translation>
+    </message>
+    <message>
+        <source>%1 other calendar part</source>
+        <translation>%1 anderer Kalenderteil</translation>
+    </message>
+    <message>
+        <source>%1 other calendar parts</source>
+        <translation>%1 andere Kalenderteile</translation>
+    </message>
+    <message>
+        <source>it holds nothing the organizer keeps</source>
+        <translation>nichts darin ist, was der Organizer aufnimmt</translation>
+    </message>
+    <message>
+        <source>it holds no text</source>
+        <translation>kein Text darin ist</translation>
+    </message>
+    <message>
+        <source>the organizer keeps people, not groups</source>
+        <translation>der Organizer Personen aufnimmt, keine Gruppen</translation>
+    </message>
+    <message>
+        <source>the start date cannot be read</source>
+        <translation>das Anfangsdatum nicht lesbar ist</translation>
+    </message>
+    <message>
+        <source>the organizer keeps no to-do list</source>
+        <translation>der Organizer keine Aufgabenliste führt</translation>
+    </message>
+    <message>
+        <source>the organizer keeps no free/busy times</source>
+        <translation>der Organizer keine Frei/Belegt-Zeiten führt</translation>
+    </message>
+    <message>
+        <source>the organizer keeps only events and journal entries</source>
+        <translation>der Organizer nur Termine und Tagebucheinträge aufnimmt</translation>
+    </message>
+    <message>
+        <source>%1, as %2</source>
+        <translation>%1, da %2</translation>
+    </message>
 </context>
 <context>
     <name>help::HelpViewer</name>

@@ -247,14 +247,16 @@ TEST(German, ImportAndExportSummariesAreGermanAndTheEntriesUnchanged) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(
             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jörg Müller\r\nN:Müller;Jörg;;;\r\nNOTE:Grüße aus Köln\r\n"
-            "END:VCARD\r\n");
+            "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:\r\nEND:VCARD\r\n");
     }
     const auto opened = store::openOrganizerDatabase(organizer.dir());
     ASSERT_NE(opened.connection, nullptr) << opened.problem;
     const formats::ImportSummary imported = exchange::importFile(*opened.connection, card);
     ASSERT_TRUE(imported.succeeded()) << imported.problem;
     EXPECT_EQ(formats::summaryText(imported),
-              "„" + card.string() + "“ importiert (vCard): 1 Eintrag zum Telefon-/Adressbuch hinzugefügt.\n");
+              "„" + card.string() +
+                  "“ importiert (vCard): 1 Eintrag zum Telefon-/Adressbuch hinzugefügt.\n"
+                  "Übersprungen: 1 Karte, da nichts darin ist, was der Organizer aufnimmt.\n");
     const formats::ExportSummary exported = exchange::exportModule(
         *opened.connection, store::Table::Phone, formats::Format::Csv, organizer.dir() / "out.csv");
     ASSERT_TRUE(exported.succeeded()) << exported.problem;
