@@ -8,6 +8,8 @@
 #include "formats/Text.h"
 #include "formats/VCard.h"
 
+#include <QCoreApplication>
+
 namespace formats {
 namespace {
 
@@ -68,14 +70,20 @@ std::string calendarKindProblem(std::string_view text) {
         if (store::equalsIgnoringCase(line, "BEGIN:VCALENDAR"))
             calendar = true;
         else if (calendar && store::equalsIgnoringCase(line, "VERSION:1.0"))
-            return "it is a vCalendar 1.0 file, an older calendar format the organizer does not read (save "
-                   "it "
-                   "as iCalendar, version 2.0)";
+            return QCoreApplication::translate(
+                       "formats::Entries",
+                       "it is a vCalendar 1.0 file, an older calendar format the organizer "
+                       "does not read (save it as iCalendar, version 2.0)")
+                .toStdString();
         else if (!line.empty() && (!calendar || store::equalsIgnoringCase(line.substr(0, 6), "BEGIN:")))
             break; // the calendar's version comes before its first component
     }
     if (!calendar)
-        return "it is not a calendar (no BEGIN:VCALENDAR): its events are not inside a calendar";
+        return QCoreApplication::translate(
+                   "formats::Entries",
+                   "it is not a calendar (no BEGIN:VCALENDAR): its events are not inside a "
+                   "calendar")
+            .toStdString();
     return {};
 }
 

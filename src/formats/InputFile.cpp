@@ -2,6 +2,7 @@
 
 #include "formats/Text.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,11 @@ namespace {
 
 InputText problem(std::string text) {
     return {{}, std::move(text), {}};
+}
+
+// Why the file cannot be read, in the user's language.
+InputText translatedProblem(const char* text) {
+    return problem(QCoreApplication::translate("formats::InputFile", text).toStdString());
 }
 
 // Whether bytes look like text: no NUL, and hardly any other control characters.
@@ -74,19 +80,25 @@ InputText readInputFile(const std::filesystem::path& file, const std::stop_token
     // The system's own reason when the file cannot be looked at or read: a loop of links, a name that
     // runs through a file, a refused permission.
     const auto cannotRead = [](int systemErrno) {
-        return problem("it cannot be read (" + std::string(std::strerror(systemErrno)) + ")");
+        return problem(QCoreApplication::translate("formats::InputFile", "it cannot be read (%1)")
+                           .arg(QString::fromLocal8Bit(std::strerror(systemErrno)))
+                           .toStdString());
     };
     const auto tooLarge = [] {
-        return problem("it is larger than " + std::to_string(kMaxImportFileSize >> 20) +
-                       " MiB, too large for a file of entries");
+        return problem(QCoreApplication::translate(
+                           "formats::InputFile", "it is larger than %1 MiB, too large for a file of entries")
+                           .arg(kMaxImportFileSize >> 20)
+                           .toStdString());
     };
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0)
-        return errno == ENOENT ? problem("it does not exist") : cannotRead(errno);
+        return errno == ENOENT
+                   ? translatedProblem(QT_TRANSLATE_NOOP("formats::InputFile", "it does not exist"))
+                   : cannotRead(errno);
     if (S_ISDIR(info.st_mode))
-        return problem("it is a folder, not a file");
+        return translatedProblem(QT_TRANSLATE_NOOP("formats::InputFile", "it is a folder, not a file"));
     if (!S_ISREG(info.st_mode))
-        return problem("it is not a regular file");
+        return translatedProblem(QT_TRANSLATE_NOOP("formats::InputFile", "it is not a regular file"));
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxImportFileSize)
         return tooLarge();
     // Non-blocking, so that a name turned into a FIFO since it was looked at cannot stop the reading.
@@ -98,7 +110,7 @@ InputText readInputFile(const std::filesystem::path& file, const std::stop_token
         ~Closer() { ::close(descriptor); }
     } closer{descriptor};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
-        return problem("it is not a regular file");
+        return translatedProblem(QT_TRANSLATE_NOOP("formats::InputFile", "it is not a regular file"));
     std::string bytes;
     // Room for the whole file at once: growing by doubling would hold it up to three times over.
     bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -133,9 +145,9 @@ InputText readInputFile(const std::filesystem::path& file, const std::stop_token
         input.text = std::move(bytes);
     }
     if (!looksLikeText(input.text))
-        return problem("it is a binary file, not text");
+        return translatedProblem(QT_TRANSLATE_NOOP("formats::InputFile", "it is a binary file, not text"));
     if (isBlank(input.text))
-        return problem("it is empty");
+        return translatedProblem(QT_TRANSLATE_NOOP("formats::InputFile", "it is empty"));
     return input;
 }
 
