@@ -962,6 +962,48 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     </message>
 </context>
 <context>
+    <name>formats::Entries</name>
+    <message>
+        <source>it is a vCalendar 1.0 file, an older calendar format the organizer does not read (save it as iCalendar, version 2.0)</source>
+        <translation>sie ist eine vCalendar-1.0-Datei, ein älteres Kalenderformat, das der Organizer nicht liest (speichern Sie sie als iCalendar, Version 2.0)</translation>
+    </message>
+    <message>
+        <source>it is not a calendar (no BEGIN:VCALENDAR): its events are not inside a calendar</source>
+        <translation>sie ist kein Kalender (kein BEGIN:VCALENDAR): ihre Termine stehen nicht in einem Kalender</translation>
+    </message>
+</context>
+<context>
+    <name>formats::InputFile</name>
+    <message>
+        <source>it cannot be read (%1)</source>
+        <translation>sie kann nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB, too large for a file of entries</source>
+        <translation>sie ist größer als %1 MiB, zu groß für eine Datei mit Einträgen</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>sie existiert nicht</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>das ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is a binary file, not text</source>
+        <translation>sie ist eine Binärdatei, kein Text</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>sie ist leer</translation>
+    </message>
+</context>
+<context>
     <name>formats::Summary</name>
     <message>
         <source>record</source>

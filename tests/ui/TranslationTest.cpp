@@ -264,6 +264,10 @@ TEST(German, ImportAndExportSummariesAreGermanAndTheEntriesUnchanged) {
                                                   (organizer.dir() / "out.csv").string() +
                                                   "“ exportiert (CSV): 2 Einträge geschrieben.\n");
     // A refusal says why in German too.
+    const std::filesystem::path empty = organizer.dir() / "empty.vcf";
+    QFile(QString::fromStdString(empty.string())).open(QIODevice::WriteOnly);
+    EXPECT_EQ(exchange::importFile(*opened.connection, empty).problem,
+              "Die Datei „" + empty.string() + "“ kann nicht importiert werden: sie ist leer.");
     const formats::ExportSummary refused = exchange::exportModule(
         *opened.connection, store::Table::Journal, formats::Format::VCard, organizer.dir() / "j.vcf");
     EXPECT_EQ(refused.problem,
