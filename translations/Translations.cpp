@@ -12,13 +12,6 @@ namespace {
 // The compiled translations are built into the programs, so an installed or a build-tree program finds them.
 constexpr char kOrganizerTranslations[] = ":/translations";
 
-void install(QTranslator* translator, bool loaded) {
-    if (loaded)
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
 } // namespace
 
 bool loadOrganizerTranslation(QTranslator& translator, const QLocale& locale) {
@@ -26,14 +19,25 @@ bool loadOrganizerTranslation(QTranslator& translator, const QLocale& locale) {
                            QLatin1String(kOrganizerTranslations));
 }
 
+std::vector<std::unique_ptr<QTranslator>> translatorsFor(const QLocale& locale) {
+    std::vector<std::unique_ptr<QTranslator>> translators;
+    auto organizer = std::make_unique<QTranslator>();
+    if (!loadOrganizerTranslation(*organizer, locale))
+        return translators;
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        translators.push_back(std::move(qt));
+    // The last installed is asked first: the organizer's own words win over Qt's.
+    translators.push_back(std::move(organizer));
+    return translators;
+}
+
 void installForSystemLocale() {
-    QCoreApplication* application = QCoreApplication::instance();
-    const QLocale locale = QLocale::system();
-    auto* qt = new QTranslator(application);
-    install(qt, qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-    auto* organizer = new QTranslator(application);
-    install(organizer, loadOrganizerTranslation(*organizer, locale));
+    for (std::unique_ptr<QTranslator>& translator : translatorsFor(QLocale::system())) {
+        translator->setParent(QCoreApplication::instance());
+        QCoreApplication::installTranslator(translator.release());
+    }
 }
 
 } // namespace translations

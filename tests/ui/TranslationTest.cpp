@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -38,20 +37,18 @@ namespace {
 // The German translation and Qt's own (its standard buttons), installed for the lifetime of the object.
 class German {
 public:
-    German() {
-        const QLocale german(QLocale::German, QLocale::Germany);
-        EXPECT_TRUE(translations::loadOrganizerTranslation(organizer_, german));
-        EXPECT_TRUE(qt_.load(german, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-        QCoreApplication::installTranslator(&qt_);
-        QCoreApplication::installTranslator(&organizer_);
+    German() : translators_(translations::translatorsFor(QLocale(QLocale::German, QLocale::Germany))) {
+        EXPECT_EQ(translators_.size(), 2u);
+        for (const auto& translator : translators_)
+            QCoreApplication::installTranslator(translator.get());
     }
     ~German() {
-        QCoreApplication::removeTranslator(&organizer_);
-        QCoreApplication::removeTranslator(&qt_);
+        for (const auto& translator : translators_)
+            QCoreApplication::removeTranslator(translator.get());
     }
 
 private:
-    QTranslator qt_, organizer_;
+    std::vector<std::unique_ptr<QTranslator>> translators_;
 };
 
 // Texts that read the same in both languages, or are names rather than words.
@@ -164,6 +161,16 @@ std::vector<Window> everyWindowsTexts() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     collect("Kestrova");
     return windows;
+}
+
+// A language the organizer has no translation for stays English throughout, Qt's buttons included.
+TEST(Languages, WithoutATranslationEverythingStaysEnglish) {
+    EXPECT_TRUE(translations::translatorsFor(QLocale(QLocale::French, QLocale::France)).empty());
+    EXPECT_TRUE(translations::translatorsFor(QLocale(QLocale::English, QLocale::UnitedStates)).empty());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    German installed;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    EXPECT_EQ(QCoreApplication::translate("mainwindow::KestrovaMain", "&Cancel"), "&Abbrechen");
 }
 
 TEST(German, EveryWindowMenuAndControlReadsInGerman) {
