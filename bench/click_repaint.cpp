@@ -171,6 +171,8 @@ Timing clickAndWatch(Display* display, int damageEvents, Window window, const Pl
         }
         XEvent event;
         XNextEvent(display, &event);
+        // Timed as the news arrives: reading the pixels back below is this program's own cost.
+        const Clock::time_point arrived = Clock::now();
         if (event.type != damageEvents + XDamageNotify)
             continue;
         const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
@@ -180,8 +182,8 @@ Timing clickAndWatch(Display* display, int damageEvents, Window window, const Pl
         if (now == last)
             continue;
         last = std::move(now);
-        lastChange = Clock::now();
-        const double at = std::chrono::duration<double, std::milli>(lastChange - clicked).count();
+        lastChange = arrived;
+        const double at = std::chrono::duration<double, std::milli>(arrived - clicked).count();
         if (!timing.shown)
             timing.shown = at;
         timing.settled = at;

@@ -13,6 +13,7 @@
 #include "mainwindow/StartUp.h"
 #include "printing/PrintCommand.h"
 #include "search/SearchTab.h"
+#include "store/IntegrityCheck.h"
 #include "ui/MainState.h"
 #include "ui/Toolkit.h"
 
@@ -115,7 +116,13 @@ std::unique_ptr<mainwindow::KestrovaMain> startOrganizer() {
 // The organizer open over its own copy of a generated database.
 class OpenOrganizer {
 public:
-    explicit OpenOrganizer(long records) : folder_(records), window_(startOrganizer()) {}
+    // Once the deferred whole-file check has ended: the first write after opening waits for it (with the
+    // window painting), which the commands' figures leave out.
+    explicit OpenOrganizer(long records) : folder_(records), window_(startOrganizer()) {
+        if (const auto& check = state().connection()->pendingCheck())
+            check->run();
+        bench::settle();
+    }
 
     mainwindow::KestrovaMain& window() { return *window_; }
     ui::MainState& state() { return window_->state(); }
