@@ -5,10 +5,11 @@
 # password goes to the desktop keyring through QtKeychain, which reaches GNOME Keyring through libsecret, and
 # the keyring tests start a GNOME Keyring on a D-Bus of their own; the package check runs cpack,
 # dpkg-shlibdeps and the AppStream, desktop entry and manual page checks).
+# ccache keeps compiled objects between builds and checkouts.
 # Safe to run again.
 set -euo pipefail
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
     libsqlite3-dev libsqlitecpp-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
