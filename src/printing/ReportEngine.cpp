@@ -2,6 +2,7 @@
 
 #include "printing/ReportDefinition.h"
 #include "printing/ReportDocument.h"
+#include "printing/ReportPages.h"
 #include "printing/ReportPreview.h"
 #include "printing/ReportRecords.h"
 #include "store/Settings.h"
@@ -19,7 +20,8 @@ void showError(const QString& message) {
     ui::msgBox(message, ui::OkOnly, ui::kErrorTitle);
 }
 
-bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportFilePath, QString& problem) {
+bool printOnDefaultPrinter(std::shared_ptr<const ReportContent> content, const QString& reportFilePath,
+                           QString& problem) {
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     if (printerInfo.isNull()) {
         problem = QStringLiteral("The report file \"%1\" cannot be printed: no printer is available. Choose "
@@ -28,9 +30,12 @@ bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportF
         return false;
     }
     QPrinter printer(printerInfo, QPrinter::HighResolution);
-    printer.setDocName(document.metaInformation(QTextDocument::DocumentTitle));
+    printer.setDocName(content->title());
+    // The printer's own margins, when it has none, are those QTextDocument::print gives a page.
+    if (printer.pageLayout().margins(QPageLayout::Millimeter).isNull())
+        printer.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
     if (printer.isValid())
-        printDocument(document, printer);
+        ReportPages::layOut(std::move(content), {printer.pageLayout(), printer.resolution()}).print(printer);
     if (!printer.isValid() || printer.printerState() == QPrinter::Error) {
         problem = QStringLiteral("The report file \"%1\" could not be printed on the printer \"%2\".")
                       .arg(reportFilePath, printerInfo.printerName());
@@ -41,8 +46,8 @@ bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportF
 
 } // namespace
 
-std::unique_ptr<QTextDocument> prepareReport(const ReportDatabase& database, const QString& reportFilePath,
-                                             QString& problem) {
+std::shared_ptr<const ReportContent> prepareReport(const ReportDatabase& database,
+                                                   const QString& reportFilePath, QString& problem) {
     const ReportParse parse = readReportFile(ui::localPath(reportFilePath));
     if (!parse.definition) {
         problem = QStringLiteral("The report file \"%1\" cannot be used: %2.")
@@ -56,7 +61,7 @@ std::unique_ptr<QTextDocument> prepareReport(const ReportDatabase& database, con
         if (database.connection)
             if (const auto settings = store::readSettings(*database.connection))
                 captions = settings->captions;
-        return buildReportDocument(*parse.definition, records, captions);
+        return std::make_shared<const ReportContent>(*parse.definition, records, captions);
     } catch (const ReportError& failure) {
         problem = QStringLiteral("The report file \"%1\" cannot be run: %2.")
                       .arg(reportFilePath, QString::fromStdString(failure.what()));
@@ -74,19 +79,19 @@ bool run(const ReportDatabase& database, const QString& reportFilePath, int dest
         return false;
     }
     QString problem;
-    std::unique_ptr<QTextDocument> document = prepareReport(database, reportFilePath, problem);
-    if (!document) {
+    std::shared_ptr<const ReportContent> content = prepareReport(database, reportFilePath, problem);
+    if (!content) {
         showError(problem);
         return false;
     }
     if (destination == kDestinationPrinter) {
-        if (!printOnDefaultPrinter(*document, reportFilePath, problem)) {
+        if (!printOnDefaultPrinter(std::move(content), reportFilePath, problem)) {
             showError(problem);
             return false;
         }
         return true;
     }
-    auto* preview = new ReportPreview(std::move(document), reportFilePath);
+    auto* preview = new ReportPreview(std::move(content), reportFilePath, {defaultReportPageLayout(), 1200});
     preview->show();
     preview->raise();
     preview->activateWindow();
@@ -95,8 +100,10 @@ bool run(const ReportDatabase& database, const QString& reportFilePath, int dest
 
 bool renderReportToPdf(const ReportDatabase& database, const QString& reportFilePath, const QString& pdfPath,
                        QString& problem) {
-    const std::unique_ptr<QTextDocument> document = prepareReport(database, reportFilePath, problem);
-    return document && writeDocumentPdf(*document, pdfPath, problem);
+    std::shared_ptr<const ReportContent> content = prepareReport(database, reportFilePath, problem);
+    return content &&
+           writeReportPdf(ReportPages::layOut(std::move(content), {defaultReportPageLayout(), 1200}), pdfPath,
+                          problem);
 }
 
 } // namespace printing

@@ -4,6 +4,7 @@
 
 #include "PrintingTestSupport.h"
 #include "SampleData.h"
+#include "printing/ReportPages.h"
 #include "printing/ReportRecords.h"
 #include "support/TempOrganizer.h"
 
@@ -136,24 +137,25 @@ class KeptWhole : public testing::TestWithParam<Layout> {};
 
 TEST_P(KeptWhole, NoRecordIsSplitBetweenPages) {
     const ReportDefinition report = parsed(GetParam().report);
-    const auto document = printing::buildReportDocument(report, journalRecords(60), kCaptions);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A5));
+    const auto content =
+        std::make_shared<const printing::ReportContent>(report, journalRecords(60), kCaptions);
+    const printing::PageGeometry a5{QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
+                                                QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter),
+                                    1200};
 
     // Laid out as the text flows on these pages, some records would run over a page's foot.
-    const auto plain = printing::paginatedDocument(*document, printer, printing::Pagination::AsTheTextFlows);
+    const auto plain = printing::ReportPages::layOut(content, a5, printing::Pagination::AsTheTextFlows);
     int split = 0;
-    for (const auto& [first, last] : printing::recordPages(*plain))
+    for (const auto& [first, last] : plain.recordPages())
         split += first != last;
     ASSERT_GT(split, 0) << "the records should need moving for this test to mean anything";
 
-    const auto paginated = printing::paginatedDocument(*document, printer);
-    const auto pages = printing::recordPages(*paginated);
+    const auto paginated = printing::ReportPages::layOut(content, a5);
+    const auto& pages = paginated.recordPages();
     ASSERT_EQ(pages.size(), 60u);
     for (size_t r = 0; r < pages.size(); ++r)
         EXPECT_EQ(pages[r].first, pages[r].second) << "record " << r << " is split";
-    EXPECT_GT(paginated->pageCount(), 2);
+    EXPECT_GT(paginated.pageCount(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,16 +172,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReportDocumentPdf, PhoneListOfTheSampleEntriesKeepsEachEntryOnOnePage) {
     TempOrganizer organizer(sampleContent());
     const ReportDefinition report = shipped("phonelist.rpt");
-    const std::vector<ReportRecord> records = printing::readReportRecords(report, printing_test::OpenedDatabase());
-    const auto document = printing::buildReportDocument(report, records, kCaptions);
+    const std::vector<ReportRecord> records =
+        printing::readReportRecords(report, printing_test::OpenedDatabase());
+    const auto content = std::make_shared<const printing::ReportContent>(report, records, kCaptions);
     const QString pdf = QDir::current().absoluteFilePath("phonelist.pdf");
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QSizeF(210, 100), QPageSize::Millimeter));
-        ASSERT_TRUE(printing::printDocument(*document, printer));
-    }
+    const printing::PageGeometry low{QPageLayout(QPageSize(QSizeF(210, 100), QPageSize::Millimeter),
+                                                 QPageLayout::Portrait, QMarginsF(2, 2, 2, 2),
+                                                 QPageLayout::Millimeter),
+                                     1200};
+    QString problem;
+    ASSERT_TRUE(printing::writeReportPdf(printing::ReportPages::layOut(content, low), pdf, problem))
+        << problem.toStdString();
 
     // Ligatures ("fi" in Whitfield) read as their letters.
     const QStringList pages = printing_test::pdfText(pdf)
