@@ -147,38 +147,53 @@ ReportPages ReportPages::layOut(std::shared_ptr<const ReportContent> content, co
         group = Group{last, last, false, group.firstPage + group.pages, 1};
         lastPage = 0;
     };
+    // Records go in a batch at a time, about as many as the last page held, and the layout runs once for
+    // the batch: laid out record by record, a page of short rows would be laid out again for every row.
+    std::size_t batch = 8;
     std::size_t record = 0;
     while (record < report.recordCount() && !stop.stop_requested()) {
-        const bool firstOfGroup = record == group.first;
-        const int from = document->end();
-        report.insertRecord(document->cursor(), record, !firstOfGroup);
-        const Span span = spanOf(document->document(), from, static_cast<int>(record + 1));
-        const int top = pageOf(span.top, pageHeight);
-        const int bottom = pageOf(span.bottom - 0.5, pageHeight);
-        const bool split = top != bottom && span.bottom - span.top <= room;
-        // A row of a list the layout moved to a new page would stand there without the labels.
-        const bool movedRow = report.isList() && !firstOfGroup && top > lastPage;
-        if (keepWhole && (split || movedRow)) {
-            bool startAgain = !firstOfGroup;
-            if (firstOfGroup && group.withTitle) {
-                // Moved below the title it does not fit: it starts the next page unless it is too tall
-                // for any page, where it stays.
-                Document alone(report, geometry, false);
-                report.insertRecord(alone.cursor(), record, false);
-                const Span there = spanOf(alone.document(), 0, static_cast<int>(record + 1));
-                startAgain = pageOf(there.top, pageHeight) == pageOf(there.bottom - 0.5, pageHeight);
-            }
-            if (startAgain) {
-                closeGroup(record);
-                document = std::make_unique<Document>(report, geometry, false);
-                continue;
-            }
+        const std::size_t end = std::min(report.recordCount(), record + batch);
+        std::vector<int> starts;
+        QTextCursor& cursor = document->cursor();
+        cursor.beginEditBlock();
+        for (std::size_t next = record; next < end; ++next) {
+            starts.push_back(document->end());
+            report.insertRecord(cursor, next, next > group.first);
         }
-        pages.recordPages_.emplace_back(group.firstPage + top, group.firstPage + bottom);
-        lastPage = std::max(lastPage, bottom);
-        ++record;
-        if (recordsDone)
-            recordsDone->fetch_add(1, std::memory_order_relaxed);
+        cursor.endEditBlock();
+        bool groupClosed = false;
+        for (std::size_t next = record; next < end && !groupClosed; ++next) {
+            const bool firstOfGroup = next == group.first;
+            const Span span = spanOf(document->document(), starts[next - record], static_cast<int>(next + 1));
+            const int top = pageOf(span.top, pageHeight);
+            const int bottom = pageOf(span.bottom - 0.5, pageHeight);
+            const bool split = top != bottom && span.bottom - span.top <= room;
+            // A row of a list the layout moved to a new page would stand there without the labels.
+            const bool movedRow = report.isList() && !firstOfGroup && top > lastPage;
+            if (keepWhole && (split || movedRow)) {
+                bool startAgain = !firstOfGroup;
+                if (firstOfGroup && group.withTitle) {
+                    // Moved below the title it does not fit: it starts the next page unless it is too
+                    // tall for any page, where it stays.
+                    Document alone(report, geometry, false);
+                    report.insertRecord(alone.cursor(), next, false);
+                    const Span there = spanOf(alone.document(), 0, static_cast<int>(next + 1));
+                    startAgain = pageOf(there.top, pageHeight) == pageOf(there.bottom - 0.5, pageHeight);
+                }
+                if (startAgain) {
+                    batch = std::max<std::size_t>(next - group.first, 1) + 2;
+                    closeGroup(next);
+                    document = std::make_unique<Document>(report, geometry, false);
+                    groupClosed = true;
+                    break;
+                }
+            }
+            pages.recordPages_.emplace_back(group.firstPage + top, group.firstPage + bottom);
+            lastPage = std::max(lastPage, bottom);
+            record = next + 1;
+            if (recordsDone)
+                recordsDone->fetch_add(1, std::memory_order_relaxed);
+        }
     }
     if (pagination == Pagination::AsTheTextFlows)
         lastPage = std::max(lastPage, document->document().pageCount() - 1);
@@ -225,8 +240,11 @@ namespace {
 
 // Fills a group's document with its records.
 void fill(const ReportContent& content, QTextCursor& cursor, std::size_t first, std::size_t last) {
+    // One edit, so the layout runs once for them all.
+    cursor.beginEditBlock();
     for (std::size_t record = first; record < last; ++record)
         content.insertRecord(cursor, record, record > first);
+    cursor.endEditBlock();
 }
 
 } // namespace
