@@ -79,17 +79,17 @@ void runReport(benchmark::State& state, Report report, bool pdf) {
             // From the Print button: the records read, the preview opened and its pages laid out.
             gap = bench::longestTickGapMs([&] {
                 timer.start();
-                const auto content = printing::prepareReport(database, reportFile, problem);
-                preview = new printing::ReportPreview(content, reportFile,
+                auto source = printing::prepareReportSource(database, reportFile, problem);
+                preview = new printing::ReportPreview(std::move(*source), reportFile,
                                                       {printing::defaultReportPageLayout(), 1200});
                 preview->show();
                 waitForPreview(*preview);
                 seconds = timer.nsecsElapsed() / 1e9;
             });
         } else {
-            const auto content = printing::prepareReport(database, reportFile, problem);
-            preview =
-                new printing::ReportPreview(content, reportFile, {printing::defaultReportPageLayout(), 1200});
+            auto source = printing::prepareReportSource(database, reportFile, problem);
+            preview = new printing::ReportPreview(std::move(*source), reportFile,
+                                                  {printing::defaultReportPageLayout(), 1200});
             preview->show();
             waitForPreview(*preview);
             gap = bench::longestTickGapMs([&] {
@@ -99,7 +99,7 @@ void runReport(benchmark::State& state, Report report, bool pdf) {
                 seconds = timer.nsecsElapsed() / 1e9;
             });
         }
-        if (!preview->pages() || !preview->pages()->complete() || (pdf && !QFile::exists(pdfFile))) {
+        if (!preview->wholeReport() || (pdf && !QFile::exists(pdfFile))) {
             state.SkipWithError("the report was not made");
             delete preview;
             break;

@@ -317,6 +317,13 @@ std::unique_ptr<QTextDocument> ReportContent::wholeDocument() const {
     return document;
 }
 
+std::shared_ptr<const ReportContent> readReportContent(const ReportSource& source, std::stop_token stop,
+                                                       bool& stopped) {
+    const std::vector<ReportRecord> records =
+        readReportRecords(source.definition, source.file, stop, stopped);
+    return std::make_shared<const ReportContent>(source.definition, records, source.captions);
+}
+
 std::unique_ptr<QTextDocument> buildReportDocument(const ReportDefinition& report,
                                                    const std::vector<ReportRecord>& records,
                                                    const std::optional<CustomCaptions>& captions) {

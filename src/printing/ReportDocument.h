@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,21 @@ private:
     std::vector<std::vector<QString>> rows_;
     QVector<QTextLength> widths_;
 };
+
+// A report file read and what its run needs of the organizer database, as copies, so that its records may
+// be read on another thread.
+struct ReportSource {
+    ReportDefinition definition;
+    store::FileLayout file;
+    // The captions as last confirmed, so labels read as the user named the custom fields.
+    std::optional<CustomCaptions> captions;
+};
+
+// The content of a report, its records read on a connection of the calling thread's own. A stop ends the
+// read: the content then holds a beginning of the records, and stopped is set. Throws ReportError naming
+// the file when it cannot be read.
+std::shared_ptr<const ReportContent> readReportContent(const ReportSource& source, std::stop_token stop,
+                                                       bool& stopped);
 
 // The printable document of a report, the whole report in one document.
 std::unique_ptr<QTextDocument>

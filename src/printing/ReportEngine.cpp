@@ -46,22 +46,35 @@ bool printOnDefaultPrinter(std::shared_ptr<const ReportContent> content, const Q
 
 } // namespace
 
-std::shared_ptr<const ReportContent> prepareReport(const ReportDatabase& database,
-                                                   const QString& reportFilePath, QString& problem) {
+std::optional<ReportSource> prepareReportSource(const ReportDatabase& database, const QString& reportFilePath,
+                                                QString& problem) {
     const ReportParse parse = readReportFile(ui::localPath(reportFilePath));
     if (!parse.definition) {
         problem = QStringLiteral("The report file \"%1\" cannot be used: %2.")
                       .arg(reportFilePath, QString::fromStdString(parse.problem));
-        return nullptr;
+        return std::nullopt;
     }
     try {
-        const auto records = readReportRecords(*parse.definition, database);
-        // The captions as last confirmed, so labels read as the user named the custom fields.
-        std::optional<CustomCaptions> captions;
-        if (database.connection)
-            if (const auto settings = store::readSettings(*database.connection))
-                captions = settings->captions;
-        return std::make_shared<const ReportContent>(*parse.definition, records, captions);
+        checkReportDatabase(database);
+    } catch (const ReportError& failure) {
+        problem = QStringLiteral("The report file \"%1\" cannot be run: %2.")
+                      .arg(reportFilePath, QString::fromStdString(failure.what()));
+        return std::nullopt;
+    }
+    ReportSource source{*parse.definition, store::FileLayout::of(*database.connection), std::nullopt};
+    if (const auto settings = store::readSettings(*database.connection))
+        source.captions = settings->captions;
+    return source;
+}
+
+std::shared_ptr<const ReportContent> prepareReport(const ReportDatabase& database,
+                                                   const QString& reportFilePath, QString& problem) {
+    const std::optional<ReportSource> source = prepareReportSource(database, reportFilePath, problem);
+    if (!source)
+        return nullptr;
+    try {
+        const auto records = readReportRecords(source->definition, database);
+        return std::make_shared<const ReportContent>(source->definition, records, source->captions);
     } catch (const ReportError& failure) {
         problem = QStringLiteral("The report file \"%1\" cannot be run: %2.")
                       .arg(reportFilePath, QString::fromStdString(failure.what()));
@@ -79,22 +92,28 @@ bool run(const ReportDatabase& database, const QString& reportFilePath, int dest
         return false;
     }
     QString problem;
+    if (destination == kDestinationScreen) {
+        std::optional<ReportSource> source = prepareReportSource(database, reportFilePath, problem);
+        if (!source) {
+            showError(problem);
+            return false;
+        }
+        auto* preview =
+            new ReportPreview(std::move(*source), reportFilePath, {defaultReportPageLayout(), 1200});
+        preview->show();
+        preview->raise();
+        preview->activateWindow();
+        return true;
+    }
     std::shared_ptr<const ReportContent> content = prepareReport(database, reportFilePath, problem);
     if (!content) {
         showError(problem);
         return false;
     }
-    if (destination == kDestinationPrinter) {
-        if (!printOnDefaultPrinter(std::move(content), reportFilePath, problem)) {
-            showError(problem);
-            return false;
-        }
-        return true;
+    if (!printOnDefaultPrinter(std::move(content), reportFilePath, problem)) {
+        showError(problem);
+        return false;
     }
-    auto* preview = new ReportPreview(std::move(content), reportFilePath, {defaultReportPageLayout(), 1200});
-    preview->show();
-    preview->raise();
-    preview->activateWindow();
     return true;
 }
 

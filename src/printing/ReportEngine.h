@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace printing {
 
@@ -16,6 +17,11 @@ inline constexpr int kDestinationPrinter = 1;
 // naming the problem and the file, when it cannot be made.
 std::shared_ptr<const ReportContent> prepareReport(const ReportDatabase& database,
                                                    const QString& reportFilePath, QString& problem);
+
+// A report file read, and the organizer database checked, for a run beside the window's thread. None,
+// with a message for the user naming the problem and the file, when the report cannot be run.
+std::optional<ReportSource> prepareReportSource(const ReportDatabase& database, const QString& reportFilePath,
+                                                QString& problem);
 
 // Runs a report file: destination 1 prints it on the system's default printer, 0 shows it in a preview
 // window that is not modal, which lays out its pages beside the window's thread. Every failure is shown

@@ -18,14 +18,13 @@
 
 namespace printing {
 
-ReportPreview::ReportPreview(std::shared_ptr<const ReportContent> content, const QString& reportFilePath,
-                             const PageGeometry& geometry, QWidget* parent)
-    : QWidget(parent, Qt::Window), content_(std::move(content)), reportFilePath_(reportFilePath),
-      geometry_(geometry) {
+ReportPreview::ReportPreview(ReportSource source, const QString& reportFilePath, const PageGeometry& geometry,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), reportFilePath_(reportFilePath), geometry_(geometry) {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("Kestrova 95 Report - ") + content_->title());
+    setWindowTitle(QStringLiteral("Kestrova 95 Report - ") + QString::fromStdString(source.definition.title));
 
     view_ = new ReportPageView(this);
     view_->setObjectName(QStringLiteral("PreviewPages"));
@@ -67,13 +66,18 @@ ReportPreview::ReportPreview(std::shared_ptr<const ReportContent> content, const
             endWork();
         });
 
-    startWork(static_cast<long>(content_->recordCount()), QStringLiteral("Laying out the pages"));
+    startWork(0, QStringLiteral("Reading the entries"));
     job_ = ui::runThenCallback(
         this,
-        [content = content_, geometry = geometry_, done = done_](std::stop_token stop) {
-            return ReportPages::layOut(content, geometry, Pagination::KeepRecordsWhole, stop, done.get());
+        [source = std::move(source), geometry = geometry_, work = work_](std::stop_token stop) {
+            bool readStopped = false;
+            auto content = readReportContent(source, stop, readStopped);
+            work->total.store(static_cast<long>(content->recordCount()));
+            return Laidout{
+                ReportPages::layOut(content, geometry, Pagination::KeepRecordsWhole, stop, &work->done),
+                readStopped};
         },
-        [this](ui::JobResult<ReportPages> result) { showPages(std::move(result)); });
+        [this](ui::JobResult<Laidout> result) { showPages(std::move(result)); });
 }
 
 ReportPreview::~ReportPreview() {
@@ -81,12 +85,11 @@ ReportPreview::~ReportPreview() {
 }
 
 void ReportPreview::startWork(long total, const QString& doing) {
-    done_->store(0);
-    total_ = total;
+    work_->done.store(0);
+    work_->total.store(total);
     doing_ = doing;
     save_->setEnabled(false);
-    progress_->setRange(0, static_cast<int>(std::min<long>(std::max<long>(total, 1), INT_MAX)));
-    progress_->setValue(0);
+    progress_->setRange(0, 0);
     progress_->show();
     stop_->show();
     status_->setText(doing_ + QStringLiteral("..."));
@@ -97,36 +100,46 @@ void ReportPreview::endWork() {
     progressTimer_->stop();
     progress_->hide();
     stop_->hide();
-    save_->setEnabled(pages_ && pages_->complete());
+    save_->setEnabled(wholeReport());
 }
 
 void ReportPreview::showProgress() {
-    const long done = std::min(done_->load(std::memory_order_relaxed), total_);
+    const long total = work_->total.load();
+    if (total == 0)
+        return; // moving to and fro while the records are read: how many is not known yet
+    const long done = std::min(work_->done.load(std::memory_order_relaxed), total);
+    if (doing_.startsWith(QStringLiteral("Reading")))
+        doing_ = QStringLiteral("Laying out the pages");
+    progress_->setRange(0, static_cast<int>(std::min<long>(total, INT_MAX)));
     progress_->setValue(static_cast<int>(std::min<long>(done, INT_MAX)));
-    status_->setText(QStringLiteral("%1... %2 of %3").arg(doing_).arg(done).arg(total_));
+    status_->setText(QStringLiteral("%1... %2 of %3").arg(doing_).arg(done).arg(total));
 }
 
-void ReportPreview::showPages(ui::JobResult<ReportPages> result) {
+void ReportPreview::showPages(ui::JobResult<Laidout> result) {
     job_ = ui::JobHandle();
     if (!result.succeeded()) {
         endWork();
-        status_->setText(QStringLiteral("The pages could not be laid out: %1.")
-                             .arg(QString::fromStdString(result.failure)));
+        // The records could not be read (the words name the file): said as any failed run is.
+        const QString problem = QStringLiteral("The report file \"%1\" cannot be run: %2.")
+                                    .arg(reportFilePath_, QString::fromStdString(result.failure));
+        status_->setText(problem);
         emit pagesReady();
+        ui::msgBox(problem, ui::OkOnly, ui::kErrorTitle);
         return;
     }
-    pages_ = std::make_shared<const ReportPages>(std::move(*result.value));
+    stopped_ = result.value->readStopped;
+    pages_ = std::make_shared<const ReportPages>(std::move(result.value->pages));
     view_->setPages(pages_);
     endWork();
     const int pageCount = pages_->pageCount();
-    if (pages_->complete())
-        status_->setText(pageCount == 1 ? QStringLiteral("1 page")
-                                        : QStringLiteral("%1 pages").arg(pageCount));
+    const QString onPages =
+        pageCount == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pageCount);
+    if (wholeReport())
+        status_->setText(onPages);
     else
-        status_->setText(QStringLiteral("Stopped: %1 of %2 entries on %3 pages shown.")
+        status_->setText(QStringLiteral("Stopped: the first %1 entries, on %2, are shown.")
                              .arg(pages_->recordsLaidOut())
-                             .arg(content_->recordCount())
-                             .arg(pageCount));
+                             .arg(onPages));
     emit pagesReady();
 }
 
@@ -136,14 +149,14 @@ void ReportPreview::stop() {
 }
 
 bool ReportPreview::saveAsPdf(const QString& pdfPath) {
-    if (job_.holdsJob() || !pages_ || !pages_->complete())
+    if (job_.holdsJob() || !wholeReport())
         return false;
     startWork(pages_->pageCount(), QStringLiteral("Saving the pages"));
     job_ = ui::runThenCallback(
         this,
-        [pages = pages_, pdfPath, done = done_](std::stop_token stop) {
+        [pages = pages_, pdfPath, work = work_](std::stop_token stop) {
             QString problem;
-            const bool written = writeReportPdf(*pages, pdfPath, problem, stop, done.get());
+            const bool written = writeReportPdf(*pages, pdfPath, problem, stop, &work->done);
             return std::pair(written, problem);
         },
         [this](ui::JobResult<std::pair<bool, QString>> result) { endSave(std::move(result)); });

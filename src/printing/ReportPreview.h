@@ -27,15 +27,19 @@ class ReportPageView;
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
-    ReportPreview(std::shared_ptr<const ReportContent> content, const QString& reportFilePath,
-                  const PageGeometry& geometry, QWidget* parent = nullptr);
+    // Reads the source's records and lays out their pages beside the window's thread.
+    ReportPreview(ReportSource source, const QString& reportFilePath, const PageGeometry& geometry,
+                  QWidget* parent = nullptr);
     ~ReportPreview() override;
 
-    const ReportContent& content() const { return *content_; }
+    // The report's content; null while its records are being read.
+    const ReportContent* content() const { return pages_ ? &pages_->content() : nullptr; }
     const QString& reportFilePath() const { return reportFilePath_; }
     ReportPageView* previewWidget() const { return view_; }
     // The pages shown; null while they are being laid out.
     const ReportPages* pages() const { return pages_.get(); }
+    // Whether the pages shown hold the whole report (not after a stop).
+    bool wholeReport() const { return pages_ && !stopped_ && pages_->complete(); }
     // Whether the layout or a save is running.
     bool busy() const { return job_.holdsJob(); }
 
@@ -54,13 +58,22 @@ signals:
 private:
     // Asks for the PDF file's name, then saves; nothing happens when the user cancels.
     void chooseFileAndSave();
-    void showPages(ui::JobResult<ReportPages> result);
+    // The pages of the records read, and whether a stop cut the read short.
+    struct Laidout {
+        ReportPages pages;
+        bool readStopped = false;
+    };
+    // What the work has done, as it goes: the records read (while the total is unknown, 0) and laid out.
+    struct Progress {
+        std::atomic<long> total{0};
+        std::atomic<long> done{0};
+    };
+    void showPages(ui::JobResult<Laidout> result);
     void endSave(ui::JobResult<std::pair<bool, QString>> result);
     void startWork(long total, const QString& doing);
     void endWork();
     void showProgress();
 
-    std::shared_ptr<const ReportContent> content_;
     QString reportFilePath_;
     PageGeometry geometry_;
     std::shared_ptr<const ReportPages> pages_;
@@ -71,8 +84,8 @@ private:
     QPushButton* save_ = nullptr;
     QTimer* progressTimer_ = nullptr;
     QString doing_;
-    long total_ = 0;
-    std::shared_ptr<std::atomic<long>> done_ = std::make_shared<std::atomic<long>>(0);
+    bool stopped_ = false;
+    std::shared_ptr<Progress> work_ = std::make_shared<Progress>();
     // Last, so it is let go (the work stopped and waited for) before anything else goes.
     ui::JobHandle job_;
 };

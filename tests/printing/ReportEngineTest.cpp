@@ -201,10 +201,11 @@ TEST_F(ReportEngine, ScreenDestinationOpensAPreviewThatSavesAPdf) {
     EXPECT_EQ(preview->previewWidget(), preview->findChild<printing::ReportPageView*>("PreviewPages"));
     ASSERT_NE(preview->findChild<QPushButton*>("SaveAsPdf"), nullptr);
     EXPECT_EQ(preview->findChild<QPushButton*>("SaveAsPdf")->text(), "Save as PDF...");
-    const QString shown = preview->content().wholeDocument()->toPlainText();
+    ASSERT_TRUE(printing_test::waitUntilIdle(*preview));
+    ASSERT_NE(preview->content(), nullptr);
+    const QString shown = preview->content()->wholeDocument()->toPlainText();
     EXPECT_TRUE(shown.contains("First Name: Annabel"));
     EXPECT_FALSE(shown.contains("Bartholomew"));
-    ASSERT_TRUE(printing_test::waitUntilIdle(*preview));
     ASSERT_NE(preview->pages(), nullptr);
     EXPECT_TRUE(preview->pages()->complete());
     EXPECT_EQ(preview->previewWidget()->pageCount(), 1);

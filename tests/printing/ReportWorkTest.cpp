@@ -1,0 +1,148 @@
+// The preview's work beside the window's thread: the pages of many records laid out and saved, Stop, and
+// the windows and the database going while the work runs.
+#include "PrintingTestSupport.h"
+#include "printing/KestrovaPrint.h"
+#include "printing/ReportEngine.h"
+#include "printing/ReportPageView.h"
+#include "printing/ReportPreview.h"
+#include "support/RecordingToolkit.h"
+#include "support/TempOrganizer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using printing::ReportPreview;
+using printing_test::copyShippedReport;
+using printing_test::OpenedDatabase;
+using printing_test::openPreviews;
+using printing_test::waitUntilIdle;
+using testing_support::RecordingToolkit;
+using testing_support::TempOrganizer;
+
+// Enough marked people that their pages take a good while to lay out and to save.
+constexpr int kPeople = 2000;
+
+store::NewDatabase manyMarkedPeople() {
+    store::NewDatabase content;
+    for (int i = 0; i < kPeople; ++i)
+        content.phone.push_back({{"FName", "Person" + std::to_string(i)},
+                                 {"LName", "Family" + std::to_string(i)},
+                                 {"HCity", "Oslo"},
+                                 {"HNotes", "Met at the reunion.\nCalls after six."},
+                                 {"printflag", "1"}});
+    return content;
+}
+
+class ReportWork : public testing::Test {
+protected:
+    ReportWork() : organizer_(manyMarkedPeople()) { copyShippedReport("kestph.rpt"); }
+    void TearDown() override {
+        printing_test::closePreviews();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString reportPath() const { return QDir::current().absoluteFilePath("kestph.rpt"); }
+
+    // A preview of the marked people, its pages being laid out.
+    ReportPreview* startPreview() {
+        EXPECT_TRUE(printing::run(OpenedDatabase(), reportPath(), printing::kDestinationScreen));
+        const auto previews = openPreviews();
+        EXPECT_EQ(previews.size(), 1u);
+        return previews.empty() ? nullptr : previews.front();
+    }
+
+    TempOrganizer organizer_;
+};
+
+TEST_F(ReportWork, ClosingThePreviewWhileItLaysOutStopsTheWorkAndDeliversNothing) {
+    ReportPreview* preview = startPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->busy());
+    QPointer<ReportPreview> watched(preview);
+    preview->findChild<QPushButton*>("ClosePreview")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    // Whatever the worker had queued for the window is dropped.
+    QTest::qWait(50);
+    EXPECT_TRUE(openPreviews().empty());
+}
+
+TEST_F(ReportWork, PrintWindowAndDatabaseMayGoWhileThePreviewLaysOut) {
+    auto database = std::make_unique<OpenedDatabase>();
+    auto* print = new printing::KestrovaPrint(*database, QDir::currentPath(), {});
+    print->show();
+    print->findChild<QRadioButton*>("Option5")->setChecked(true);
+    print->findChild<QPushButton*>("Command1")->click();
+    QPointer<printing::KestrovaPrint> watched(print);
+    print->close();
+    database.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+
+    const auto previews = openPreviews();
+    ASSERT_EQ(previews.size(), 1u);
+    ReportPreview* preview = previews.front();
+    ASSERT_TRUE(waitUntilIdle(*preview));
+    ASSERT_NE(preview->pages(), nullptr);
+    EXPECT_TRUE(preview->wholeReport());
+    EXPECT_EQ(preview->pages()->recordPages().size(), static_cast<size_t>(kPeople));
+    EXPECT_TRUE(preview->content()->wholeDocument()->toPlainText().contains(
+        QStringLiteral("Last Name: Family%1\n").arg(kPeople - 1)));
+    EXPECT_EQ(preview->previewWidget()->pageCount(), preview->pages()->pageCount());
+    EXPECT_TRUE(preview->findChild<QPushButton*>("SaveAsPdf")->isEnabled());
+}
+
+TEST_F(ReportWork, StopShowsThePagesOfTheRecordsLaidOutSoFarAndOffersNoSave) {
+    ReportPreview* preview = startPreview();
+    ASSERT_NE(preview, nullptr);
+    QSignalSpy ready(preview, &ReportPreview::pagesReady);
+    preview->findChild<QPushButton*>("PreviewStop")->click();
+    ASSERT_TRUE(waitUntilIdle(*preview));
+    ASSERT_EQ(ready.size(), 1);
+    const printing::ReportPages* pages = preview->pages();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_FALSE(preview->wholeReport());
+    EXPECT_LT(pages->recordsLaidOut(), static_cast<size_t>(kPeople));
+    // The records shown are a beginning of the report, each on the pages shown.
+    ASSERT_EQ(pages->recordPages().size(), pages->recordsLaidOut());
+    for (const auto& [first, last] : pages->recordPages())
+        EXPECT_LT(last, pages->pageCount());
+    EXPECT_TRUE(preview->findChild<QLabel*>("PreviewStatus")->text().startsWith("Stopped"));
+    EXPECT_FALSE(preview->findChild<QPushButton*>("SaveAsPdf")->isEnabled());
+    EXPECT_FALSE(preview->saveAsPdf(QDir::current().absoluteFilePath("part.pdf")));
+    EXPECT_FALSE(QFile::exists("part.pdf"));
+}
+
+TEST_F(ReportWork, StoppedSaveLeavesTheOlderFileAndNoPartOfTheNewOne) {
+    ReportPreview* preview = startPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(waitUntilIdle(*preview));
+    const QString pdf = printing_test::writeFile("people.pdf", "an older file");
+    const QStringList before = QDir::current().entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    RecordingToolkit::Guard recorder;
+    QSignalSpy saved(preview, &ReportPreview::pdfSaved);
+    ASSERT_TRUE(preview->saveAsPdf(pdf));
+    EXPECT_TRUE(preview->busy());
+    preview->stop();
+    ASSERT_TRUE(waitUntilIdle(*preview));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_FALSE(saved[0][0].toBool());
+    EXPECT_TRUE(recorder->messages.empty());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "an older file");
+    EXPECT_EQ(QDir::current().entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    // The pages are still there to be saved whole.
+    EXPECT_TRUE(preview->findChild<QPushButton*>("SaveAsPdf")->isEnabled());
+}
+
+} // namespace
