@@ -4,6 +4,7 @@
 #include "printing/ReportDocument.h"
 #include "printing/ReportPages.h"
 #include "printing/ReportPreview.h"
+#include "printing/ReportPrinting.h"
 #include "printing/ReportRecords.h"
 #include "store/Settings.h"
 #include "ui/LocalPath.h"
@@ -20,8 +21,9 @@ void showError(const QString& message) {
     ui::msgBox(message, ui::OkOnly, ui::kErrorTitle);
 }
 
-bool printOnDefaultPrinter(std::shared_ptr<const ReportContent> content, const QString& reportFilePath,
-                           QString& problem) {
+// Starts printing a report on the system's default printer beside the window's thread; false, with the
+// problem for the user, when there is no printer to print on.
+bool startPrinting(ReportSource source, const QString& reportFilePath, QString& problem) {
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     if (printerInfo.isNull()) {
         problem = QStringLiteral("The report file \"%1\" cannot be printed: no printer is available. Choose "
@@ -29,18 +31,18 @@ bool printOnDefaultPrinter(std::shared_ptr<const ReportContent> content, const Q
                       .arg(reportFilePath);
         return false;
     }
-    QPrinter printer(printerInfo, QPrinter::HighResolution);
-    printer.setDocName(content->title());
+    auto printer = std::make_unique<QPrinter>(printerInfo, QPrinter::HighResolution);
+    printer->setDocName(QString::fromStdString(source.definition.title));
     // The printer's own margins, when it has none, are those QTextDocument::print gives a page.
-    if (printer.pageLayout().margins(QPageLayout::Millimeter).isNull())
-        printer.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
-    if (printer.isValid())
-        ReportPages::layOut(std::move(content), {printer.pageLayout(), printer.resolution()}).print(printer);
-    if (!printer.isValid() || printer.printerState() == QPrinter::Error) {
+    if (printer->pageLayout().margins(QPageLayout::Millimeter).isNull())
+        printer->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+    if (!printer->isValid()) {
         problem = QStringLiteral("The report file \"%1\" could not be printed on the printer \"%2\".")
                       .arg(reportFilePath, printerInfo.printerName());
         return false;
     }
+    auto* printing = new ReportPrinting(std::move(source), std::move(printer), reportFilePath);
+    printing->show();
     return true;
 }
 
@@ -92,28 +94,22 @@ bool run(const ReportDatabase& database, const QString& reportFilePath, int dest
         return false;
     }
     QString problem;
-    if (destination == kDestinationScreen) {
-        std::optional<ReportSource> source = prepareReportSource(database, reportFilePath, problem);
-        if (!source) {
+    std::optional<ReportSource> source = prepareReportSource(database, reportFilePath, problem);
+    if (!source) {
+        showError(problem);
+        return false;
+    }
+    if (destination == kDestinationPrinter) {
+        if (!startPrinting(std::move(*source), reportFilePath, problem)) {
             showError(problem);
             return false;
         }
-        auto* preview =
-            new ReportPreview(std::move(*source), reportFilePath, {defaultReportPageLayout(), 1200});
-        preview->show();
-        preview->raise();
-        preview->activateWindow();
         return true;
     }
-    std::shared_ptr<const ReportContent> content = prepareReport(database, reportFilePath, problem);
-    if (!content) {
-        showError(problem);
-        return false;
-    }
-    if (!printOnDefaultPrinter(std::move(content), reportFilePath, problem)) {
-        showError(problem);
-        return false;
-    }
+    auto* preview = new ReportPreview(std::move(*source), reportFilePath, {defaultReportPageLayout(), 1200});
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
     return true;
 }
 

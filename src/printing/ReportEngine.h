@@ -24,8 +24,9 @@ std::optional<ReportSource> prepareReportSource(const ReportDatabase& database, 
                                                 QString& problem);
 
 // Runs a report file: destination 1 prints it on the system's default printer, 0 shows it in a preview
-// window that is not modal, which lays out its pages beside the window's thread. Every failure is shown
-// in an error message naming the problem and the file. True when the report was printed or shown.
+// window that is not modal. Either way the records are read, laid out and printed beside the window's
+// thread, in a window that shows the progress and offers Stop. Every failure is shown in an error message
+// naming the problem and the file. True when the printing started or the preview was shown.
 bool run(const ReportDatabase& database, const QString& reportFilePath, int destination);
 
 // Renders a report file to a PDF file; false, with the problem for the user, when it cannot.

@@ -267,6 +267,9 @@ bool ReportPages::print(QPagedPaintDevice& device, std::stop_token stop, std::at
     const Group* documentGroup = nullptr;
     for (int page = 0; page < pageCount_; ++page) {
         if (stop.stop_requested()) {
+            // A print job is cancelled rather than sent with part of the report.
+            if (auto* printer = dynamic_cast<QPrinter*>(&device))
+                printer->abort();
             painter.end();
             return false;
         }

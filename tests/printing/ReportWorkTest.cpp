@@ -5,6 +5,7 @@
 #include "printing/ReportEngine.h"
 #include "printing/ReportPageView.h"
 #include "printing/ReportPreview.h"
+#include "printing/ReportPrinting.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -143,6 +145,52 @@ TEST_F(ReportWork, StoppedSaveLeavesTheOlderFileAndNoPartOfTheNewOne) {
     EXPECT_EQ(QDir::current().entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
     // The pages are still there to be saved whole.
     EXPECT_TRUE(preview->findChild<QPushButton*>("SaveAsPdf")->isEnabled());
+}
+
+// Printing goes through a printer that writes a file, as the system's printer would be handed the job.
+class ReportPrintingWork : public ReportWork {
+protected:
+    printing::ReportPrinting* startPrinting(const QString& file) {
+        QString problem;
+        auto source = printing::prepareReportSource(OpenedDatabase(), reportPath(), problem);
+        EXPECT_TRUE(source) << problem.toStdString();
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        auto* printing = new printing::ReportPrinting(std::move(*source), std::move(printer), reportPath());
+        printing->show();
+        return printing;
+    }
+};
+
+TEST_F(ReportPrintingWork, PrintsEveryRecordBesideTheWindowsThreadAndCloses) {
+    const QString file = QDir::current().absoluteFilePath("printed.pdf");
+    QPointer<printing::ReportPrinting> printing = startPrinting(file);
+    QSignalSpy ended(printing.data(), &printing::ReportPrinting::ended);
+    EXPECT_TRUE(printing->busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 60000));
+    EXPECT_TRUE(ended[0][0].toBool());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(printing.isNull());
+    const QString text = printing_test::pdfText(file);
+    EXPECT_TRUE(text.contains("Family0\n")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Family%1\n").arg(kPeople - 1)));
+}
+
+TEST_F(ReportPrintingWork, StopCancelsThePrintJobAndDeliversNothing) {
+    RecordingToolkit::Guard recorder;
+    QPointer<printing::ReportPrinting> printing =
+        startPrinting(QDir::current().absoluteFilePath("printed.pdf"));
+    QSignalSpy ended(printing.data(), &printing::ReportPrinting::ended);
+    const auto buttons = printing->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), "S&top");
+    buttons[0]->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(printing.isNull());
+    QTest::qWait(50);
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_TRUE(recorder->messages.empty());
 }
 
 } // namespace
