@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextFrame>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -21,6 +22,10 @@ using printing::ReportRecord;
 using testing_support::TempOrganizer;
 
 const printing::CustomCaptions kCaptions{"Nickname", "E-mail", "Reminder", "Mood"};
+
+const printing::PageGeometry kA5{QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
+                                             QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter),
+                                 1200};
 
 ReportDefinition shipped(const char* file) {
     const auto parse = printing::readReportFile(std::string(KESTROVA_DATA_DIR "/reports/") + file);
@@ -139,18 +144,15 @@ TEST_P(KeptWhole, NoRecordIsSplitBetweenPages) {
     const ReportDefinition report = parsed(GetParam().report);
     const auto content =
         std::make_shared<const printing::ReportContent>(report, journalRecords(60), kCaptions);
-    const printing::PageGeometry a5{QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
-                                                QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter),
-                                    1200};
 
     // Laid out as the text flows on these pages, some records would run over a page's foot.
-    const auto plain = printing::ReportPages::layOut(content, a5, printing::Pagination::AsTheTextFlows);
+    const auto plain = printing::ReportPages::layOut(content, kA5, printing::Pagination::AsTheTextFlows);
     int split = 0;
     for (const auto& [first, last] : plain.recordPages())
         split += first != last;
     ASSERT_GT(split, 0) << "the records should need moving for this test to mean anything";
 
-    const auto paginated = printing::ReportPages::layOut(content, a5);
+    const auto paginated = printing::ReportPages::layOut(content, kA5);
     const auto& pages = paginated.recordPages();
     ASSERT_EQ(pages.size(), 60u);
     for (size_t r = 0; r < pages.size(); ++r)
@@ -165,6 +167,66 @@ INSTANTIATE_TEST_SUITE_P(
                     Layout{"List", "title: Diary\ntable: Journal\nlayout: list\nfield: Date\n"
                                    "field: Custom = {caption}\nfield: Entry\n"}),
     [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+
+// A record taller than a page runs over the pages it needs; the records around it keep whole, the next one
+// beginning after it.
+TEST(ReportPages, RecordTallerThanAPageRunsOverPagesBetweenWholeOnes) {
+    const ReportDefinition report = parsed("title: Diary\ntable: Journal\nfield: Date\nfield: Entry\n");
+    std::string tall = "A long day.";
+    for (int line = 0; line < 150; ++line)
+        tall += "\nLine " + std::to_string(line) + " of the long day.";
+    const auto content = std::make_shared<const printing::ReportContent>(
+        report,
+        std::vector<ReportRecord>{{"Monday", "Short."}, {"Tuesday", tall}, {"Wednesday", "Short again."}},
+        kCaptions);
+    const auto paged = printing::ReportPages::layOut(content, kA5);
+    const auto& pages = paged.recordPages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0], std::make_pair(0, 0));
+    EXPECT_GT(pages[1].second, pages[1].first + 1) << "the long day should take more than two pages";
+    EXPECT_EQ(pages[2].first, pages[2].second);
+    EXPECT_GE(pages[2].first, pages[1].second);
+    EXPECT_EQ(paged.pageCount(), pages[2].second + 1);
+}
+
+// Hundreds of rows of a list as a PDF: each row once, on one page, under the labels on every page.
+TEST(ReportPages, ManyRowsOfAListEachOnceUnderTheLabelsOfEveryPage) {
+    TempOrganizer organizer;
+    const ReportDefinition report =
+        parsed("title: Days\ntable: Journal\nlayout: list\nfield: Date = When\nfield: Entry = What\n");
+    std::vector<ReportRecord> records;
+    for (int i = 0; i < 400; ++i)
+        records.push_back({"Day" + std::to_string(i), i % 7 == 0 ? "Two\nlines" : "One line"});
+    const auto content = std::make_shared<const printing::ReportContent>(report, records, kCaptions);
+    const auto paged = printing::ReportPages::layOut(content, kA5);
+    ASSERT_TRUE(paged.complete());
+    int previous = 0;
+    for (const auto& [first, last] : paged.recordPages()) {
+        EXPECT_EQ(first, last);
+        EXPECT_GE(first, previous);
+        previous = first;
+    }
+    const QString pdf = QDir::current().absoluteFilePath("days.pdf");
+    QString problem;
+    ASSERT_TRUE(printing::writeReportPdf(paged, pdf, problem)) << problem.toStdString();
+    const QStringList pages = printing_test::pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), paged.pageCount());
+    ASSERT_GT(pages.size(), 5);
+    for (int page = 0; page < pages.size(); ++page) {
+        EXPECT_TRUE(pages[page].contains("When")) << "page " << page;
+        EXPECT_TRUE(pages[page].contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages.size())));
+        EXPECT_EQ(pages[page].contains("Days\n"), page == 0) << "the title stands on the first page only";
+    }
+    for (int i = 0; i < 400; ++i) {
+        const QRegularExpression day(QStringLiteral("\\bDay%1\\b").arg(i));
+        int count = 0;
+        for (int page = 0; page < pages.size(); ++page)
+            count += static_cast<int>(pages[page].count(day));
+        EXPECT_EQ(count, 1) << "Day" << i;
+        const int onPage = paged.recordPages()[static_cast<size_t>(i)].first;
+        EXPECT_TRUE(pages[onPage].contains(day)) << "Day" << i << " on page " << onPage;
+    }
+}
 
 // The phone list of the sample entries as a PDF on pages as wide as A4 and a third as high, so it takes
 // several: every entry on one page with its phone number, the labels with the user's caption and the page
