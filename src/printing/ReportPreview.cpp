@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,7 +55,11 @@ ReportPreview::ReportPreview(ReportSource source, const QString& reportFilePath,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_, 1);
     layout->addLayout(buttons);
-    resize(640, 760);
+    // No taller than the screen, so the buttons stay in reach at any scale.
+    QSize size(640, 760);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() * 0.9);
+    resize(size);
 
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(50);
