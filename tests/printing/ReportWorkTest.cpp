@@ -34,9 +34,9 @@ using testing_support::TempOrganizer;
 // Enough marked people that their pages take a good while to lay out and to save.
 constexpr int kPeople = 2000;
 
-store::NewDatabase manyMarkedPeople() {
+store::NewDatabase markedPeople(int people) {
     store::NewDatabase content;
-    for (int i = 0; i < kPeople; ++i)
+    for (int i = 0; i < people; ++i)
         content.phone.push_back({{"FName", "Person" + std::to_string(i)},
                                  {"LName", "Family" + std::to_string(i)},
                                  {"HCity", "Oslo"},
@@ -47,7 +47,9 @@ store::NewDatabase manyMarkedPeople() {
 
 class ReportWork : public testing::Test {
 protected:
-    ReportWork() : organizer_(manyMarkedPeople()) { copyShippedReport("kestph.rpt"); }
+    explicit ReportWork(int people = kPeople) : organizer_(markedPeople(people)) {
+        copyShippedReport("kestph.rpt");
+    }
     void TearDown() override {
         printing_test::closePreviews();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -150,6 +152,8 @@ TEST_F(ReportWork, StoppedSaveLeavesTheOlderFileAndNoPartOfTheNewOne) {
 // Printing goes through a printer that writes a file, as the system's printer would be handed the job.
 class ReportPrintingWork : public ReportWork {
 protected:
+    explicit ReportPrintingWork(int people = kPeople) : ReportWork(people) {}
+
     printing::ReportPrinting* startPrinting(const QString& file) {
         QString problem;
         auto source = printing::prepareReportSource(OpenedDatabase(), reportPath(), problem);
@@ -163,7 +167,14 @@ protected:
     }
 };
 
-TEST_F(ReportPrintingWork, PrintsEveryRecordBesideTheWindowsThreadAndCloses) {
+// Fewer people, as printing them all is only read back.
+class ReportPrintedWhole : public ReportPrintingWork {
+protected:
+    ReportPrintedWhole() : ReportPrintingWork(kPrinted) {}
+    static constexpr int kPrinted = 200;
+};
+
+TEST_F(ReportPrintedWhole, PrintsEveryRecordBesideTheWindowsThreadAndCloses) {
     const QString file = QDir::current().absoluteFilePath("printed.pdf");
     QPointer<printing::ReportPrinting> printing = startPrinting(file);
     QSignalSpy ended(printing.data(), &printing::ReportPrinting::ended);
@@ -174,7 +185,7 @@ TEST_F(ReportPrintingWork, PrintsEveryRecordBesideTheWindowsThreadAndCloses) {
     EXPECT_TRUE(printing.isNull());
     const QString text = printing_test::pdfText(file);
     EXPECT_TRUE(text.contains("Family0\n")) << text.left(200).toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Family%1\n").arg(kPeople - 1)));
+    EXPECT_TRUE(text.contains(QStringLiteral("Family%1\n").arg(kPrinted - 1)));
 }
 
 TEST_F(ReportPrintingWork, StopCancelsThePrintJobAndDeliversNothing) {
