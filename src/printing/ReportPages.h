@@ -31,7 +31,8 @@ struct PageGeometry {
 // system, with the margins QTextDocument::print gives a page that has none.
 QPageLayout defaultReportPageLayout();
 
-// How a report is laid out on pages: every record kept on one page where it fits, or as the text flows.
+// How a report is laid out on pages: every record kept on one page where it fits, or as the text flows (in
+// one document, to compare with: for a few pages only).
 enum class Pagination { KeepRecordsWhole, AsTheTextFlows };
 
 // A report laid out on pages. The records are laid out top to bottom in short documents of about a page

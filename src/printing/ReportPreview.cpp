@@ -29,11 +29,13 @@ ReportPreview::ReportPreview(ReportSource source, const QString& reportFilePath,
 
     view_ = new ReportPageView(this);
     view_->setObjectName(QStringLiteral("PreviewPages"));
+    view_->setAccessibleName(QStringLiteral("Report pages"));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("PreviewStatus"));
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("PreviewProgress"));
     progress_->setTextVisible(false);
+    progress_->setAccessibleName(QStringLiteral("Progress"));
     stop_ = new QPushButton(QStringLiteral("S&top"), this);
     stop_->setObjectName(QStringLiteral("PreviewStop"));
     connect(stop_, &QPushButton::clicked, this, &ReportPreview::stop);
@@ -72,6 +74,7 @@ ReportPreview::ReportPreview(ReportSource source, const QString& reportFilePath,
         });
 
     startWork(0, QStringLiteral("Reading the entries"));
+    reading_ = true;
     job_ = ui::runThenCallback(
         this,
         [source = std::move(source), geometry = geometry_, work = work_](std::stop_token stop) {
@@ -113,8 +116,11 @@ void ReportPreview::showProgress() {
     if (total == 0)
         return; // moving to and fro while the records are read: how many is not known yet
     const long done = std::min(work_->done.load(std::memory_order_relaxed), total);
-    if (doing_.startsWith(QStringLiteral("Reading")))
+    if (reading_) {
+        // The records are read: the count now is of those laid out.
+        reading_ = false;
         doing_ = QStringLiteral("Laying out the pages");
+    }
     progress_->setRange(0, static_cast<int>(std::min<long>(total, INT_MAX)));
     progress_->setValue(static_cast<int>(std::min<long>(done, INT_MAX)));
     status_->setText(QStringLiteral("%1... %2 of %3").arg(doing_).arg(done).arg(total));

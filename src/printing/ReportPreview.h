@@ -85,6 +85,7 @@ private:
     QTimer* progressTimer_ = nullptr;
     QString doing_;
     bool stopped_ = false;
+    bool reading_ = false;
     std::shared_ptr<Progress> work_ = std::make_shared<Progress>();
     // Last, so it is let go (the work stopped and waited for) before anything else goes.
     ui::JobHandle job_;
