@@ -4,7 +4,8 @@
 # Radicale, over TLS with a certificate openssl makes; bench/sync_bench.sh syncs beside vdirsyncer; the sync
 # password goes to the desktop keyring through QtKeychain, which reaches GNOME Keyring through libsecret, and
 # the keyring tests start a GNOME Keyring on a D-Bus of their own; the package check runs cpack,
-# dpkg-shlibdeps and the AppStream, desktop entry and manual page checks).
+# dpkg-shlibdeps and the AppStream, desktop entry and manual page checks; the captions test lays the
+# windows out under the Adwaita and Adwaita-Dark styles too).
 # ccache keeps compiled objects between builds and checkouts.
 # Safe to run again.
 set -euo pipefail
@@ -21,6 +22,7 @@ packages=(
     libcurl4-openssl-dev radicale openssl vdirsyncer curl
     qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
     dpkg-dev file appstream desktop-file-utils man-db
+    adwaita-qt6
 )
 missing=()
 for package in "${packages[@]}"; do
