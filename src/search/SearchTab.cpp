@@ -64,7 +64,7 @@ SearchTab::~SearchTab() {
 
 void SearchTab::build() {
     auto onPage = [this](QWidget* widget, int left, int top, int width, int height) {
-        widget->setGeometry(ui::tabPageRect(state_.tabs(), left, top, width, height, page_));
+        ui::placeFitting(widget, ui::tabPageRect(state_.tabs(), left, top, width, height, page_));
     };
     auto pagePoint = [this](int left, int top) {
         return ui::tabPageRect(state_.tabs(), left, top, 0, 0, page_).topLeft();
