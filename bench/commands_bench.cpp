@@ -1,5 +1,5 @@
 // The organizer's commands as a user gives them, through the main window's widgets and menu commands,
-// over generated databases of 1,000 to 100,000 records per module, beside the plain SQLite statements
+// over generated databases of 1,000 to 1,000,000 records per module, beside the plain SQLite statements
 // that do the same work; and the memory the organizer holds with each database open.
 //
 // Every command is timed from the click (or menu command) until the events it posted, painting
@@ -13,6 +13,7 @@
 #include "mainwindow/StartUp.h"
 #include "printing/PrintCommand.h"
 #include "search/SearchTab.h"
+#include "store/IntegrityCheck.h"
 #include "ui/MainState.h"
 #include "ui/Toolkit.h"
 
@@ -48,7 +49,10 @@ namespace {
 namespace fs = std::filesystem;
 using ui::Module;
 
-const long kSizes[] = {1000, 10000, 100000};
+const long kSizes[] = {1000, 10000, 100000, 1000000};
+// Where a benchmark's own work grows with the file (a whole module exported and imported, a fresh
+// process searching every module), the largest size is left out to keep the run within minutes.
+constexpr long kLargestForWholeFileWork = 100000;
 const char* const kFreshProcess = "--fresh-process";
 
 QuietToolkit* quietToolkit = nullptr;
@@ -112,7 +116,13 @@ std::unique_ptr<mainwindow::KestrovaMain> startOrganizer() {
 // The organizer open over its own copy of a generated database.
 class OpenOrganizer {
 public:
-    explicit OpenOrganizer(long records) : folder_(records), window_(startOrganizer()) {}
+    // Once the deferred whole-file check has ended: the first write after opening waits for it (with the
+    // window painting), which the commands' figures leave out.
+    explicit OpenOrganizer(long records) : folder_(records), window_(startOrganizer()) {
+        if (const auto& check = state().connection()->pendingCheck())
+            check->run();
+        bench::settle();
+    }
 
     mainwindow::KestrovaMain& window() { return *window_; }
     ui::MainState& state() { return window_->state(); }
@@ -278,12 +288,33 @@ void TabChange(benchmark::State& state, long records) {
     reportMessages(state);
 }
 
-enum class Place { Start, Middle, End };
+// NearEnd: the record before the last, from which Next reaches the last.
+enum class Place { Start, Middle, NearEnd, End };
 const char* placeName(Place place) {
-    return place == Place::Start ? "start" : place == Place::Middle ? "middle" : "end";
+    switch (place) {
+    case Place::Start:
+        return "start";
+    case Place::Middle:
+        return "middle";
+    case Place::NearEnd:
+        return "near-end";
+    case Place::End:
+        break;
+    }
+    return "end";
 }
 long indexAt(Place place, long count) {
-    return place == Place::Start ? 0 : place == Place::Middle ? count / 2 : count - 1;
+    switch (place) {
+    case Place::Start:
+        return 0;
+    case Place::Middle:
+        return count / 2;
+    case Place::NearEnd:
+        return std::max(0L, count - 2);
+    case Place::End:
+        break;
+    }
+    return count - 1;
 }
 
 // The navigator's buttons, with where each leaves the record source from a given index.
@@ -311,6 +342,49 @@ void NavigatorMove(benchmark::State& state, long records, const Move& move, Plac
     }
     if (source.absolutePosition() != move.target(from, source.recordCount()))
         state.SkipWithError("the navigator did not reach the expected record");
+    reportMessages(state);
+}
+
+// A move given by position, as Go to Selected Entry and the end of an import give it: the record at the
+// place made current and shown.
+void AbsolutePositionMove(benchmark::State& state, long records, Place place) {
+    OpenOrganizer& organizer = browsingOrganizer(records);
+    organizer.showModule(Module::Phone);
+    store::RecordSource& source = organizer.source(Module::Phone);
+    const long target = indexAt(place, source.recordCount());
+    for (auto _ : state) {
+        source.setAbsolutePosition(target == 0 ? 1 : 0);
+        bench::settle();
+        state.SetIterationTime(secondsOf([&] { source.setAbsolutePosition(target); }));
+    }
+    if (source.absolutePosition() != target)
+        state.SkipWithError("the record at the position is not current");
+    reportMessages(state);
+}
+
+// The navigator's Last and then Previous in a window just shown, while the record source's worker is
+// still reading the positions of a big table: neither may wait for it. Each iteration opens the window
+// anew (not timed); the counter tells how often the positions were still being read.
+void NavigatorJustOpened(benchmark::State& state, long records, const Move& move) {
+    closeBrowsingOrganizer();
+    OrganizerFolder folder(records);
+    const QString last = QStringLiteral("Data1Last");
+    const QString button = QStringLiteral("Data1") + QLatin1String(move.button);
+    long stillReading = 0;
+    for (auto _ : state) {
+        auto window = startOrganizer();
+        store::RecordSource& source = window->state().source(Module::Phone);
+        stillReading += source.positionsBeingRead() ? 1 : 0;
+        if (button != last)
+            window->findChild<QAbstractButton*>(last)->click();
+        bench::settle();
+        state.SetIterationTime(secondsOf([&] { window->findChild<QAbstractButton*>(button)->click(); }));
+        const long count = source.recordCount();
+        if (source.absolutePosition() != move.target(count - 1, count))
+            state.SkipWithError("the navigator did not reach the expected record");
+    }
+    state.counters["positions_still_read"] =
+        benchmark::Counter(static_cast<double>(stillReading), benchmark::Counter::kAvgIterations);
     reportMessages(state);
 }
 
@@ -373,6 +447,43 @@ void Cancel(benchmark::State& state, long records, Module module) {
         state.SkipWithError("Cancel left the change");
     organizer.showModule(Module::Phone);
     reportMessages(state);
+}
+
+// A timed entry command (Entry, Edit or Entry, New) on the record in the middle, then Cancel between
+// iterations, so nothing is written or added; begun tells whether the command took effect.
+void EntryCommandThenCancel(benchmark::State& state, long records, Module module, const char* action,
+                            const std::function<bool(OpenOrganizer&)>& begun) {
+    OpenOrganizer& organizer = browsingOrganizer(records);
+    organizer.showModule(module);
+    store::RecordSource& source = organizer.source(module);
+    const long before = source.recordCount();
+    for (auto _ : state) {
+        source.setAbsolutePosition(source.recordCount() / 2);
+        bench::settle();
+        state.SetIterationTime(secondsOf([&] { organizer.trigger(action); }));
+        if (!begun(organizer)) {
+            state.SkipWithError("the command did not take effect");
+            break;
+        }
+        organizer.trigger("cancel");
+        bench::settle();
+    }
+    if (source.recordCount() != before)
+        state.SkipWithError("a cancelled command changed the record count");
+    organizer.showModule(Module::Phone);
+    reportMessages(state);
+}
+
+void Edit(benchmark::State& state, long records, Module module) {
+    EntryCommandThenCancel(state, records, module, "edit1", [](OpenOrganizer& organizer) {
+        return organizer.state().editState().mode == ui::EditMode::Editing;
+    });
+}
+
+void New(benchmark::State& state, long records, Module module) {
+    EntryCommandThenCancel(state, records, module, "new", [module](OpenOrganizer& organizer) {
+        return organizer.source(module).mode() == store::RecordSource::Mode::Adding;
+    });
 }
 
 // Remove of the record in the middle, the setting asking no question.
@@ -513,9 +624,15 @@ void Search(benchmark::State& state, long records, Method method, bool allModule
     OpenOrganizer& organizer = browsingOrganizer(records);
     prepareSearch(organizer, method, allModules);
     auto* found = organizer.control<QListWidget>(QStringLiteral("List1"));
+    double longestGap = 0;
     for (auto _ : state)
-        state.SetIterationTime(secondsOf([&] { searchToTheEnd(organizer.window()); }));
+        longestGap =
+            std::max(longestGap, bench::longestTickGapMs([&] {
+                         state.SetIterationTime(secondsOf([&] { searchToTheEnd(organizer.window()); }));
+                     }));
     state.counters["hits"] = found->count();
+    // The longest time the window's thread went without handling a timer of 10 ms.
+    state.counters["longest_gap_ms"] = longestGap;
     if (found->count() == 0)
         state.SkipWithError("the search found nothing");
     organizer.showModule(Module::Phone);
@@ -697,12 +814,12 @@ void add(const std::string& name, int iterations, std::function<void(benchmark::
 
 void registerAll() {
     const Module modules[] = {Module::Phone, Module::Calendar, Module::Journal};
-    const Place places[] = {Place::Start, Place::Middle, Place::End};
+    const Place places[] = {Place::Start, Place::Middle, Place::NearEnd, Place::End};
     // Grouped by size: the read-only commands of one size share one open organizer, then the commands
     // that write each open their own.
     for (long records : kSizes) {
         const std::string size = std::to_string(records);
-        const int searchRuns = records >= 100000 ? 10 : 20;
+        const int searchRuns = records >= 1000000 ? 3 : records >= 100000 ? 10 : 20;
         add(nameOf({"StartUp", size}), 10, [=](auto& s) { StartUp(s, records); });
         add(nameOf({"PlainStartUpReads", size}), 10, [=](auto& s) { PlainStartUpReads(s, records); });
         add(nameOf({"PlainQuickCheck", size}), 5, [=](auto& s) { PlainQuickCheck(s, records); });
@@ -712,11 +829,17 @@ void registerAll() {
                 add(nameOf({std::string("Navigator") + move.button, placeName(place), size}), 30,
                     [=, &move](auto& s) { NavigatorMove(s, records, move, place); });
         for (Place place : places)
+            add(nameOf({"AbsolutePosition", placeName(place), size}), 30,
+                [=](auto& s) { AbsolutePositionMove(s, records, place); });
+        for (Place place : places)
             add(nameOf({"PlainSelectOneRow", placeName(place), size}), 30,
                 [=](auto& s) { PlainSelectOneRow(s, records, place); });
-        for (Module module : modules)
+        for (Module module : modules) {
+            add(nameOf({"Edit", moduleName(module), size}), 15, [=](auto& s) { Edit(s, records, module); });
+            add(nameOf({"New", moduleName(module), size}), 15, [=](auto& s) { New(s, records, module); });
             add(nameOf({"Cancel", moduleName(module), size}), 15,
                 [=](auto& s) { Cancel(s, records, module); });
+        }
         for (bool all : {true, false}) {
             const std::string ticked = all ? "all" : "Phone";
             add(nameOf({"SearchSpecific", ticked, size}), searchRuns,
@@ -740,6 +863,11 @@ void registerAll() {
             add(nameOf({"PrintMark/open", name, size}), 20,
                 [=](auto& s) { PrintMark(s, records, module, false); });
         }
+        for (const Move& move : {kMoves[3], kMoves[1]})
+            add(nameOf({std::string("NavigatorJustOpened") + move.button, size}), 5,
+                [=](auto& s) { NavigatorJustOpened(s, records, move); });
+        if (records > kLargestForWholeFileWork)
+            continue;
         add(nameOf({"FreshProcess", size}), 5, [=](auto& s) { FreshProcess(s, records); });
         add(nameOf({"MenuImport", "vcard", size}), 3, [=](auto& s) { MenuImport(s, records); });
     }

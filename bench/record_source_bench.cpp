@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 using store::Table;
 
 const std::vector<int64_t> kSizes = {1000, 10000, 100000};
+// The heavy file of a million records per module (5.6 GB) for what start-up and a move cost there.
+const std::vector<int64_t> kMillion = {1000000};
 
 fs::path heavy(long records) {
     return bench::databaseWithRecords(records, bench::Texts::Heavy);
@@ -101,6 +103,7 @@ void StartUpDeferred(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
 }
 BENCHMARK(StartUpDeferred)->ArgsProduct({kSizes})->ArgNames({"records"})->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpDeferred)->ArgsProduct({kMillion})->ArgNames({"records"})->Unit(benchmark::kMillisecond);
 
 // A file remembered as checked: opening finds it in the list and lets writes through at once.
 void StartUpRemembered(benchmark::State& state) {
@@ -158,6 +161,11 @@ void PositionsRead(benchmark::State& state) {
     }
 }
 BENCHMARK(PositionsRead)->Apply(sizesAndModules)->Unit(benchmark::kMillisecond);
+BENCHMARK(PositionsRead)
+    ->ArgsProduct({kMillion, {0, 2}})
+    ->ArgNames({"records", "module"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // ---- Moves, with the positions read ----
 
@@ -200,6 +208,10 @@ void MoveFromTheMiddle(benchmark::State& state) {
 }
 BENCHMARK(MoveFromTheMiddle)
     ->ArgsProduct({kSizes, {First, Previous, Next, Last, SetPosition, ReadPosition}, {0, 2}})
+    ->ArgNames({"records", "move", "module"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MoveFromTheMiddle)
+    ->ArgsProduct({kMillion, {First, Previous, Next, Last, SetPosition, ReadPosition}, {0, 2}})
     ->ArgNames({"records", "move", "module"})
     ->Unit(benchmark::kMicrosecond);
 

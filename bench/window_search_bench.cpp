@@ -40,6 +40,9 @@ enum class Method { Specific, Containing };
 enum class Phrase { Rare, Common };
 
 const long kSizes[] = {1000, 10000, 100000};
+// A million heavy records per module (a file of about 5.6 GB): the Phone/Address Book searched alone,
+// where the common name gives 20,000 results, and how long the window's thread goes unanswered.
+constexpr long kMillion = 1000000;
 constexpr Module kModules[] = {Module::Phone, Module::Calendar, Module::Journal};
 
 // The planted names, typed in lower case for the containing search, which ignores letter case.
@@ -149,10 +152,9 @@ void WindowSearch(benchmark::State& state, long records, Method method, Phrase p
 }
 
 // The longest time between two ticks of a 10 ms timer on the window's thread while a search runs.
-void PaintingGap(benchmark::State& state, long records, Method method) {
+void PaintingGap(benchmark::State& state, long records, Method method, std::initializer_list<Module> ticked) {
     OpenOrganizer& organizer = organizerOf(records);
-    organizer.prepare(method, {Module::Phone, Module::Calendar, Module::Journal},
-                      phraseText(method, Phrase::Common));
+    organizer.prepare(method, ticked, phraseText(method, Phrase::Common));
     organizer.search();
     double longest = 0;
     for (auto _ : state)
@@ -285,8 +287,17 @@ void registerAll() {
                 }
         for (Method method : {Method::Specific, Method::Containing})
             add(std::string("PaintingGap/") + methodName(method) + "/common/" + size,
-                [=](auto& s) { PaintingGap(s, records, method); });
+                [=](auto& s) { PaintingGap(s, records, method, all); });
         add("StoppedAtOnceGap/" + size, [=](auto& s) { StoppedAtOnceGap(s, records); });
+    }
+    const std::string million = std::to_string(kMillion);
+    for (Method method : {Method::Specific, Method::Containing}) {
+        const std::string tail = std::string("Phone/") + methodName(method) + "/common/" + million;
+        add("WindowSearch/one/" + tail,
+            [=](auto& s) { WindowSearch(s, kMillion, method, Phrase::Common, {Module::Phone}); });
+        add("PlainQuery/one/" + tail,
+            [=](auto& s) { PlainQuery(s, kMillion, method, Phrase::Common, {Module::Phone}); });
+        add("PaintingGap/one/" + tail, [=](auto& s) { PaintingGap(s, kMillion, method, {Module::Phone}); });
     }
 }
 

@@ -1903,12 +1903,8 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
         <translation>Es gibt keine Einträge zum Drucken.</translation>
     </message>
     <message>
-        <source>Page %1 of %2</source>
-        <translation>Seite %1 von %2</translation>
-    </message>
-    <message>
-        <source>The PDF file &quot;%1&quot; cannot be written.</source>
-        <translation>Die PDF-Datei „%1“ kann nicht geschrieben werden.</translation>
+        <source>Custom</source>
+        <translation>Eigenes Feld</translation>
     </message>
 </context>
 <context>
@@ -1935,6 +1931,17 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     </message>
 </context>
 <context>
+    <name>printing::ReportPages</name>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>The PDF file &quot;%1&quot; cannot be written.</source>
+        <translation>Die PDF-Datei „%1“ kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>printing::ReportPreview</name>
     <message>
         <source>Kestrova 95 Report - </source>
@@ -1955,6 +1962,89 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     <message>
         <source>PDF files (*.pdf)</source>
         <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Report pages</source>
+        <translation>Berichtsseiten</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Anhalten</translation>
+    </message>
+    <message>
+        <source>Reading the entries</source>
+        <translation>Die Einträge werden gelesen</translation>
+    </message>
+    <message>
+        <source>Laying out the pages</source>
+        <translation>Die Seiten werden gesetzt</translation>
+    </message>
+    <message>
+        <source>%1... %2 of %3</source>
+        <translation>%1... %2 von %3</translation>
+    </message>
+    <message>
+        <source>The report file &quot;%1&quot; cannot be run: %2.</source>
+        <translation>Die Berichtsdatei „%1“ kann nicht ausgeführt werden: %2.</translation>
+    </message>
+    <message>
+        <source>1 page</source>
+        <translation>1 Seite</translation>
+    </message>
+    <message>
+        <source>%1 pages</source>
+        <translation>%1 Seiten</translation>
+    </message>
+    <message>
+        <source>Stopped: the first %1 entries, on %2, are shown.</source>
+        <translation>Angehalten: Die ersten %1 Einträge auf %2 werden gezeigt.</translation>
+    </message>
+    <message>
+        <source>Saving the pages</source>
+        <translation>Die Seiten werden gespeichert</translation>
+    </message>
+    <message>
+        <source>Saved.</source>
+        <translation>Gespeichert.</translation>
+    </message>
+    <message>
+        <source>Saving stopped: no file was written.</source>
+        <translation>Speichern angehalten: Es wurde keine Datei geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>printing::ReportPrinting</name>
+    <message>
+        <source>Kestrova 95 Printing - </source>
+        <translation>Kestrova 95 Druck - </translation>
+    </message>
+    <message>
+        <source>Printing &quot;%1&quot;...</source>
+        <translation>„%1“ wird gedruckt...</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Anhalten</translation>
+    </message>
+    <message>
+        <source>Printing the pages...</source>
+        <translation>Die Seiten werden gedruckt...</translation>
+    </message>
+    <message>
+        <source>Laying out the pages...</source>
+        <translation>Die Seiten werden gesetzt...</translation>
+    </message>
+    <message>
+        <source>The report file &quot;%1&quot; cannot be run: %2.</source>
+        <translation>Die Berichtsdatei „%1“ kann nicht ausgeführt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The report file &quot;%1&quot; could not be printed on the printer &quot;%2&quot;.</source>
+        <translation>Die Berichtsdatei „%1“ konnte nicht auf dem Drucker „%2“ gedruckt werden.</translation>
     </message>
 </context>
 <context>

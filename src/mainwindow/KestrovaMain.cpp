@@ -48,24 +48,25 @@ struct PagePlacer {
     const QTabWidget* tabs;
 
     template <typename Widget> Widget* place(Widget* widget, int left, int top, int width, int height) const {
-        widget->setGeometry(tabPageRect(tabs, left, top, width, height, page));
+        placeFitting(widget, tabPageRect(tabs, left, top, width, height, page));
         return widget;
     }
 
     QLabel* label(const QString& text, int left, int top, int width = 1400, int height = 255,
-                  const QString& name = {}) const {
+                  const QString& name = {}, bool bold = false) const {
         auto* label = new QLabel(text, page);
         if (!name.isEmpty())
             label->setObjectName(name);
+        if (bold) {
+            QFont font = label->font();
+            font.setBold(true);
+            label->setFont(font);
+        }
         return place(label, left, top, width, height);
     }
 
     QLabel* heading(const QString& text, int left, int top) const {
-        QLabel* label = this->label(text, left, top, 2400);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        return label;
+        return label(text, left, top, 2400, 255, {}, true);
     }
 
     // A field's column and typing limit come from the catalogue of the modules' fields.
@@ -209,6 +210,8 @@ void KestrovaMain::buildTabs() {
         tabs_->addTab(page, caption);
         pages << page;
     }
+    // A style's taller strip moves the pages' places down; the pages keep their room below them.
+    tabs_->resize(tabs_->width(), tabs_->height() + tabStripExcess(tabs_));
     buildPhoneTab(pages[0]);
     buildCalendarTab(pages[1]);
     buildJournalTab(pages[2]);

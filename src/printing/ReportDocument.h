@@ -5,49 +5,90 @@
 
 #include <QString>
 #include <QTextDocument>
+#include <QTextLength>
+#include <QVector>
 #include <array>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
-class QPagedPaintDevice;
-class QPrinter;
+class QTextCursor;
 
 namespace printing {
 
 // The user's captions of the custom fields: CustomPhT, CustomPhB, CustomCal, CustomJour.
 using CustomCaptions = std::array<std::string, 4>;
 
-// The printable document of a report: the title, then the records. The full layout gives each record a
-// block of "Label: value" lines with the report's headings between them and a line between records; the
-// list layout gives each record one row of a table whose header row of labels repeats on every page.
-// Fields without text are left out (in a list, a column no record fills), and so are a heading with no
-// field after it and a record with no text at all. A label's {caption} is the user's caption of its
-// custom field ("Custom" without captions). Every text goes in as plain text, so nothing in a title,
-// label or value is ever taken as markup.
+// Every block of a record carries the record's number (from 1); pagination finds a record's blocks by it.
+inline constexpr int kRecordProperty = QTextFormat::UserProperty + 1;
+
+// The texts of a report made ready for the page, and the pieces of its document: the title, then the
+// records. The full layout gives each record a block of "Label: value" lines with the report's headings
+// between them and a line between records; the list layout gives each record one row of a table under a
+// header row of labels. Fields without text are left out (in a list, a column no record fills), and so are
+// a heading with no field after it and a record with no text at all. A label's {caption} is the user's
+// caption of its custom field ("Custom" without captions). Every text goes in as plain text, so nothing in
+// a title, label or value is ever taken as markup. Plain data once made: any thread may read it.
+class ReportContent {
+public:
+    ReportContent(const ReportDefinition& report, const std::vector<ReportRecord>& records,
+                  const std::optional<CustomCaptions>& captions = std::nullopt);
+
+    const QString& title() const { return title_; }
+    bool isList() const { return list_; }
+    // The records that are printed (those with text to show), in order.
+    std::size_t recordCount() const { return list_ ? rows_.size() : lines_.size(); }
+
+    // The title, at the start of an empty document.
+    void insertTitle(QTextCursor& cursor) const;
+    // What a report without records says, after the title.
+    void insertNothingToPrint(QTextCursor& cursor) const;
+    // The list's row of labels, at the end of a document (its first block when the document is empty).
+    void insertListHeader(QTextCursor& cursor) const;
+    // A printed record (from 0), at the end of a document; the full layout puts the line between records
+    // before it when asked. An empty document's first block becomes the record's first.
+    void insertRecord(QTextCursor& cursor, std::size_t record, bool lineBefore) const;
+
+    // The whole report as one document.
+    std::unique_ptr<QTextDocument> wholeDocument() const;
+
+private:
+    // One line of a record in the full layout: a heading or a labelled field's value.
+    struct Line {
+        bool heading = false;
+        QString label;
+        QString value;
+    };
+
+    QString title_;
+    bool list_ = false;
+    bool marked_ = false;
+    std::vector<std::vector<Line>> lines_;
+    std::vector<QString> header_;
+    std::vector<std::vector<QString>> rows_;
+    QVector<QTextLength> widths_;
+};
+
+// A report file read and what its run needs of the organizer database, as copies, so that its records may
+// be read on another thread.
+struct ReportSource {
+    ReportDefinition definition;
+    store::FileLayout file;
+    // The captions as last confirmed, so labels read as the user named the custom fields.
+    std::optional<CustomCaptions> captions;
+};
+
+// The content of a report, its records read on a connection of the calling thread's own. A stop ends the
+// read: the content then holds a beginning of the records, and stopped is set. Throws ReportError naming
+// the file when it cannot be read.
+std::shared_ptr<const ReportContent> readReportContent(const ReportSource& source, std::stop_token stop,
+                                                       bool& stopped);
+
+// The printable document of a report, the whole report in one document.
 std::unique_ptr<QTextDocument>
 buildReportDocument(const ReportDefinition& report, const std::vector<ReportRecord>& records,
                     const std::optional<CustomCaptions>& captions = std::nullopt);
-
-// How a document is laid out on pages: every record kept on one page where it fits, or as the text flows.
-enum class Pagination { KeepRecordsWhole, AsTheTextFlows };
-
-// A copy of a document laid out on the pages of a printing device, with page breaks put before every record
-// that would otherwise be split between two pages (a record taller than a page still is), and the labels
-// of a list above its rows on every page.
-std::unique_ptr<QTextDocument> paginatedDocument(const QTextDocument& document, QPagedPaintDevice& device,
-                                                 Pagination pagination = Pagination::KeepRecordsWhole);
-
-// Prints a document on a printer (or PDF writer), every record on one page as paginatedDocument lays them
-// out, with the page number at the foot of each page. False when the printer cannot be painted on.
-bool printDocument(const QTextDocument& document, QPrinter& printer);
-
-// The first and last page (from 0) of each record of a paginated document, in order.
-std::vector<std::pair<int, int>> recordPages(const QTextDocument& paginated);
-
-// Writes a document to a PDF file. An existing file is replaced only by a new one written whole.
-// False, with the problem for the user, when it could not be written.
-bool writeDocumentPdf(const QTextDocument& document, const QString& pdfPath, QString& problem);
 
 } // namespace printing

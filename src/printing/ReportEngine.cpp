@@ -2,7 +2,9 @@
 
 #include "printing/ReportDefinition.h"
 #include "printing/ReportDocument.h"
+#include "printing/ReportPages.h"
 #include "printing/ReportPreview.h"
+#include "printing/ReportPrinting.h"
 #include "printing/ReportRecords.h"
 #include "store/Settings.h"
 #include "ui/LocalPath.h"
@@ -20,7 +22,9 @@ void showError(const QString& message) {
     ui::msgBox(message, ui::OkOnly, ui::kErrorTitle);
 }
 
-bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportFilePath, QString& problem) {
+// Starts printing a report on the system's default printer beside the window's thread; false, with the
+// problem for the user, when there is no printer to print on.
+bool startPrinting(ReportSource source, const QString& reportFilePath, QString& problem) {
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     if (printerInfo.isNull()) {
         problem = QCoreApplication::translate(
@@ -30,39 +34,56 @@ bool printOnDefaultPrinter(const QTextDocument& document, const QString& reportF
                       .arg(reportFilePath);
         return false;
     }
-    QPrinter printer(printerInfo, QPrinter::HighResolution);
-    printer.setDocName(document.metaInformation(QTextDocument::DocumentTitle));
-    if (printer.isValid())
-        printDocument(document, printer);
-    if (!printer.isValid() || printer.printerState() == QPrinter::Error) {
+    auto printer = std::make_unique<QPrinter>(printerInfo, QPrinter::HighResolution);
+    printer->setDocName(QString::fromStdString(source.definition.title));
+    // The printer's own margins, when it has none, are those QTextDocument::print gives a page.
+    if (printer->pageLayout().margins(QPageLayout::Millimeter).isNull())
+        printer->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+    if (!printer->isValid()) {
         problem =
             QCoreApplication::translate("printing::ReportEngine",
                                         "The report file \"%1\" could not be printed on the printer \"%2\".")
                 .arg(reportFilePath, printerInfo.printerName());
         return false;
     }
+    auto* printing = new ReportPrinting(std::move(source), std::move(printer), reportFilePath);
+    printing->show();
     return true;
 }
 
 } // namespace
 
-std::unique_ptr<QTextDocument> prepareReport(const ReportDatabase& database, const QString& reportFilePath,
-                                             QString& problem) {
+std::optional<ReportSource> prepareReportSource(const ReportDatabase& database, const QString& reportFilePath,
+                                                QString& problem) {
     const ReportParse parse = readReportFile(ui::localPath(reportFilePath));
     if (!parse.definition) {
         problem = QCoreApplication::translate("printing::ReportEngine",
                                               "The report file \"%1\" cannot be used: %2.")
                       .arg(reportFilePath, QString::fromStdString(parse.problem));
-        return nullptr;
+        return std::nullopt;
     }
     try {
-        const auto records = readReportRecords(*parse.definition, database);
-        // The captions as last confirmed, so labels read as the user named the custom fields.
-        std::optional<CustomCaptions> captions;
-        if (database.connection)
-            if (const auto settings = store::readSettings(*database.connection))
-                captions = settings->captions;
-        return buildReportDocument(*parse.definition, records, captions);
+        checkReportDatabase(database);
+    } catch (const ReportError& failure) {
+        problem =
+            QCoreApplication::translate("printing::ReportEngine", "The report file \"%1\" cannot be run: %2.")
+                .arg(reportFilePath, QString::fromStdString(failure.what()));
+        return std::nullopt;
+    }
+    ReportSource source{*parse.definition, store::FileLayout::of(*database.connection), std::nullopt};
+    if (const auto settings = store::readSettings(*database.connection))
+        source.captions = settings->captions;
+    return source;
+}
+
+std::shared_ptr<const ReportContent> prepareReport(const ReportDatabase& database,
+                                                   const QString& reportFilePath, QString& problem) {
+    const std::optional<ReportSource> source = prepareReportSource(database, reportFilePath, problem);
+    if (!source)
+        return nullptr;
+    try {
+        const auto records = readReportRecords(source->definition, database);
+        return std::make_shared<const ReportContent>(source->definition, records, source->captions);
     } catch (const ReportError& failure) {
         problem =
             QCoreApplication::translate("printing::ReportEngine", "The report file \"%1\" cannot be run: %2.")
@@ -82,19 +103,19 @@ bool run(const ReportDatabase& database, const QString& reportFilePath, int dest
         return false;
     }
     QString problem;
-    std::unique_ptr<QTextDocument> document = prepareReport(database, reportFilePath, problem);
-    if (!document) {
+    std::optional<ReportSource> source = prepareReportSource(database, reportFilePath, problem);
+    if (!source) {
         showError(problem);
         return false;
     }
     if (destination == kDestinationPrinter) {
-        if (!printOnDefaultPrinter(*document, reportFilePath, problem)) {
+        if (!startPrinting(std::move(*source), reportFilePath, problem)) {
             showError(problem);
             return false;
         }
         return true;
     }
-    auto* preview = new ReportPreview(std::move(document), reportFilePath);
+    auto* preview = new ReportPreview(std::move(*source), reportFilePath, {defaultReportPageLayout(), 1200});
     preview->show();
     preview->raise();
     preview->activateWindow();
@@ -103,8 +124,10 @@ bool run(const ReportDatabase& database, const QString& reportFilePath, int dest
 
 bool renderReportToPdf(const ReportDatabase& database, const QString& reportFilePath, const QString& pdfPath,
                        QString& problem) {
-    const std::unique_ptr<QTextDocument> document = prepareReport(database, reportFilePath, problem);
-    return document && writeDocumentPdf(*document, pdfPath, problem);
+    std::shared_ptr<const ReportContent> content = prepareReport(database, reportFilePath, problem);
+    return content &&
+           writeReportPdf(ReportPages::layOut(std::move(content), {defaultReportPageLayout(), 1200}), pdfPath,
+                          problem);
 }
 
 } // namespace printing

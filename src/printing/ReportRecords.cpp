@@ -1,6 +1,7 @@
 #include "printing/ReportRecords.h"
 
 #include "store/Scan.h"
+#include "store/SlicedScan.h"
 
 namespace printing {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 
 } // namespace
 
-std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, const ReportDatabase& database) {
+void checkReportDatabase(const ReportDatabase& database) {
     if (!database.connection) {
         // Say why, as start-up did; the check only reads the file.
         std::error_code error;
@@ -20,6 +21,10 @@ std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, cons
         const std::string problem = store::checkOrganizerFile(database.file);
         fail(database.file, "cannot be used: " + (problem.empty() ? std::string("it is not open") : problem));
     }
+}
+
+std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, const ReportDatabase& database) {
+    checkReportDatabase(database);
     std::optional<store::FieldEquals> marked;
     if (report.records == RecordSelection::Marked)
         marked = store::FieldEquals{"printflag", "1"};
@@ -27,6 +32,35 @@ std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, cons
     if (!records)
         fail(database.file, "cannot be read");
     return std::move(*records);
+}
+
+std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, const store::FileLayout& file,
+                                            std::stop_token stop, bool& stopped) {
+    stopped = false;
+    const bool marked = report.records == RecordSelection::Marked;
+    std::vector<std::string> fields = report.fields();
+    if (marked)
+        fields.push_back("printflag");
+    std::vector<ReportRecord> records;
+    try {
+        store::ReadOnlyConnection connection(file, [stop] { return stop.stop_requested(); });
+        const store::ReadEnd end = store::readEachRecord(
+            connection, report.table, fields, [&](std::int64_t, const std::vector<std::string_view>& texts) {
+                if (stop.stop_requested())
+                    return false;
+                // The mark is the exact text "1", as the query on the window's connection asks.
+                if (!marked || texts.back() == "1")
+                    records.emplace_back(texts.begin(), texts.end() - (marked ? 1 : 0));
+                return true;
+            });
+        if (end == store::ReadEnd::Failed && !stop.stop_requested())
+            fail(file.file, "cannot be read");
+    } catch (const store::DatabaseError&) {
+        if (!stop.stop_requested())
+            fail(file.file, "cannot be read");
+    }
+    stopped = stop.stop_requested();
+    return records;
 }
 
 } // namespace printing

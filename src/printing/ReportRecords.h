@@ -2,9 +2,11 @@
 
 #include "printing/ReportDefinition.h"
 #include "store/Database.h"
+#include "store/ReadOnlyConnection.h"
 
 #include <filesystem>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -28,5 +30,14 @@ struct ReportDatabase {
 
 // Reads the records a report lists, in the table's order. Throws ReportError naming the file.
 std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, const ReportDatabase& database);
+
+// Throws ReportError, naming the file and saying why, when the database cannot be read (it is not open).
+void checkReportDatabase(const ReportDatabase& database);
+
+// Reads the records a report lists, in the table's order, on a reading connection of its own, so any
+// thread may do it. A stop ends the read after the record being read: the records are then a beginning
+// of those listed, and stopped is set. Throws ReportError naming the file when it cannot be read.
+std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, const store::FileLayout& file,
+                                            std::stop_token stop, bool& stopped);
 
 } // namespace printing

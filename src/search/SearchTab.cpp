@@ -64,7 +64,7 @@ SearchTab::~SearchTab() {
 
 void SearchTab::build() {
     auto onPage = [this](QWidget* widget, int left, int top, int width, int height) {
-        widget->setGeometry(ui::tabPageRect(state_.tabs(), left, top, width, height, page_));
+        ui::placeFitting(widget, ui::tabPageRect(state_.tabs(), left, top, width, height, page_));
     };
     auto pagePoint = [this](int left, int top) {
         return ui::tabPageRect(state_.tabs(), left, top, 0, 0, page_).topLeft();
@@ -153,6 +153,13 @@ void SearchTab::build() {
         showFinishedModules();
         updateProgress();
     });
+    // Between two slices of results the window handles its events.
+    listing_ = new QTimer(this);
+    listing_->setInterval(0);
+    connect(listing_, &QTimer::timeout, this, [this] {
+        listResults(false);
+        showFinishedModules();
+    });
     if (state_.tabs())
         connect(state_.tabs(), &QTabWidget::currentChanged, this, [this] {
             if (!state_.onSearchTab())
@@ -189,6 +196,8 @@ void SearchTab::clearResults() {
     // Clearing is no choice of the user: the location shown stays until a result is selected again.
     const QSignalBlocker blocker(foundTexts_);
     results_.clear();
+    listed_ = 0;
+    listing_->stop();
     foundTexts_->clear();
     locations_->clear();
     positions_->clear();
@@ -276,8 +285,11 @@ void SearchTab::showFinishedModules() {
         if (state_.source(runModules_[nextToShow_]).positionsBeingRead())
             return;
         showOutcome(nextToShow_++);
+        // One module's results a turn: the next module's follow with the next slice of the listing.
+        if (!allListed())
+            return;
     }
-    if (nextToShow_ == runModules_.size())
+    if (nextToShow_ == runModules_.size() && allListed())
         endRun();
 }
 
@@ -303,6 +315,7 @@ void SearchTab::endSearchNow() {
     // What is shown keeps the document's order.
     while (nextToShow_ < runModules_.size())
         showOutcome(nextToShow_++);
+    listResults(true);
     endRun();
 }
 
@@ -385,7 +398,6 @@ PositionOfRowid SearchTab::positionsOf(ui::Module module) {
 }
 
 void SearchTab::appendResults(ui::Module module, const std::vector<Hit>& hits) {
-    QStringList texts, places, numbers;
     // Captions are read as a module's results are appended, once for each field.
     QHash<const SearchField*, QString> locationOf;
     results_.reserve(results_.size() + hits.size());
@@ -398,19 +410,44 @@ void SearchTab::appendResults(ui::Module module, const std::vector<Hit>& hits) {
             known = locationOf.insert(hit.field, location);
         }
         results_.push_back({module, hit.position, *known, QString::fromStdString(hit.text)});
-        texts << results_.back().text;
-        places << *known;
-        numbers << QString::number(hit.position);
     }
+    listResults(false);
+}
+
+void SearchTab::listResults(bool everything) {
+    // Rows go in by a few hundred for as long as a slice takes less than a frame's time, so a small
+    // search is listed at once.
+    constexpr std::size_t kRowsAtOnce = 256;
+    constexpr qint64 kSliceNs = 8'000'000;
+    const std::size_t rowsAtOnce = rowsPerSlice_ > 0 ? rowsPerSlice_ : kRowsAtOnce;
+    const bool timed = rowsPerSlice_ == 0;
+    QElapsedTimer slice;
+    slice.start();
     const QSignalBlocker blocker(foundTexts_);
-    foundTexts_->addItems(texts);
-    locations_->addItems(places);
-    positions_->addItems(numbers);
+    while (!allListed()) {
+        const std::size_t end = std::min(results_.size(), listed_ + rowsAtOnce);
+        QStringList texts, places, numbers;
+        for (std::size_t i = listed_; i < end; ++i) {
+            texts << results_[i].text;
+            places << results_[i].location;
+            numbers << QString::number(results_[i].position);
+        }
+        foundTexts_->addItems(texts);
+        locations_->addItems(places);
+        positions_->addItems(numbers);
+        listed_ = end;
+        if (!everything && (!timed || slice.nsecsElapsed() >= kSliceNs))
+            break;
+    }
+    if (allListed())
+        listing_->stop();
+    else if (!listing_->isActive())
+        listing_->start();
 }
 
 const SearchResult* SearchTab::selectedResult() const {
     const int row = selectedRow(foundTexts_);
-    return row >= 0 && row < static_cast<int>(results_.size()) ? &results_[row] : nullptr;
+    return row >= 0 && row < static_cast<int>(listed_) ? &results_[row] : nullptr;
 }
 
 void SearchTab::selectResult() {

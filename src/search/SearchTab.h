@@ -68,7 +68,11 @@ public:
     void tickModule(ui::Module module);
     void selectMethod(store::SearchMethod method);
 
+    // Every result found so far, also those the lists do not show yet.
     const std::vector<SearchResult>& results() const { return results_; }
+    // Results are listed in slices of what fits in a few milliseconds; a positive rows makes every slice
+    // that many rows instead (for watching the slices).
+    void setRowsPerSlice(std::size_t rows) { rowsPerSlice_ = rows; }
 
     // How long a search runs before the progress bar and the Stop button show.
     static constexpr int kProgressDelayMs = 200;
@@ -90,6 +94,10 @@ private:
     void updateProgress();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void appendResults(ui::Module module, const std::vector<Hit>& hits);
+    // Puts the next results into the lists, for a few milliseconds at most (all of them when
+    // everything is true), so tens of thousands of results never hold the window at once.
+    void listResults(bool everything);
+    bool allListed() const { return listed_ == results_.size(); }
     PositionOfRowid positionsOf(ui::Module module);
     // The selected result; none when no found text is selected.
     const SearchResult* selectedResult() const;
@@ -113,6 +121,11 @@ private:
     QTimer* progressTimer_ = nullptr;
     bool busyShown_ = false; // the progress bar, Stop and the busy cursor are shown
     std::vector<SearchResult> results_;
+    // How many of results_ the lists show; the rest follow in slices, in order, while the search
+    // counts as running.
+    std::size_t listed_ = 0;
+    std::size_t rowsPerSlice_ = 0;
+    QTimer* listing_ = nullptr;
 
     // The running search: the module of each of its searches, in the order the results are shown.
     std::unique_ptr<SearchRun> run_;

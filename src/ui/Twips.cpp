@@ -1,6 +1,9 @@
 #include "ui/Twips.h"
 
+#include "ui/FitToFont.h"
+
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
@@ -18,6 +21,13 @@ double logicalDpi(const QWidget* reference) {
     return screen ? screen->logicalDotsPerInchX() : 96.0;
 }
 
+// The tab strip the places on a tab page were drawn for.
+constexpr int kTabStripTwips = 360;
+
+int tabStripHeight(const QTabWidget* tabs) {
+    return tabs ? tabs->tabBar()->sizeHint().height() : 0;
+}
+
 } // namespace
 
 int twipsToPixels(int twips, const QWidget* reference) {
@@ -31,8 +41,12 @@ QRect twipsRect(int left, int top, int width, int height, const QWidget* referen
 
 QRect tabPageRect(const QTabWidget* tabs, int left, int top, int width, int height,
                   const QWidget* reference) {
-    const int strip = tabs ? tabs->tabBar()->sizeHint().height() : 0;
+    const int strip = tabStripHeight(tabs) - tabStripExcess(tabs);
     return twipsRect(left, top, width, height, reference).translated(0, -strip);
+}
+
+int tabStripExcess(const QTabWidget* tabs) {
+    return std::max(0, tabStripHeight(tabs) - twipsToPixels(kTabStripTwips, tabs));
 }
 
 QSize captionSize(const QAbstractButton* button) {
@@ -52,13 +66,23 @@ QSize captionSize(const QAbstractButton* button) {
 }
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {
-    QRect place = twipsRect(left, top, width, height, widget);
-    // The place keeps its corner; a check box or option button grows just enough that its indicator and
-    // caption are whole in the face and resolution in use.
+    placeFitting(widget, twipsRect(left, top, width, height, widget));
+}
+
+void placeFitting(QWidget* widget, QRect place) {
+    // The field is measured, and polished, where it stands.
+    widget->setGeometry(place);
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (button && (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)))
         place.setSize(place.size().expandedTo(captionSize(button)));
+    else if (auto* field = qobject_cast<QLineEdit*>(widget))
+        place.setHeight(fitTextField(field, place.height()));
+    else if (const auto* label = qobject_cast<const QLabel*>(widget))
+        place.setHeight(labelHeight(label, place.width(), place.height()));
     widget->setGeometry(place);
+    // A frame clips what it holds.
+    if (auto* frame = qobject_cast<QGroupBox*>(widget->parentWidget()))
+        frame->resize(frame->size().expandedTo(QSize(place.right() + 1, place.bottom() + 1)));
 }
 
 void centreOnScreen(QWidget* window) {

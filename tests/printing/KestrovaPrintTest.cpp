@@ -149,7 +149,9 @@ TEST_F(KestrovaPrintTest, PrintToScreenShowsTheChosenModulesReport) {
     const auto previews = openPreviews();
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews.front()->reportFilePath(), QDir::currentPath() + "/kestpl.rpt");
-    const QString text = previews.front()->document().toPlainText();
+    ASSERT_TRUE(printing_test::waitUntilIdle(*previews.front()));
+    ASSERT_NE(previews.front()->content(), nullptr);
+    const QString text = previews.front()->content()->wholeDocument()->toPlainText();
     EXPECT_TRUE(text.startsWith("Calendar/Scheduler\n"));
     EXPECT_TRUE(text.contains("Event: Dentist"));
     EXPECT_FALSE(text.contains("Picnic"));

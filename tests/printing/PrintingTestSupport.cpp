@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace printing_test {
@@ -48,6 +49,10 @@ std::vector<printing::ReportPreview*> openPreviews() {
         if (auto* preview = qobject_cast<printing::ReportPreview*>(widget); preview && preview->isVisible())
             previews.push_back(preview);
     return previews;
+}
+
+bool waitUntilIdle(const printing::ReportPreview& preview, int milliseconds) {
+    return QTest::qWaitFor([&preview] { return !preview.busy(); }, milliseconds);
 }
 
 void closePreviews() {

@@ -38,6 +38,9 @@ QString pdfText(const QString& pdfPath);
 
 // The report preview windows that are open, and closing them all (deleted at once).
 std::vector<printing::ReportPreview*> openPreviews();
+// Waits, handling events as the window does, until a preview's work (its layout or a save) has ended.
+// False when it did not end within the time.
+bool waitUntilIdle(const printing::ReportPreview& preview, int milliseconds = 30000);
 void closePreviews();
 
 } // namespace printing_test

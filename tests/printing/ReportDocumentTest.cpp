@@ -4,11 +4,13 @@
 
 #include "PrintingTestSupport.h"
 #include "SampleData.h"
+#include "printing/ReportPages.h"
 #include "printing/ReportRecords.h"
 #include "support/TempOrganizer.h"
 
 #include <QDir>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextFrame>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -20,6 +22,10 @@ using printing::ReportRecord;
 using testing_support::TempOrganizer;
 
 const printing::CustomCaptions kCaptions{"Nickname", "E-mail", "Reminder", "Mood"};
+
+const printing::PageGeometry kA5{QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait,
+                                             QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter),
+                                 1200};
 
 ReportDefinition shipped(const char* file) {
     const auto parse = printing::readReportFile(std::string(KESTROVA_DATA_DIR "/reports/") + file);
@@ -136,24 +142,22 @@ class KeptWhole : public testing::TestWithParam<Layout> {};
 
 TEST_P(KeptWhole, NoRecordIsSplitBetweenPages) {
     const ReportDefinition report = parsed(GetParam().report);
-    const auto document = printing::buildReportDocument(report, journalRecords(60), kCaptions);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A5));
+    const auto content =
+        std::make_shared<const printing::ReportContent>(report, journalRecords(60), kCaptions);
 
     // Laid out as the text flows on these pages, some records would run over a page's foot.
-    const auto plain = printing::paginatedDocument(*document, printer, printing::Pagination::AsTheTextFlows);
+    const auto plain = printing::ReportPages::layOut(content, kA5, printing::Pagination::AsTheTextFlows);
     int split = 0;
-    for (const auto& [first, last] : printing::recordPages(*plain))
+    for (const auto& [first, last] : plain.recordPages())
         split += first != last;
     ASSERT_GT(split, 0) << "the records should need moving for this test to mean anything";
 
-    const auto paginated = printing::paginatedDocument(*document, printer);
-    const auto pages = printing::recordPages(*paginated);
+    const auto paginated = printing::ReportPages::layOut(content, kA5);
+    const auto& pages = paginated.recordPages();
     ASSERT_EQ(pages.size(), 60u);
     for (size_t r = 0; r < pages.size(); ++r)
         EXPECT_EQ(pages[r].first, pages[r].second) << "record " << r << " is split";
-    EXPECT_GT(paginated->pageCount(), 2);
+    EXPECT_GT(paginated.pageCount(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,22 +168,83 @@ INSTANTIATE_TEST_SUITE_P(
                                    "field: Custom = {caption}\nfield: Entry\n"}),
     [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
+// A record taller than a page runs over the pages it needs; the records around it keep whole, the next one
+// beginning after it.
+TEST(ReportPages, RecordTallerThanAPageRunsOverPagesBetweenWholeOnes) {
+    const ReportDefinition report = parsed("title: Diary\ntable: Journal\nfield: Date\nfield: Entry\n");
+    std::string tall = "A long day.";
+    for (int line = 0; line < 150; ++line)
+        tall += "\nLine " + std::to_string(line) + " of the long day.";
+    const auto content = std::make_shared<const printing::ReportContent>(
+        report,
+        std::vector<ReportRecord>{{"Monday", "Short."}, {"Tuesday", tall}, {"Wednesday", "Short again."}},
+        kCaptions);
+    const auto paged = printing::ReportPages::layOut(content, kA5);
+    const auto& pages = paged.recordPages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0], std::make_pair(0, 0));
+    EXPECT_GT(pages[1].second, pages[1].first + 1) << "the long day should take more than two pages";
+    EXPECT_EQ(pages[2].first, pages[2].second);
+    EXPECT_GE(pages[2].first, pages[1].second);
+    EXPECT_EQ(paged.pageCount(), pages[2].second + 1);
+}
+
+// Hundreds of rows of a list as a PDF: each row once, on one page, under the labels on every page.
+TEST(ReportPages, ManyRowsOfAListEachOnceUnderTheLabelsOfEveryPage) {
+    TempOrganizer organizer;
+    const ReportDefinition report =
+        parsed("title: Days\ntable: Journal\nlayout: list\nfield: Date = When\nfield: Entry = What\n");
+    std::vector<ReportRecord> records;
+    for (int i = 0; i < 400; ++i)
+        records.push_back({"Day" + std::to_string(i), i % 7 == 0 ? "Two\nlines" : "One line"});
+    const auto content = std::make_shared<const printing::ReportContent>(report, records, kCaptions);
+    const auto paged = printing::ReportPages::layOut(content, kA5);
+    ASSERT_TRUE(paged.complete());
+    int previous = 0;
+    for (const auto& [first, last] : paged.recordPages()) {
+        EXPECT_EQ(first, last);
+        EXPECT_GE(first, previous);
+        previous = first;
+    }
+    const QString pdf = QDir::current().absoluteFilePath("days.pdf");
+    QString problem;
+    ASSERT_TRUE(printing::writeReportPdf(paged, pdf, problem)) << problem.toStdString();
+    const QStringList pages = printing_test::pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), paged.pageCount());
+    ASSERT_GT(pages.size(), 5);
+    for (int page = 0; page < pages.size(); ++page) {
+        EXPECT_TRUE(pages[page].contains("When")) << "page " << page;
+        EXPECT_TRUE(pages[page].contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages.size())));
+        EXPECT_EQ(pages[page].contains("Days\n"), page == 0) << "the title stands on the first page only";
+    }
+    for (int i = 0; i < 400; ++i) {
+        const QRegularExpression day(QStringLiteral("\\bDay%1\\b").arg(i));
+        int count = 0;
+        for (int page = 0; page < pages.size(); ++page)
+            count += static_cast<int>(pages[page].count(day));
+        EXPECT_EQ(count, 1) << "Day" << i;
+        const int onPage = paged.recordPages()[static_cast<size_t>(i)].first;
+        EXPECT_TRUE(pages[onPage].contains(day)) << "Day" << i << " on page " << onPage;
+    }
+}
+
 // The phone list of the sample entries as a PDF on pages as wide as A4 and a third as high, so it takes
 // several: every entry on one page with its phone number, the labels with the user's caption and the page
 // number on every page.
 TEST(ReportDocumentPdf, PhoneListOfTheSampleEntriesKeepsEachEntryOnOnePage) {
     TempOrganizer organizer(sampleContent());
     const ReportDefinition report = shipped("phonelist.rpt");
-    const std::vector<ReportRecord> records = printing::readReportRecords(report, printing_test::OpenedDatabase());
-    const auto document = printing::buildReportDocument(report, records, kCaptions);
+    const std::vector<ReportRecord> records =
+        printing::readReportRecords(report, printing_test::OpenedDatabase());
+    const auto content = std::make_shared<const printing::ReportContent>(report, records, kCaptions);
     const QString pdf = QDir::current().absoluteFilePath("phonelist.pdf");
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageSize(QPageSize(QSizeF(210, 100), QPageSize::Millimeter));
-        ASSERT_TRUE(printing::printDocument(*document, printer));
-    }
+    const printing::PageGeometry low{QPageLayout(QPageSize(QSizeF(210, 100), QPageSize::Millimeter),
+                                                 QPageLayout::Portrait, QMarginsF(2, 2, 2, 2),
+                                                 QPageLayout::Millimeter),
+                                     1200};
+    QString problem;
+    ASSERT_TRUE(printing::writeReportPdf(printing::ReportPages::layOut(content, low), pdf, problem))
+        << problem.toStdString();
 
     // Ligatures ("fi" in Whitfield) read as their letters.
     const QStringList pages = printing_test::pdfText(pdf)

@@ -2,6 +2,7 @@
 
 #include "PrintingTestSupport.h"
 #include "printing/ReportDocument.h"
+#include "printing/ReportPageView.h"
 #include "printing/ReportPreview.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
@@ -10,9 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,8 +72,9 @@ TEST_F(ReportEngine, DocumentListsRecordsInTableOrderWithTheirLines) {
     writeFile("all.rpt", "title: Every Day\ntable: Journal\nrecords: all\nheading: Day\nfield: Date = When\n"
                          "field: Entry\n");
     QString problem;
-    const auto document = printing::prepareReport(OpenedDatabase(), reportPath("all.rpt"), problem);
-    ASSERT_TRUE(document) << problem.toStdString();
+    const auto prepared = printing::prepareReport(OpenedDatabase(), reportPath("all.rpt"), problem);
+    ASSERT_TRUE(prepared) << problem.toStdString();
+    const auto document = prepared->wholeDocument();
     const QString text = document->toPlainText();
     EXPECT_EQ(document->metaInformation(QTextDocument::DocumentTitle), "Every Day");
     const QString expectedOrder =
@@ -88,8 +90,9 @@ TEST_F(ReportEngine, TextThatLooksLikeMarkupIsPrintedAsItIs) {
     writeFile("markup.rpt",
               "title: <i>Plans</i>\ntable: Planner\nrecords: marked\nfield: Event = <u>Event</u>\n");
     QString problem;
-    const auto document = printing::prepareReport(OpenedDatabase(), reportPath("markup.rpt"), problem);
-    ASSERT_TRUE(document) << problem.toStdString();
+    const auto prepared = printing::prepareReport(OpenedDatabase(), reportPath("markup.rpt"), problem);
+    ASSERT_TRUE(prepared) << problem.toStdString();
+    const auto document = prepared->wholeDocument();
     EXPECT_EQ(document->toPlainText(), "<i>Plans</i>\n<u>Event</u>: <b>Lunch</b> & <img src=x>");
 }
 
@@ -97,8 +100,9 @@ TEST_F(ReportEngine, NothingMarkedSaysSo) {
     TempOrganizer organizer;
     copyShippedReport("kestjo.rpt");
     QString problem;
-    const auto document = printing::prepareReport(OpenedDatabase(), reportPath("kestjo.rpt"), problem);
-    ASSERT_TRUE(document) << problem.toStdString();
+    const auto prepared = printing::prepareReport(OpenedDatabase(), reportPath("kestjo.rpt"), problem);
+    ASSERT_TRUE(prepared) << problem.toStdString();
+    const auto document = prepared->wholeDocument();
     EXPECT_EQ(document->toPlainText(), "Journal/Diary\nThere are no marked entries to print.");
 }
 
@@ -194,14 +198,21 @@ TEST_F(ReportEngine, ScreenDestinationOpensAPreviewThatSavesAPdf) {
     printing::ReportPreview* preview = previews.front();
     EXPECT_EQ(preview->windowTitle(), "Kestrova 95 Report - Phone/Address Book");
     EXPECT_FALSE(preview->isModal());
-    EXPECT_EQ(preview->previewWidget(), preview->findChild<QPrintPreviewWidget*>("PreviewPages"));
+    EXPECT_EQ(preview->previewWidget(), preview->findChild<printing::ReportPageView*>("PreviewPages"));
     ASSERT_NE(preview->findChild<QPushButton*>("SaveAsPdf"), nullptr);
     EXPECT_EQ(preview->findChild<QPushButton*>("SaveAsPdf")->text(), "Save as PDF...");
-    EXPECT_TRUE(preview->document().toPlainText().contains("First Name: Annabel"));
-    EXPECT_FALSE(preview->document().toPlainText().contains("Bartholomew"));
+    ASSERT_TRUE(printing_test::waitUntilIdle(*preview));
+    ASSERT_NE(preview->content(), nullptr);
+    const QString shown = preview->content()->wholeDocument()->toPlainText();
+    EXPECT_TRUE(shown.contains("First Name: Annabel"));
+    EXPECT_FALSE(shown.contains("Bartholomew"));
+    ASSERT_NE(preview->pages(), nullptr);
+    EXPECT_TRUE(preview->pages()->complete());
+    EXPECT_EQ(preview->previewWidget()->pageCount(), 1);
 
     const QString pdf = reportPath("saved.pdf");
     ASSERT_TRUE(preview->saveAsPdf(pdf));
+    ASSERT_TRUE(printing_test::waitUntilIdle(*preview));
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains("Annabel"));
     EXPECT_FALSE(text.contains("Bartholomew"));
@@ -217,9 +228,15 @@ TEST_F(ReportEngine, SavingWherePdfCannotBeWrittenIsReportedAndLeavesNoFile) {
     copyShippedReport("kestph.rpt");
     ASSERT_TRUE(printing::run(OpenedDatabase(), reportPath("kestph.rpt"), printing::kDestinationScreen));
     ASSERT_EQ(openPreviews().size(), 1u);
+    printing::ReportPreview* preview = openPreviews().front();
+    ASSERT_TRUE(printing_test::waitUntilIdle(*preview));
     RecordingToolkit::Guard recorder;
     const QString target = reportPath("no-such-folder/saved.pdf");
-    EXPECT_FALSE(openPreviews().front()->saveAsPdf(target));
+    QSignalSpy saved(preview, &printing::ReportPreview::pdfSaved);
+    ASSERT_TRUE(preview->saveAsPdf(target));
+    ASSERT_TRUE(printing_test::waitUntilIdle(*preview));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_FALSE(saved[0][0].toBool());
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].prompt,
               QStringLiteral("The PDF file \"%1\" cannot be written.").arg(target));

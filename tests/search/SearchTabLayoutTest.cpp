@@ -13,7 +13,8 @@ namespace {
 
 TEST_F(SearchTabTest, EveryControlStandsAtItsPlaceWithItsCaption) {
     start({});
-    const int strip = state().tabs()->tabBar()->sizeHint().height();
+    // A strip taller than the places were drawn for moves them down by the difference.
+    const int strip = state().tabs()->tabBar()->sizeHint().height() - ui::tabStripExcess(state().tabs());
     struct Control {
         const char* name;
         const char* kind;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRect>
 #include <QWidget>
@@ -9,14 +12,19 @@
 namespace testing_support {
 
 // Whether a control stands at its laid-out place: its corner exactly there, its size the laid-out one; a
-// check box or option button may be larger, where its indicator and caption need more room.
+// check box or option button may be larger, where its indicator and caption need more room, a text
+// field or label taller, where a line of its font needs more, and a frame larger, where a control in it
+// grew past its edge.
 inline testing::AssertionResult standsAt(const QWidget* control, const QRect& laidOut) {
     const QRect actual = control->geometry();
-    const bool growsToFit =
-        qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control);
-    const bool sizeRight = growsToFit
-                               ? actual.width() >= laidOut.width() && actual.height() >= laidOut.height()
-                               : actual.size() == laidOut.size();
+    const bool growsToFit = qobject_cast<const QCheckBox*>(control) ||
+                            qobject_cast<const QRadioButton*>(control) ||
+                            qobject_cast<const QGroupBox*>(control);
+    const bool growsTaller = qobject_cast<const QLineEdit*>(control) || qobject_cast<const QLabel*>(control);
+    const bool sizeRight =
+        growsToFit    ? actual.width() >= laidOut.width() && actual.height() >= laidOut.height()
+        : growsTaller ? actual.width() == laidOut.width() && actual.height() >= laidOut.height()
+                      : actual.size() == laidOut.size();
     if (actual.topLeft() == laidOut.topLeft() && sizeRight)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "at " << actual.x() << "," << actual.y() << " " << actual.width()
