@@ -362,6 +362,26 @@
         <source>Sending changes</source>
         <translation>Sende Änderungen</translation>
     </message>
+    <message>
+        <source>(an entry without a name)</source>
+        <translation>(ein Eintrag ohne Namen)</translation>
+    </message>
+    <message>
+        <source>The sync was stopped.</source>
+        <translation>Die Synchronisierung wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>%1: larger than the organizer takes from a server</source>
+        <translation>%1: größer, als der Organizer von einem Server annimmt</translation>
+    </message>
+    <message>
+        <source>%1 (removed on the server, changed here)</source>
+        <translation>%1 (auf dem Server entfernt, hier geändert)</translation>
+    </message>
+    <message>
+        <source>%1 (removed here, changed on the server)</source>
+        <translation>%1 (hier entfernt, auf dem Server geändert)</translation>
+    </message>
 </context>
 <context>
     <name>davsync::PasswordRequest</name>
@@ -392,6 +412,229 @@
     <message>
         <source>Password</source>
         <translation>Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>davsync::Server</name>
+    <message>
+        <source>a collection name must be one path segment: %1</source>
+        <translation>ein Sammlungsname muss ein einzelner Pfadabschnitt sein: %1</translation>
+    </message>
+    <message>
+        <source>the server %1 does not say where the user&apos;s address books and calendars are; give the address of one of them</source>
+        <translation>der Server %1 sagt nicht, wo die Adressbücher und Kalender des Benutzers liegen; geben Sie die Adresse eines davon an</translation>
+    </message>
+    <message>
+        <source>the server %1 does not describe the user at %2</source>
+        <translation>der Server %1 beschreibt den Benutzer unter %2 nicht</translation>
+    </message>
+    <message>
+        <source>listing the collections in %1</source>
+        <translation>Auflisten der Sammlungen in %1</translation>
+    </message>
+    <message>
+        <source>the server %1 listed %2 outside the home %3</source>
+        <translation>der Server %1 hat %2 außerhalb des Stammordners %3 aufgeführt</translation>
+    </message>
+    <message>
+        <source>the server %1 has no address book or calendar at %2</source>
+        <translation>der Server %1 hat unter %2 kein Adressbuch und keinen Kalender</translation>
+    </message>
+    <message>
+        <source>the server %1 already holds something else at %2</source>
+        <translation>der Server %1 hat unter %2 bereits etwas anderes</translation>
+    </message>
+    <message>
+        <source>making the address book %1</source>
+        <translation>Anlegen des Adressbuchs %1</translation>
+    </message>
+    <message>
+        <source>making the calendar %1</source>
+        <translation>Anlegen des Kalenders %1</translation>
+    </message>
+    <message>
+        <source>: another item there has its UID</source>
+        <translation>: ein anderer Eintrag dort hat dieselbe UID</translation>
+    </message>
+    <message>
+        <source>: it does not take the text as it is</source>
+        <translation>: er nimmt den Text so nicht an</translation>
+    </message>
+    <message>
+        <source>: the item is too large</source>
+        <translation>: der Eintrag ist zu groß</translation>
+    </message>
+    <message>
+        <source>an item path outside the collection %1: %2</source>
+        <translation>ein Eintragspfad außerhalb der Sammlung %1: %2</translation>
+    </message>
+    <message>
+        <source>asking whether %1 changed</source>
+        <translation>Abfragen, ob sich %1 geändert hat,</translation>
+    </message>
+    <message>
+        <source>listing the changes of %1</source>
+        <translation>Auflisten der Änderungen von %1</translation>
+    </message>
+    <message>
+        <source>the server %1 listed %2 outside the collection %3</source>
+        <translation>der Server %1 hat %2 außerhalb der Sammlung %3 aufgeführt</translation>
+    </message>
+    <message>
+        <source>the server %1 never finished listing the changes of %2</source>
+        <translation>der Server %1 ist mit dem Auflisten der Änderungen von %2 nie fertig geworden</translation>
+    </message>
+    <message>
+        <source>listing %1</source>
+        <translation>Auflisten von %1</translation>
+    </message>
+    <message>
+        <source>reading the items of %1</source>
+        <translation>Lesen der Einträge von %1</translation>
+    </message>
+    <message>
+        <source>the server %1 answered with %2 outside the collection %3</source>
+        <translation>der Server %1 hat mit %2 außerhalb der Sammlung %3 geantwortet</translation>
+    </message>
+    <message>
+        <source>the server %1 refuses to store %2%3</source>
+        <translation>der Server %1 verweigert das Speichern von %2%3</translation>
+    </message>
+    <message>
+        <source>storing %1</source>
+        <translation>Speichern von %1</translation>
+    </message>
+    <message>
+        <source>removing %1</source>
+        <translation>Entfernen von %1</translation>
+    </message>
+    <message>
+        <source>the answer from %1 cannot be read: %2</source>
+        <translation>die Antwort von %1 ist nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>it declares a document type</source>
+        <translation>sie deklariert einen Dokumenttyp</translation>
+    </message>
+    <message>
+        <source>it is not a %1 document</source>
+        <translation>sie ist kein %1-Dokument</translation>
+    </message>
+    <message>
+        <source>it ends too soon</source>
+        <translation>sie endet zu früh</translation>
+    </message>
+    <message>
+        <source>an etag holds control characters</source>
+        <translation>ein ETag enthält Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>a response names no href</source>
+        <translation>eine Antwort nennt kein href</translation>
+    </message>
+    <message>
+        <source>the server %1 named %2; it is not used</source>
+        <translation>der Server %1 hat %2 genannt; sie wird nicht verwendet</translation>
+    </message>
+    <message>
+        <source>an address that cannot be read</source>
+        <translation>eine nicht lesbare Adresse</translation>
+    </message>
+    <message>
+        <source>a relative address</source>
+        <translation>eine relative Adresse</translation>
+    </message>
+    <message>
+        <source>an address on another server</source>
+        <translation>eine Adresse auf einem anderen Server</translation>
+    </message>
+    <message>
+        <source>an address with characters no path holds</source>
+        <translation>eine Adresse mit Zeichen, die in keinem Pfad vorkommen</translation>
+    </message>
+    <message>
+        <source>an address that climbs out of its folder</source>
+        <translation>eine Adresse, die aus ihrem Ordner herausführt</translation>
+    </message>
+    <message>
+        <source>the exchange with %1 was stopped</source>
+        <translation>der Austausch mit %1 wurde angehalten</translation>
+    </message>
+    <message>
+        <source>the answer from %1 is larger than %2 and was not read</source>
+        <translation>die Antwort von %1 ist größer als %2 und wurde nicht gelesen</translation>
+    </message>
+    <message>
+        <source>the server %1 stopped answering</source>
+        <translation>der Server %1 antwortet nicht mehr</translation>
+    </message>
+    <message>
+        <source>the certificate of %1 is not trusted (%2)</source>
+        <translation>dem Zertifikat von %1 wird nicht vertraut (%2)</translation>
+    </message>
+    <message>
+        <source>the certificate file given to trust %1 cannot be read</source>
+        <translation>die Zertifikatsdatei, mit der %1 vertraut werden soll, ist nicht lesbar</translation>
+    </message>
+    <message>
+        <source>the server name %1 is not found</source>
+        <translation>der Servername %1 wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>no connection to %1 (%2)</source>
+        <translation>keine Verbindung zu %1 (%2)</translation>
+    </message>
+    <message>
+        <source>the exchange with %1 failed (%2)</source>
+        <translation>der Austausch mit %1 ist fehlgeschlagen (%2)</translation>
+    </message>
+    <message>
+        <source>the server address is not an https:// address</source>
+        <translation>die Serveradresse ist keine https://-Adresse</translation>
+    </message>
+    <message>
+        <source>plain http to %1 is refused: the password would travel unprotected; use https://</source>
+        <translation>unverschlüsseltes http zu %1 wird abgelehnt: das Passwort würde ungeschützt übertragen; verwenden Sie https://</translation>
+    </message>
+    <message>
+        <source>the connection to %1 cannot be prepared</source>
+        <translation>die Verbindung zu %1 kann nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>a request to %1 would carry a line break in %2</source>
+        <translation>eine Anfrage an %1 enthielte einen Zeilenumbruch in %2</translation>
+    </message>
+    <message>
+        <source>the server %1 redirects in circles</source>
+        <translation>der Server %1 leitet im Kreis weiter</translation>
+    </message>
+    <message>
+        <source>the user name or password is wrong (the server %1 refused them)</source>
+        <translation>der Benutzername oder das Passwort ist falsch (der Server %1 hat sie abgelehnt)</translation>
+    </message>
+    <message>
+        <source>the server %1 has no room left (507)</source>
+        <translation>der Server %1 hat keinen Platz mehr (507)</translation>
+    </message>
+    <message>
+        <source>the server %1 failed (%2)</source>
+        <translation>der Server %1 ist gescheitert (%2)</translation>
+    </message>
+    <message>
+        <source>the server %1 does not allow %2 (403)</source>
+        <translation>der Server %1 erlaubt das %2 nicht (403)</translation>
+    </message>
+    <message>
+        <source>the server %1 has nothing at %2 while %3 (404)</source>
+        <translation>der Server %1 hat unter %2 nichts (beim %3, 404)</translation>
+    </message>
+    <message>
+        <source>the server %1 takes nothing this large while %2 (413)</source>
+        <translation>der Server %1 nimmt beim %2 nichts so Großes an (413)</translation>
+    </message>
+    <message>
+        <source>the server %1 gave an unexpected answer (%2) while %3</source>
+        <translation>der Server %1 gab beim %3 eine unerwartete Antwort (%2)</translation>
     </message>
 </context>
 <context>
@@ -759,6 +1002,18 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     <message>
         <source>The certificate %1 showed has the SHA-256 fingerprint %2. Trust it only if the server&apos;s owner confirms that fingerprint.</source>
         <translation>Das Zertifikat, das %1 zeigte, hat den SHA-256-Fingerabdruck %2. Vertrauen Sie ihm nur, wenn der Betreiber des Servers diesen Fingerabdruck bestätigt.</translation>
+    </message>
+    <message>
+        <source>The collection %1 cannot hold the %2.</source>
+        <translation>Die Sammlung %1 kann die Einträge des Moduls %2 nicht aufnehmen.</translation>
+    </message>
+    <message>
+        <source>The account has no address book for the %1, and the server offers no place to make one.</source>
+        <translation>Das Konto hat kein Adressbuch für das Modul %1, und der Server bietet keinen Ort, eines anzulegen.</translation>
+    </message>
+    <message>
+        <source>The account has no calendar for the %1, and the server offers no place to make one.</source>
+        <translation>Das Konto hat keinen Kalender für das Modul %1, und der Server bietet keinen Ort, einen anzulegen.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "sync/DavCollection.h"
 #include "sync/DavXml.h"
 #include "sync/Hrefs.h"
+#include "sync/Said.h"
 
 #include <algorithm>
 #include <optional>
@@ -44,7 +45,9 @@ void checkSegment(const std::string& segment) {
                      std::any_of(segment.begin(), segment.end(),
                                  [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
     if (bad)
-        throw std::invalid_argument("a collection name must be one path segment: " + segment);
+        throw std::invalid_argument(filled(
+            QCoreApplication::translate("davsync::Server", "a collection name must be one path segment: %1"),
+            segment));
 }
 
 // The server's properties of the resource at path (Depth 0), or nothing when it answers other than 207.
@@ -108,17 +111,21 @@ Discovery DavClient::discover() {
             principal = pathOf(context->resource.currentUserPrincipal, origin);
     }
     if (principal.empty())
-        throw RemoteFailure(Fault::BadAnswer,
-                            "the server " + origin.host +
-                                " does not say where the user's address books and calendars are; "
-                                "give the address of one of them");
+        throw RemoteFailure(
+            Fault::BadAnswer,
+            filled(QCoreApplication::translate(
+                       "davsync::Server", "the server %1 does not say where the user's address books and "
+                                          "calendars are; give the address of one of them"),
+                   origin.host));
     found.principal = principal;
 
     const auto homes =
         principal == (here ? here->path : std::string()) ? here : propfindSelf(*session_, principal);
     if (!homes)
         throw RemoteFailure(Fault::BadAnswer,
-                            "the server " + origin.host + " does not describe the user at " + principal);
+                            filled(QCoreApplication::translate(
+                                       "davsync::Server", "the server %1 does not describe the user at %2"),
+                                   origin.host, principal));
     found.addressBookHome = pathOf(homes->resource.addressBookHome, origin);
     found.calendarHome = pathOf(homes->resource.calendarHome, origin);
 
@@ -134,14 +141,19 @@ Discovery DavClient::discover() {
                             .contentType = xmlType};
         const HttpAnswer answer = session_->send(request);
         if (answer.status != 207)
-            failOnAnswer(answer, "listing the collections in " + home);
+            failOnAnswer(answer, filled(QCoreApplication::translate("davsync::Server",
+                                                                    "listing the collections in %1"),
+                                        home));
         for (const auto& resource : dav::readMultistatus(answer.body, answer.host).resources) {
             const std::string path = collectionPath(hrefPath(resource.href, origin));
             if (path == home || !(resource.addressBook || resource.calendar))
                 continue;
             if (!isMemberPath(path, home))
-                throw RemoteFailure(Fault::BadAnswer, "the server " + origin.host + " listed " + path +
-                                                          " outside the home " + home);
+                throw RemoteFailure(
+                    Fault::BadAnswer,
+                    filled(QCoreApplication::translate("davsync::Server",
+                                                       "the server %1 listed %2 outside the home %3"),
+                           origin.host, path, home));
             found.collections.push_back(collectionInfo(resource, path));
         }
     }
@@ -151,16 +163,18 @@ Discovery DavClient::discover() {
 CollectionInfo DavClient::describe(const std::string& path) {
     const auto here = propfindSelf(*session_, collectionPath(path));
     if (!here || !(here->resource.addressBook || here->resource.calendar))
-        throw RemoteFailure(Fault::BadAnswer, "the server " + session_->origin().host +
-                                                  " has no address book or calendar at " +
-                                                  collectionPath(path));
+        throw RemoteFailure(
+            Fault::BadAnswer,
+            filled(QCoreApplication::translate("davsync::Server",
+                                               "the server %1 has no address book or calendar at %2"),
+                   session_->origin().host, collectionPath(path)));
     return collectionInfo(here->resource, here->path);
 }
 
 namespace {
 
 CollectionInfo made(DavClient& client, HttpSession& session, HttpRequest request, CollectionKind kind,
-                    const std::string& what) {
+                    const std::string& doing) { // doing: translated, %1 for the path
     const HttpAnswer answer = session.send(request);
     const bool taken = answer.status == 405 || ((answer.status == 403 || answer.status == 409) &&
                                                 dav::namesPrecondition(answer.body, "resource-must-be-null"));
@@ -168,12 +182,15 @@ CollectionInfo made(DavClient& client, HttpSession& session, HttpRequest request
         // Something is there already: fine when it is a collection of this kind.
         const CollectionInfo existing = client.describe(request.path);
         if (existing.kind != kind)
-            throw RemoteFailure(Fault::Forbidden, "the server " + answer.host +
-                                                      " already holds something else at " + request.path);
+            throw RemoteFailure(
+                Fault::Forbidden,
+                filled(QCoreApplication::translate("davsync::Server",
+                                                   "the server %1 already holds something else at %2"),
+                       answer.host, request.path));
         return existing;
     }
     if (answer.status != 201 && answer.status != 200)
-        failOnAnswer(answer, "making the " + what + " " + request.path);
+        failOnAnswer(answer, filled(QString::fromStdString(doing), request.path));
     return client.describe(request.path);
 }
 
@@ -187,7 +204,8 @@ CollectionInfo DavClient::createAddressBook(const std::string& homePath, const s
                         .body = dav::makeAddressBook(displayName),
                         .contentType = xmlType,
                         .idempotent = false};
-    return made(*this, *session_, request, CollectionKind::AddressBook, "address book");
+    return made(*this, *session_, request, CollectionKind::AddressBook,
+                QCoreApplication::translate("davsync::Server", "making the address book %1").toStdString());
 }
 
 CollectionInfo DavClient::createCalendar(const std::string& homePath, const std::string& segment,
@@ -198,7 +216,8 @@ CollectionInfo DavClient::createCalendar(const std::string& homePath, const std:
                         .body = dav::makeCalendar(displayName, events, journals),
                         .contentType = xmlType,
                         .idempotent = false};
-    return made(*this, *session_, request, CollectionKind::Calendar, "calendar");
+    return made(*this, *session_, request, CollectionKind::Calendar,
+                QCoreApplication::translate("davsync::Server", "making the calendar %1").toStdString());
 }
 
 std::unique_ptr<RemoteCollection> DavClient::open(const CollectionInfo& collection, CollectionLimits limits) {

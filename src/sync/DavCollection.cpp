@@ -2,6 +2,7 @@
 
 #include "sync/DavXml.h"
 #include "sync/Hrefs.h"
+#include "sync/Said.h"
 
 #include <set>
 #include <stdexcept>
@@ -24,12 +25,12 @@ dav::Kind davKind(CollectionKind kind) {
 std::string refusalReason(const HttpAnswer& answer) {
     const std::string condition = dav::firstPrecondition(answer.body);
     if (condition == "no-uid-conflict")
-        return ": another item there has its UID";
+        return filled(QCoreApplication::translate("davsync::Server", ": another item there has its UID"));
     if (condition == "valid-address-data" || condition == "valid-calendar-data" ||
         condition == "supported-address-data" || condition == "supported-calendar-data")
-        return ": it does not take the text as it is";
+        return filled(QCoreApplication::translate("davsync::Server", ": it does not take the text as it is"));
     if (condition == "max-resource-size")
-        return ": the item is too large";
+        return filled(QCoreApplication::translate("davsync::Server", ": the item is too large"));
     return " (" + std::to_string(answer.status) + (condition.empty() ? "" : " " + condition) + ")";
 }
 
@@ -47,7 +48,9 @@ DavCollection::DavCollection(std::shared_ptr<HttpSession> session, CollectionInf
 
 std::string DavCollection::memberPath(const std::string& href) const {
     if (!isMemberPath(href, info_.path) || href.back() == '/')
-        throw std::invalid_argument("an item path outside the collection " + info_.path + ": " + href);
+        throw std::invalid_argument(filled(
+            QCoreApplication::translate("davsync::Server", "an item path outside the collection %1: %2"),
+            info_.path, href));
     return href;
 }
 
@@ -60,7 +63,9 @@ std::string DavCollection::changeTag() {
                         .answerLimit = 1u << 20};
     const HttpAnswer answer = session_->send(request);
     if (answer.status != 207)
-        failOnAnswer(answer, "asking whether " + info_.path + " changed");
+        failOnAnswer(
+            answer,
+            filled(QCoreApplication::translate("davsync::Server", "asking whether %1 changed"), info_.path));
     for (const auto& resource : dav::readMultistatus(answer.body, answer.host).resources)
         if (collectionPath(hrefPath(resource.href, session_->origin())) == info_.path)
             return resource.ctag;
@@ -108,7 +113,9 @@ RemoteListing DavCollection::listBySync(const std::string& syncToken, bool& toke
             return {};
         }
         if (answer.status != 207)
-            failOnAnswer(answer, "listing the changes of " + info_.path);
+            failOnAnswer(answer,
+                         filled(QCoreApplication::translate("davsync::Server", "listing the changes of %1"),
+                                info_.path));
 
         const dav::Multistatus multistatus = dav::readMultistatus(answer.body, answer.host);
         bool truncated = false;
@@ -119,8 +126,11 @@ RemoteListing DavCollection::listBySync(const std::string& syncToken, bool& toke
                 continue;
             }
             if (!isMemberPath(path, info_.path))
-                throw RemoteFailure(Fault::BadAnswer, "the server " + answer.host + " listed " + path +
-                                                          " outside the collection " + info_.path);
+                throw RemoteFailure(
+                    Fault::BadAnswer,
+                    filled(QCoreApplication::translate("davsync::Server",
+                                                       "the server %1 listed %2 outside the collection %3"),
+                           answer.host, path, info_.path));
             if (path.back() == '/')
                 continue;
             if (resource.status == 404) {
@@ -135,8 +145,11 @@ RemoteListing DavCollection::listBySync(const std::string& syncToken, bool& toke
             return listing;
         token = multistatus.syncToken;
     }
-    throw RemoteFailure(Fault::BadAnswer, "the server " + session_->origin().host +
-                                              " never finished listing the changes of " + info_.path);
+    throw RemoteFailure(
+        Fault::BadAnswer,
+        filled(QCoreApplication::translate("davsync::Server",
+                                           "the server %1 never finished listing the changes of %2"),
+               session_->origin().host, info_.path));
 }
 
 RemoteListing DavCollection::listAll() {
@@ -148,7 +161,8 @@ RemoteListing DavCollection::listAll() {
                         .answerLimit = limits_.answerLimit};
     const HttpAnswer answer = session_->send(request);
     if (answer.status != 207)
-        failOnAnswer(answer, "listing " + info_.path);
+        failOnAnswer(answer,
+                     filled(QCoreApplication::translate("davsync::Server", "listing %1"), info_.path));
     RemoteListing listing;
     listing.complete = true;
     for (const auto& resource : dav::readMultistatus(answer.body, answer.host).resources) {
@@ -156,8 +170,11 @@ RemoteListing DavCollection::listAll() {
         if (collectionPath(path) == info_.path)
             continue;
         if (!isMemberPath(path, info_.path))
-            throw RemoteFailure(Fault::BadAnswer, "the server " + answer.host + " listed " + path +
-                                                      " outside the collection " + info_.path);
+            throw RemoteFailure(
+                Fault::BadAnswer,
+                filled(QCoreApplication::translate("davsync::Server",
+                                                   "the server %1 listed %2 outside the collection %3"),
+                       answer.host, path, info_.path));
         if (resource.collection || path.back() == '/' || resource.etag.empty())
             continue;
         listing.changed.push_back({path, resource.etag});
@@ -204,14 +221,18 @@ void DavCollection::fetchBatch(const std::vector<std::string>& paths, std::vecto
         return;
     }
     if (answer.status != 207)
-        failOnAnswer(answer, "reading the items of " + info_.path);
+        failOnAnswer(answer, filled(QCoreApplication::translate("davsync::Server", "reading the items of %1"),
+                                    info_.path));
     const std::set<std::string> asked(paths.begin(), paths.end());
     std::set<std::string> given;
     for (auto& resource : dav::readMultistatus(answer.body, answer.host).resources) {
         const std::string path = hrefPath(resource.href, session_->origin());
         if (!isMemberPath(path, info_.path))
-            throw RemoteFailure(Fault::BadAnswer, "the server " + answer.host + " answered with " + path +
-                                                      " outside the collection " + info_.path);
+            throw RemoteFailure(
+                Fault::BadAnswer,
+                filled(QCoreApplication::translate(
+                           "davsync::Server", "the server %1 answered with %2 outside the collection %3"),
+                       answer.host, path, info_.path));
         if (!asked.contains(path) || !given.insert(path).second)
             continue;
         if (resource.status == 404 || resource.data.empty())
@@ -244,10 +265,12 @@ PutOutcome DavCollection::put(const std::string& href, const std::string& text,
     if (answer.status == 412)
         return {.stored = false};
     if (answer.status == 403 || answer.status == 409)
-        throw RemoteFailure(Fault::Forbidden, "the server " + answer.host + " refuses to store " + path +
-                                                  refusalReason(answer));
+        throw RemoteFailure(
+            Fault::Forbidden,
+            filled(QCoreApplication::translate("davsync::Server", "the server %1 refuses to store %2%3"),
+                   answer.host, path, refusalReason(answer)));
     if (answer.status != 200 && answer.status != 201 && answer.status != 204)
-        failOnAnswer(answer, "storing " + path);
+        failOnAnswer(answer, filled(QCoreApplication::translate("davsync::Server", "storing %1"), path));
     // A weak etag means the server changed what it stored; it is no use for If-Match.
     return {.stored = true, .etag = isStrongEtag(answer.etag) ? answer.etag : std::string()};
 }
@@ -262,7 +285,7 @@ bool DavCollection::remove(const std::string& href, const std::string& ifMatchEt
         return false;
     if (answer.status == 404 || answer.status == 200 || answer.status == 202 || answer.status == 204)
         return true;
-    failOnAnswer(answer, "removing " + path);
+    failOnAnswer(answer, filled(QCoreApplication::translate("davsync::Server", "removing %1"), path));
 }
 
 } // namespace davsync

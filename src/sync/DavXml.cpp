@@ -1,6 +1,7 @@
 #include "sync/DavXml.h"
 
 #include "sync/Remote.h"
+#include "sync/Said.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -162,7 +163,10 @@ public:
 
 private:
     [[noreturn]] void refuse(const std::string& why) {
-        throw RemoteFailure(Fault::BadAnswer, "the answer from " + host_ + " cannot be read: " + why);
+        throw RemoteFailure(
+            Fault::BadAnswer,
+            filled(QCoreApplication::translate("davsync::Server", "the answer from %1 cannot be read: %2"),
+                   host_, why));
     }
 
     // The prolog may not declare a document type: that is where entities would come from.
@@ -171,13 +175,14 @@ private:
             reader_.readNext();
             if (reader_.tokenType() == QXmlStreamReader::DTD ||
                 reader_.tokenType() == QXmlStreamReader::EntityReference)
-                refuse("it declares a document type");
+                refuse(filled(QCoreApplication::translate("davsync::Server", "it declares a document type")));
             if (reader_.tokenType() == QXmlStreamReader::StartElement)
                 break;
         }
         check();
         if (!reader_.isStartElement() || !is(ns, name))
-            refuse("it is not a " + name.toStdString() + " document");
+            refuse(filled(QCoreApplication::translate("davsync::Server", "it is not a %1 document"),
+                          name.toStdString()));
     }
 
     void finish() {
@@ -190,7 +195,7 @@ private:
         if (reader_.hasError() && reader_.error() != QXmlStreamReader::PrematureEndOfDocumentError)
             refuse(reader_.errorString().toStdString());
         if (reader_.hasError())
-            refuse("it ends too soon");
+            refuse(filled(QCoreApplication::translate("davsync::Server", "it ends too soon")));
     }
 
     bool is(const QString& ns, const QString& name) const {
@@ -207,7 +212,8 @@ private:
     std::string headerValue(std::string value) {
         if (std::any_of(value.begin(), value.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-            refuse("an etag holds control characters");
+            refuse(
+                filled(QCoreApplication::translate("davsync::Server", "an etag holds control characters")));
         return value;
     }
 
@@ -236,7 +242,8 @@ private:
         }
         check();
         if (resource.href.empty())
-            refuse("a response names no href");
+            refuse(filled(QCoreApplication::translate("davsync::Server", "a response names no href")));
+
         return resource;
     }
 

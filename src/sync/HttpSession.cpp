@@ -1,5 +1,7 @@
 #include "sync/HttpSession.h"
 
+#include "sync/Said.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QString>
@@ -108,34 +110,60 @@ TransportFault transportFault(CURLcode code, const Collected& collected, const s
     const std::string reason = curl_easy_strerror(code);
     switch (code) {
     case CURLE_ABORTED_BY_CALLBACK:
-        return {RemoteFailure(Fault::Stopped, "the exchange with " + host + " was stopped"), false};
+        return {RemoteFailure(
+                    Fault::Stopped,
+                    filled(QCoreApplication::translate("davsync::Server", "the exchange with %1 was stopped"),
+                           host)),
+                false};
     case CURLE_WRITE_ERROR:
     case CURLE_FILESIZE_EXCEEDED:
         if (collected.overLimit || code == CURLE_FILESIZE_EXCEEDED)
-            return {RemoteFailure(Fault::BadAnswer, "the answer from " + host + " is larger than " +
-                                                        megabytes(collected.limit) + " and was not read"),
+            return {RemoteFailure(Fault::BadAnswer,
+                                  filled(QCoreApplication::translate(
+                                             "davsync::Server",
+                                             "the answer from %1 is larger than %2 and was not read"),
+                                         host, megabytes(collected.limit))),
                     false, true};
         break;
     case CURLE_OPERATION_TIMEDOUT:
-        return {RemoteFailure(Fault::TimedOut, "the server " + host + " stopped answering"), false};
+        return {RemoteFailure(
+                    Fault::TimedOut,
+                    filled(QCoreApplication::translate("davsync::Server", "the server %1 stopped answering"),
+                           host)),
+                false};
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         return {RemoteFailure(Fault::CertificateUntrusted,
-                              "the certificate of " + host + " is not trusted (" + reason + ")"),
+                              filled(QCoreApplication::translate("davsync::Server",
+                                                                 "the certificate of %1 is not trusted (%2)"),
+                                     host, reason)),
                 false};
     case CURLE_SSL_CACERT_BADFILE:
-        return {RemoteFailure(Fault::CertificateUntrusted,
-                              "the certificate file given to trust " + host + " cannot be read"),
+        return {RemoteFailure(
+                    Fault::CertificateUntrusted,
+                    filled(QCoreApplication::translate(
+                               "davsync::Server", "the certificate file given to trust %1 cannot be read"),
+                           host)),
                 true};
     case CURLE_COULDNT_RESOLVE_HOST:
-        return {RemoteFailure(Fault::Unreachable, "the server name " + host + " is not found"), true};
+        return {RemoteFailure(
+                    Fault::Unreachable,
+                    filled(QCoreApplication::translate("davsync::Server", "the server name %1 is not found"),
+                           host)),
+                true};
     case CURLE_COULDNT_CONNECT:
-        return {RemoteFailure(Fault::Unreachable, "no connection to " + host + " (" + reason + ")"), true};
+        return {RemoteFailure(Fault::Unreachable, filled(QCoreApplication::translate(
+                                                             "davsync::Server", "no connection to %1 (%2)"),
+                                                         host, reason)),
+                true};
     default:
         break;
     }
-    return {RemoteFailure(Fault::Unreachable, "the exchange with " + host + " failed (" + reason + ")"),
+    return {RemoteFailure(
+                Fault::Unreachable,
+                filled(QCoreApplication::translate("davsync::Server", "the exchange with %1 failed (%2)"),
+                       host, reason)),
             false};
 }
 
@@ -210,12 +238,16 @@ HttpSession::HttpSession(const ServerAddress& address, std::stop_token stop, Htt
     origin_.scheme = url.scheme().toLower().toStdString();
     origin_.host = url.host(QUrl::FullyDecoded).toLower().toStdString();
     if (!url.isValid() || origin_.host.empty() || (origin_.scheme != "https" && origin_.scheme != "http"))
-        throw RemoteFailure(Fault::Unreachable, "the server address is not an https:// address");
+        throw RemoteFailure(Fault::Unreachable,
+                            filled(QCoreApplication::translate(
+                                "davsync::Server", "the server address is not an https:// address")));
     if (origin_.scheme == "http" && !isThisComputer(origin_.host))
-        throw RemoteFailure(Fault::PlainHttpRefused,
-                            "plain http to " + origin_.host +
-                                " is refused: the password would travel unprotected; "
-                                "use https://");
+        throw RemoteFailure(
+            Fault::PlainHttpRefused,
+            filled(QCoreApplication::translate("davsync::Server",
+                                               "plain http to %1 is refused: the password would travel "
+                                               "unprotected; use https://"),
+                   origin_.host));
     origin_.port = url.port(origin_.scheme == "https" ? 443 : 80);
     startPath_ = url.path(QUrl::FullyDecoded).toStdString();
     if (startPath_.empty() || startPath_.front() != '/')
@@ -224,7 +256,10 @@ HttpSession::HttpSession(const ServerAddress& address, std::stop_token stop, Htt
     initialiseCurlOnce();
     CURL* easy = curl_easy_init();
     if (!easy)
-        throw RemoteFailure(Fault::Unreachable, "the connection to " + origin_.host + " cannot be prepared");
+        throw RemoteFailure(
+            Fault::Unreachable,
+            filled(QCoreApplication::translate("davsync::Server", "the connection to %1 cannot be prepared"),
+                   origin_.host));
     handle_->easy = easy;
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -278,8 +313,11 @@ HttpAnswer HttpSession::sendOnce(const HttpRequest& request, const std::string& 
         // A value that would start a header line of its own (an etag from elsewhere) is never sent.
         if ((name + value).find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
             curl_slist_free_all(headers);
-            throw RemoteFailure(Fault::BadAnswer,
-                                "a request to " + origin_.host + " would carry a line break in " + name);
+            throw RemoteFailure(
+                Fault::BadAnswer,
+                filled(QCoreApplication::translate("davsync::Server",
+                                                   "a request to %1 would carry a line break in %2"),
+                       origin_.host, name));
         }
         headers = curl_slist_append(headers, (name + ": " + value).c_str());
     }
@@ -322,11 +360,17 @@ HttpAnswer HttpSession::send(const HttpRequest& request) {
     int redirects = 0;
     for (int attempt = 1;; ++attempt) {
         if (stop_.stop_requested())
-            throw RemoteFailure(Fault::Stopped, "the exchange with " + origin_.host + " was stopped");
+            throw RemoteFailure(
+                Fault::Stopped,
+                filled(QCoreApplication::translate("davsync::Server", "the exchange with %1 was stopped"),
+                       origin_.host));
         const bool lastTry = attempt >= std::max(1, settings_.tries);
         const auto pauseBeforeNext = [&] {
             if (!pause(settings_.firstPause * (1 << (attempt - 1))))
-                throw RemoteFailure(Fault::Stopped, "the exchange with " + origin_.host + " was stopped");
+                throw RemoteFailure(
+                    Fault::Stopped,
+                    filled(QCoreApplication::translate("davsync::Server", "the exchange with %1 was stopped"),
+                           origin_.host));
         };
         HttpAnswer answer;
         try {
@@ -354,19 +398,30 @@ HttpAnswer HttpSession::send(const HttpRequest& request) {
             status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
         if (redirect && request.followRedirects && !answer.location.empty()) {
             if (++redirects > redirectLimit)
-                throw RemoteFailure(Fault::BadAnswer, "the server " + origin_.host + " redirects in circles");
+                throw RemoteFailure(Fault::BadAnswer,
+                                    filled(QCoreApplication::translate("davsync::Server",
+                                                                       "the server %1 redirects in circles"),
+                                           origin_.host));
             path = answer.location;
             --attempt;
             continue;
         }
         if (status == 401)
-            throw RemoteFailure(Fault::WrongLogin, "the user name or password is wrong (the server " +
-                                                       origin_.host + " refused them)");
+            throw RemoteFailure(Fault::WrongLogin,
+                                filled(QCoreApplication::translate(
+                                           "davsync::Server",
+                                           "the user name or password is wrong (the server %1 refused them)"),
+                                       origin_.host));
         if (status == 507)
-            throw RemoteFailure(Fault::ServerFull, "the server " + origin_.host + " has no room left (507)");
+            throw RemoteFailure(
+                Fault::ServerFull,
+                filled(QCoreApplication::translate("davsync::Server", "the server %1 has no room left (507)"),
+                       origin_.host));
         if (status >= 500)
-            throw RemoteFailure(Fault::ServerError,
-                                "the server " + origin_.host + " failed (" + std::to_string(status) + ")");
+            throw RemoteFailure(
+                Fault::ServerError,
+                filled(QCoreApplication::translate("davsync::Server", "the server %1 failed (%2)"),
+                       origin_.host, std::to_string(status)));
         return answer;
     }
 }
@@ -375,17 +430,27 @@ void failOnAnswer(const HttpAnswer& answer, const std::string& doing) {
     const std::string status = std::to_string(answer.status);
     switch (answer.status) {
     case 403:
-        throw RemoteFailure(Fault::Forbidden,
-                            "the server " + answer.host + " does not allow " + doing + " (403)");
+        throw RemoteFailure(
+            Fault::Forbidden,
+            filled(QCoreApplication::translate("davsync::Server", "the server %1 does not allow %2 (403)"),
+                   answer.host, doing));
     case 404:
-        throw RemoteFailure(Fault::BadAnswer, "the server " + answer.host + " has nothing at " + answer.path +
-                                                  " while " + doing + " (404)");
+        throw RemoteFailure(Fault::BadAnswer,
+                            filled(QCoreApplication::translate(
+                                       "davsync::Server", "the server %1 has nothing at %2 while %3 (404)"),
+                                   answer.host, answer.path, doing));
     case 413:
-        throw RemoteFailure(Fault::ServerFull, "the server " + answer.host +
-                                                   " takes nothing this large while " + doing + " (413)");
+        throw RemoteFailure(
+            Fault::ServerFull,
+            filled(QCoreApplication::translate("davsync::Server",
+                                               "the server %1 takes nothing this large while %2 (413)"),
+                   answer.host, doing));
     default:
-        throw RemoteFailure(Fault::BadAnswer, "the server " + answer.host + " gave an unexpected answer (" +
-                                                  status + ") while " + doing);
+        throw RemoteFailure(
+            Fault::BadAnswer,
+            filled(QCoreApplication::translate("davsync::Server",
+                                               "the server %1 gave an unexpected answer (%2) while %3"),
+                   answer.host, status, doing));
     }
 }
 

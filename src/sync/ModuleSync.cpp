@@ -6,6 +6,7 @@
 #include "store/Fields.h"
 #include "store/SyncState.h"
 #include "sync/RecordHash.h"
+#include "sync/Said.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -72,7 +73,9 @@ std::string title(store::Table table, const Texts& texts) {
             name = text(store::Field::JournalDate) + ": " + name;
         break;
     }
-    return name.empty() ? "(an entry without a name)" : name;
+    return name.empty()
+               ? filled(QCoreApplication::translate("davsync::ModuleSync", "(an entry without a name)"))
+               : name;
 }
 
 // The server's version of an entry changed on both sides, as a record of its own that says what it is.
@@ -135,7 +138,8 @@ private:
 
     void checkStop() {
         if (options_.stop.stop_requested())
-            throw RemoteFailure(Fault::Stopped, "The sync was stopped.");
+            throw RemoteFailure(Fault::Stopped, filled(QCoreApplication::translate("davsync::ModuleSync",
+                                                                                   "The sync was stopped.")));
     }
 
     // A step that changes records here; committed before the server is asked anything, so no write lock
@@ -243,7 +247,10 @@ private:
             for (const FetchedItem& item : remote_.fetch(batch, skipped))
                 reads_.emplace(item.href, readFetched(item));
             for (const std::string& href : skipped)
-                summary_.skipped.push_back(href + ": larger than the organizer takes from a server");
+                summary_.skipped.push_back(
+                    filled(QCoreApplication::translate("davsync::ModuleSync",
+                                                       "%1: larger than the organizer takes from a server"),
+                           href));
             checkStop();
             for (const std::string& href : batch) {
                 if (const auto known = state_.find(href); known != state_.end())
@@ -571,8 +578,10 @@ private:
                 // Removed on the server meanwhile: the change here wins and goes up as a new item.
                 noteDropped(upload.href);
                 sendNew(local, upload.href);
-                summary_.cameBack.push_back(title(table_, local.texts) +
-                                            " (removed on the server, changed here)");
+                summary_.cameBack.push_back(
+                    filled(QCoreApplication::translate("davsync::ModuleSync",
+                                                       "%1 (removed on the server, changed here)"),
+                           title(table_, local.texts)));
                 return;
             }
             bothChanged(local, *upload.base, *there);
@@ -664,8 +673,10 @@ private:
                     return;
                 }
                 addHere(read->second, item.uid);
-                summary_.cameBack.push_back(title(table_, read->second.read.record) +
-                                            " (removed here, changed on the server)");
+                summary_.cameBack.push_back(
+                    filled(QCoreApplication::translate("davsync::ModuleSync",
+                                                       "%1 (removed here, changed on the server)"),
+                           title(table_, read->second.read.record)));
                 return;
             }
             beforeServer();
@@ -685,8 +696,11 @@ private:
             // Removed there, changed here: the change wins.
             noteDropped(item.href);
             sendNew(*local, item.href);
-            summary_.cameBack.push_back(title(table_, local->texts) +
-                                        " (removed on the server, changed here)");
+            summary_.cameBack.push_back(
+                filled(QCoreApplication::translate("davsync::ModuleSync",
+                                                   "%1 (removed on the server, changed here)"),
+                       title(table_, local->texts)));
+
             return;
         }
         if (changedThere && (changedHere || read->second.read.table != table_)) {

@@ -4,6 +4,7 @@
 #include "formats/Summary.h"
 #include "store/Settings.h"
 #include "sync/DavClient.h"
+#include "sync/Said.h"
 
 #include <QCoreApplication>
 #include <map>
@@ -40,8 +41,9 @@ std::map<store::Table, CollectionInfo> chooseCollections(store::Connection& conn
             // One the person named must be there and suit the module; no other is taken instead.
             CollectionInfo collection = client.describe(named->second);
             if (!suits(table, collection))
-                throw std::runtime_error("The collection " + named->second + " cannot hold the " +
-                                         formats::moduleTitle(table) + ".");
+                throw std::runtime_error(filled(
+                    said(QT_TRANSLATE_NOOP("davsync::SyncRun", "The collection %1 cannot hold the %2.")),
+                    named->second, formats::moduleTitle(table)));
             chosen[table] = std::move(collection);
             continue;
         }
@@ -75,10 +77,18 @@ std::map<store::Table, CollectionInfo> chooseCollections(store::Connection& conn
         }
         const std::string& home = table == store::Table::Phone ? found.addressBookHome : found.calendarHome;
         if (home.empty()) {
-            problems.push_back("The account has no " +
-                               std::string(table == store::Table::Phone ? "address book" : "calendar") +
-                               " for the " + formats::moduleTitle(table) +
-                               ", and the server offers no place to make one.");
+            problems.push_back(
+                filled(table == store::Table::Phone
+                           ? said(QT_TRANSLATE_NOOP(
+                                 "davsync::SyncRun",
+                                 "The account has no address book for the %1, and the server offers "
+                                 "no place to make one."))
+                           : said(QT_TRANSLATE_NOOP(
+                                 "davsync::SyncRun",
+                                 "The account has no calendar for the %1, and the server offers no "
+                                 "place to make one.")),
+                       formats::moduleTitle(table)));
+
             continue;
         }
         if (table == store::Table::Phone)

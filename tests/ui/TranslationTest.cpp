@@ -9,6 +9,9 @@
 #include "store/Database.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
+#include "sync/DavClient.h"
+#include "sync/Failures.h"
+#include "sync/StandInServer.h"
 #include "sync/SyncRun.h"
 #include "sync/window/AccountWindow.h"
 #include "sync/window/SyncReportWindow.h"
@@ -27,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTranslator>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -302,6 +306,70 @@ TEST(German, TheSyncReportIsGerman) {
                                            "  hier: 2 hinzugefügt, 0 geändert, 0 entfernt\n"
                                            "  auf dem Server: 0 hinzugefügt, 0 geändert, 1 entfernt\n"
                                            "  übersprungen: item.vcf\n");
+}
+
+// Why a sync failed, as the report and the status line say it, in German; the host, the paths and the
+// words that came from curl stay as they came.
+TEST(German, TheSyncEnginesFailuresAreGerman) {
+    German installed;
+    const davsync::CollectionInfo book{.path = "/u/book/", .kind = davsync::CollectionKind::AddressBook};
+    const std::string uidTaken =
+        "<?xml version=\"1.0\"?><d:error xmlns:d=\"DAV:\" "
+        "xmlns:card=\"urn:ietf:params:xml:ns:carddav\"><card:no-uid-conflict/></d:error>";
+    using Call = std::function<void(davsync::DavClient&, davsync::RemoteCollection&)>;
+    const Call list = [](auto&, davsync::RemoteCollection& collection) { collection.changesSince(""); };
+    const Call store = [](auto&, davsync::RemoteCollection& collection) {
+        collection.put("/u/book/a.vcf", "BEGIN:VCARD\r\nEND:VCARD\r\n", "");
+    };
+    const Call describe = [](davsync::DavClient& client, auto&) { client.describe("/u/cal/"); };
+    const struct {
+        std::string answer;
+        Call call;
+        std::string german;
+    } cases[] = {
+        {httpAnswer(403), list, "der Server 127.0.0.1 erlaubt das Auflisten von /u/book/ nicht (403)"},
+        {httpAnswer(404), store,
+         "der Server 127.0.0.1 hat unter /u/book/a.vcf nichts (beim Speichern von /u/book/a.vcf, 404)"},
+        {httpAnswer(409, uidTaken, "Content-Type: application/xml\r\n"), store,
+         "der Server 127.0.0.1 verweigert das Speichern von /u/book/a.vcf: ein anderer Eintrag dort hat "
+         "dieselbe UID"},
+        {httpAnswer(401), list,
+         "der Benutzername oder das Passwort ist falsch (der Server 127.0.0.1 hat sie abgelehnt)"},
+        {httpAnswer(507), list, "der Server 127.0.0.1 hat keinen Platz mehr (507)"},
+        {httpAnswer(
+             207, "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e \"x\">]><d:multistatus xmlns:d=\"DAV:\"/>",
+             "Content-Type: application/xml\r\n"),
+         list, "die Antwort von 127.0.0.1 ist nicht lesbar: sie deklariert einen Dokumenttyp"},
+        {httpAnswer(404), describe,
+         "der Server 127.0.0.1 hat unter /u/cal/ kein Adressbuch und keinen Kalender"},
+    };
+    for (const auto& each : cases) {
+        StandInServer server({each.answer});
+        davsync::DavClient client({server.url(), "someone", testPassword}, {},
+                                  {.tries = 1, .firstPause = std::chrono::milliseconds(1)});
+        const auto collection = client.open(book);
+        EXPECT_EQ(failureOf([&] { each.call(client, *collection); }).what(), each.german);
+    }
+    // curl's own words after the German.
+    int closedPort = 0;
+    {
+        StandInServer gone({httpAnswer(200)});
+        closedPort = gone.port();
+    }
+    const std::string unreachable =
+        failureOf([&] {
+            davsync::DavClient client(
+                {"http://127.0.0.1:" + std::to_string(closedPort) + "/", "someone", "x"}, {}, {.tries = 1});
+            client.discover();
+        }).what();
+    EXPECT_TRUE(unreachable.starts_with("keine Verbindung zu 127.0.0.1 (") && unreachable.ends_with(")"))
+        << unreachable;
+    EXPECT_NE(unreachable.find("onnect"), std::string::npos) << unreachable;
+    EXPECT_EQ(failureOf([] {
+                  davsync::DavClient({"http://dav.example.org/", "someone", "x"}, {});
+              }).what(),
+              std::string("unverschlüsseltes http zu dav.example.org wird abgelehnt: das Passwort würde "
+                          "ungeschützt übertragen; verwenden Sie https://"));
 }
 
 TEST(German, StoreSentencesAreTranslatedWithTheFileAndReasonKept) {
