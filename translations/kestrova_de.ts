@@ -1217,6 +1217,37 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     </message>
 </context>
 <context>
+    <name>formats::Csv</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>it holds no header row</source>
+        <translation>sie hat keine Kopfzeile</translation>
+    </message>
+    <message>
+        <source>a quoted field is not closed (the file may be cut short)</source>
+        <translation>ein Feld in Anführungszeichen wird nicht geschlossen (die Datei ist vielleicht abgeschnitten)</translation>
+    </message>
+    <message>
+        <source>text follows the closing quote of a field</source>
+        <translation>auf das schließende Anführungszeichen eines Feldes folgt Text</translation>
+    </message>
+    <message>
+        <source>it is not a vCard, iCalendar or CSV file of organizer entries: its first line names no column the organizer knows (%1)</source>
+        <translation>sie ist keine vCard-, iCalendar- oder CSV-Datei mit Organizer-Einträgen: ihre erste Zeile nennt keine Spalte, die der Organizer kennt (%1)</translation>
+    </message>
+    <message>
+        <source>its columns fit the %1 and the %2 alike; name them as the organizer&apos;s own export does</source>
+        <translation>ihre Spalten passen gleichermaßen zum Modul %1 und zum Modul %2; benennen Sie sie so, wie der Export des Organizers es tut</translation>
+    </message>
+    <message>
+        <source>(a column without a name)</source>
+        <translation>(eine Spalte ohne Namen)</translation>
+    </message>
+</context>
+<context>
     <name>formats::Entries</name>
     <message>
         <source>it is a vCalendar 1.0 file, an older calendar format the organizer does not read (save it as iCalendar, version 2.0)</source>

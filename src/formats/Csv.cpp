@@ -3,6 +3,8 @@
 #include "formats/InputFile.h"
 #include "formats/Text.h"
 
+#include <QCoreApplication>
+
 namespace formats {
 namespace {
 
@@ -26,7 +28,9 @@ char delimiterOf(std::string_view text) {
 }
 
 std::string atLine(int line, const std::string& what) {
-    return "line " + std::to_string(line) + ": " + what;
+    return QCoreApplication::translate("formats::Csv", "line %1: %2")
+        .arg(QString::number(line), QString::fromStdString(what))
+        .toStdString();
 }
 
 } // namespace
@@ -36,7 +40,7 @@ CsvReader::CsvReader(std::string_view text, const std::stop_token& stop)
     CsvRow header;
     if (!nextRecord(header)) {
         if (problem_.empty())
-            problem_ = "it holds no header row";
+            problem_ = QCoreApplication::translate("formats::Csv", "it holds no header row").toStdString();
         return;
     }
     header_ = std::move(header.fields);
@@ -109,12 +113,18 @@ bool CsvReader::nextRecord(CsvRow& row) {
                 ++i;
             }
             if (!closed) {
-                problem_ = atLine(opened, "a quoted field is not closed (the file may be cut short)");
+                problem_ = atLine(
+                    opened, QCoreApplication::translate(
+                                "formats::Csv", "a quoted field is not closed (the file may be cut short)")
+                                .toStdString());
                 return false;
             }
             fieldStarted = rowStarted = true;
             if (i < text.size() && text[i] != delimiter_ && text[i] != '\r' && text[i] != '\n') {
-                problem_ = atLine(line_, "text follows the closing quote of a field");
+                problem_ = atLine(line_, QCoreApplication::translate(
+                                             "formats::Csv", "text follows the closing quote of a field")
+                                             .toStdString());
+
                 return false;
             }
             continue;

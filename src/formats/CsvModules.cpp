@@ -5,6 +5,7 @@
 #include "formats/PhoneSlots.h"
 #include "formats/Text.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
@@ -435,13 +436,19 @@ CsvModuleChoice moduleOfCsvHeader(const std::vector<std::string>& header, const 
         for (std::size_t i = 0; i < header.size() && i < 4; ++i)
             names += (i ? ", " : "") + quotedPiece(header[i]);
         return {chosen,
-                "it is not a vCard, iCalendar or CSV file of organizer entries: its first line names no "
-                "column the organizer knows (" +
-                    names + (header.size() > 4 ? ", ..." : "") + ")"};
+                QCoreApplication::translate(
+                    "formats::Csv", "it is not a vCard, iCalendar or CSV file of organizer entries: its "
+                                    "first line names no column the organizer knows (%1)")
+                    .arg(QString::fromStdString(names + (header.size() > 4 ? ", ..." : "")))
+                    .toStdString()};
     }
     if (best == runnerUp)
-        return {chosen, "its columns fit the " + moduleTitle(chosen) + " and the " + moduleTitle(other) +
-                            " alike; name them as the organizer's own export does"};
+        return {chosen, QCoreApplication::translate(
+                            "formats::Csv", "its columns fit the %1 and the %2 alike; name them as the "
+                                            "organizer's own export does")
+                            .arg(QString::fromStdString(moduleTitle(chosen)),
+                                 QString::fromStdString(moduleTitle(other)))
+                            .toStdString()};
     return {chosen, {}};
 }
 
@@ -569,8 +576,11 @@ store::RecordTexts CsvRecords::take() {
     std::vector<bool>& unknownWithText = columns_->unknownWithText;
     for (std::size_t c = 0; c < unknownWithText.size(); ++c)
         if (unknownWithText[c])
-            context_.summary().unknownColumns.push_back(header_[c].empty() ? "(a column without a name)"
-                                                                           : header_[c]);
+            context_.summary().unknownColumns.push_back(
+                header_[c].empty()
+                    ? QCoreApplication::translate("formats::Csv", "(a column without a name)").toStdString()
+
+                    : header_[c]);
     unknownWithText.assign(unknownWithText.size(), false);
     return std::move(records_);
 }

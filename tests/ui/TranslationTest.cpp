@@ -292,6 +292,39 @@ TEST(German, ImportAndExportSummariesAreGermanAndTheEntriesUnchanged) {
     EXPECT_EQ(phone.at(1).at("HNotes"), "Grüße aus Köln");
 }
 
+// Why a CSV file is read as no module at all, in German; the file's own column names stay as written.
+TEST(German, TheReasonsACsvFileIsRefusedAreGerman) {
+    German installed;
+    TempOrganizer organizer({.phone = records("FName", {"Ann"})});
+    const auto opened = store::openOrganizerDatabase(organizer.dir());
+    ASSERT_NE(opened.connection, nullptr) << opened.problem;
+    const struct {
+        std::string text, reason;
+    } cases[] = {
+        {"Farbe,Größe\r\nrot,groß\r\n",
+         "sie ist keine vCard-, iCalendar- oder CSV-Datei mit Organizer-Einträgen: ihre erste Zeile nennt "
+         "keine Spalte, die der Organizer kennt (\"Farbe\", \"Größe\")"},
+        {"Notes\r\nx\r\n",
+         "ihre Spalten passen gleichermaßen zum Modul Telefon-/Adressbuch und zum Modul "
+         "Kalender/Terminplaner; benennen Sie sie so, wie der Export des Organizers es tut"},
+        {"First Name,Notes\r\n\"Ann,x\r\n", "Zeile 2: ein Feld in Anführungszeichen wird nicht geschlossen "
+                                            "(die Datei ist vielleicht abgeschnitten)"},
+        {"First Name,Notes\r\n\"Ann\"x,y\r\n",
+         "Zeile 2: auf das schließende Anführungszeichen eines Feldes folgt Text"},
+    };
+    for (const auto& each : cases) {
+        const std::filesystem::path csv = organizer.dir() / "in.csv";
+        {
+            QFile file(QString::fromStdString(csv.string()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(each.text.data(), static_cast<qint64>(each.text.size()));
+        }
+        EXPECT_EQ(exchange::importFile(*opened.connection, csv).problem,
+                  "Die Datei „" + csv.string() + "“ kann nicht importiert werden: " + each.reason + ".");
+    }
+    EXPECT_EQ(organizer.table(store::Table::Phone).size(), 1u);
+}
+
 // What kestrova-io sync prints, in German: the counts and the names of the books as they are.
 TEST(German, TheSyncReportIsGerman) {
     German installed;
