@@ -2179,6 +2179,117 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     </message>
 </context>
 <context>
+    <name>printing::ReportDefinition</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>expected &quot;keyword: value&quot; but found %1</source>
+        <translation>erwartet wurde „Schlüsselwort: Wert“, gefunden wurde %1</translation>
+    </message>
+    <message>
+        <source>a second title (the first is on line %1)</source>
+        <translation>ein zweiter Titel (der erste steht in Zeile %1)</translation>
+    </message>
+    <message>
+        <source>the title is empty</source>
+        <translation>der Titel ist leer</translation>
+    </message>
+    <message>
+        <source>a second table (the first is on line %1)</source>
+        <translation>eine zweite Tabelle (die erste steht in Zeile %1)</translation>
+    </message>
+    <message>
+        <source>the table Config holds the settings and cannot be reported (use Phone, Planner or Journal)</source>
+        <translation>die Tabelle Config enthält die Einstellungen und kann nicht in einen Bericht aufgenommen werden (verwenden Sie Phone, Planner oder Journal)</translation>
+    </message>
+    <message>
+        <source>unknown table %1 (use Phone, Planner or Journal)</source>
+        <translation>unbekannte Tabelle %1 (verwenden Sie Phone, Planner oder Journal)</translation>
+    </message>
+    <message>
+        <source>a second records line (the first is on line %1)</source>
+        <translation>eine zweite records-Zeile (die erste steht in Zeile %1)</translation>
+    </message>
+    <message>
+        <source>records must be &quot;marked&quot; or &quot;all&quot;, not %1</source>
+        <translation>records muss „marked“ oder „all“ sein, nicht %1</translation>
+    </message>
+    <message>
+        <source>a second layout (the first is on line %1)</source>
+        <translation>ein zweites Layout (das erste steht in Zeile %1)</translation>
+    </message>
+    <message>
+        <source>layout must be &quot;full&quot; or &quot;list&quot;, not %1</source>
+        <translation>layout muss „full“ oder „list“ sein, nicht %1</translation>
+    </message>
+    <message>
+        <source>the heading is empty</source>
+        <translation>die Überschrift ist leer</translation>
+    </message>
+    <message>
+        <source>the field name is missing</source>
+        <translation>der Feldname fehlt</translation>
+    </message>
+    <message>
+        <source>a field name is missing next to &quot;+&quot;</source>
+        <translation>neben „+“ fehlt ein Feldname</translation>
+    </message>
+    <message>
+        <source>the label after &quot;=&quot; is empty</source>
+        <translation>die Beschriftung nach „=“ ist leer</translation>
+    </message>
+    <message>
+        <source>a keyword is missing before &quot;:&quot;</source>
+        <translation>vor „:“ fehlt ein Schlüsselwort</translation>
+    </message>
+    <message>
+        <source>unknown keyword %1 (use title, table, records, layout, heading or field)</source>
+        <translation>unbekanntes Schlüsselwort %1 (verwenden Sie title, table, records, layout, heading oder field)</translation>
+    </message>
+    <message>
+        <source>the title is missing (add a line such as &quot;title: Phone/Address Book&quot;)</source>
+        <translation>der Titel fehlt (fügen Sie eine Zeile wie „title: Telefonliste“ hinzu)</translation>
+    </message>
+    <message>
+        <source>the table is missing (add a line such as &quot;table: Phone&quot;)</source>
+        <translation>die Tabelle fehlt (fügen Sie eine Zeile wie „table: Phone“ hinzu)</translation>
+    </message>
+    <message>
+        <source>no fields are listed (add lines such as &quot;field: FName = First Name&quot;)</source>
+        <translation>es sind keine Felder aufgeführt (fügen Sie Zeilen wie „field: FName = Vorname“ hinzu)</translation>
+    </message>
+    <message>
+        <source>a list shows no headings (each field is a column); leave the heading out or use &quot;layout: full&quot;</source>
+        <translation>eine Liste zeigt keine Überschriften (jedes Feld ist eine Spalte); lassen Sie die Überschrift weg oder verwenden Sie „layout: full“</translation>
+    </message>
+    <message>
+        <source>unknown field %1 in the table %2</source>
+        <translation>unbekanntes Feld %1 in der Tabelle %2</translation>
+    </message>
+    <message>
+        <source>%1 stands for the caption of a custom field, and this line shows none</source>
+        <translation>%1 steht für die Beschriftung eines eigenen Feldes, und diese Zeile zeigt keines</translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation>sie existiert nicht</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>sie ist keine Datei</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>sie kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>it is too large to be a report file</source>
+        <translation>sie ist zu groß für eine Berichtsdatei</translation>
+    </message>
+</context>
+<context>
     <name>printing::ReportDocument</name>
     <message>
         <source>There are no marked entries to print.</source>

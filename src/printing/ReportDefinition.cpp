@@ -2,6 +2,7 @@
 
 #include "store/Fields.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -36,8 +37,15 @@ std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text.substr(0, cut)) + "...\"";
 }
 
-std::string atLine(int line, const std::string& what) {
-    return "line " + std::to_string(line) + ": " + what;
+// Pieces of the file go into the translated sentences as written.
+QString q(std::string_view piece) {
+    return QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
+}
+
+std::string atLine(int line, const QString& what) {
+    return QCoreApplication::translate("printing::ReportDefinition", "line %1: %2")
+        .arg(QString::number(line), what)
+        .toStdString();
 }
 
 ReportParse problem(std::string text) {
@@ -47,10 +55,8 @@ ReportParse problem(std::string text) {
 // Where a directive that may appear once was first given; 0 when not yet.
 struct Once {
     int line = 0;
-    std::string repeated(int at, const char* what) const {
-        return atLine(at, std::string("a second ") + what + " (the first is on line " + std::to_string(line) +
-                              ")");
-    }
+    // sentence: translated, %1 for the line of the first.
+    std::string repeated(int at, const QString& sentence) const { return atLine(at, sentence.arg(line)); }
 };
 
 } // namespace
@@ -104,20 +110,28 @@ ReportParse parseReport(std::string_view text) {
 
         const auto colon = line.find(':');
         if (colon == std::string_view::npos)
-            return problem(atLine(lineNumber, "expected \"keyword: value\" but found " + inQuotes(line)));
+            return problem(
+                atLine(lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                               "expected \"keyword: value\" but found %1")
+                                       .arg(q(inQuotes(line)))));
         const std::string keyword = lower(trim(line.substr(0, colon)));
         const std::string_view value = trim(line.substr(colon + 1));
 
         if (keyword == "title") {
             if (title.line)
-                return problem(title.repeated(lineNumber, "title"));
+                return problem(title.repeated(
+                    lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                            "a second title (the first is on line %1)")));
             if (value.empty())
-                return problem(atLine(lineNumber, "the title is empty"));
+                return problem(atLine(lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                                              "the title is empty")));
             title.line = lineNumber;
             report.title = value;
         } else if (keyword == "table") {
             if (table.line)
-                return problem(table.repeated(lineNumber, "table"));
+                return problem(table.repeated(
+                    lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                            "a second table (the first is on line %1)")));
             bool found = false;
             for (store::Table candidate : store::kModuleTables) {
                 if (store::equalsIgnoringCase(value, store::tableName(candidate))) {
@@ -126,38 +140,52 @@ ReportParse parseReport(std::string_view text) {
                 }
             }
             if (!found && store::equalsIgnoringCase(value, store::tableName(store::Table::Config)))
-                return problem(atLine(lineNumber,
-                                      "the table Config holds the settings and cannot be reported "
-                                      "(use Phone, Planner or Journal)"));
+                return problem(atLine(
+                    lineNumber,
+                    QCoreApplication::translate("printing::ReportDefinition",
+                                                "the table Config holds the settings and cannot be reported "
+                                                "(use Phone, Planner or Journal)")));
             if (!found)
-                return problem(atLine(lineNumber, "unknown table " + inQuotes(value) +
-                                                      " (use Phone, Planner or Journal)"));
+                return problem(atLine(lineNumber, QCoreApplication::translate(
+                                                      "printing::ReportDefinition",
+                                                      "unknown table %1 (use Phone, Planner or Journal)")
+                                                      .arg(q(inQuotes(value)))));
             table.line = lineNumber;
         } else if (keyword == "records") {
             if (records.line)
-                return problem(records.repeated(lineNumber, "records line"));
+                return problem(records.repeated(
+                    lineNumber,
+                    QCoreApplication::translate("printing::ReportDefinition",
+                                                "a second records line (the first is on line %1)")));
             if (store::equalsIgnoringCase(value, "marked"))
                 report.records = RecordSelection::Marked;
             else if (store::equalsIgnoringCase(value, "all"))
                 report.records = RecordSelection::All;
             else
-                return problem(
-                    atLine(lineNumber, "records must be \"marked\" or \"all\", not " + inQuotes(value)));
+                return problem(atLine(
+                    lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                            "records must be \"marked\" or \"all\", not %1")
+                                    .arg(q(inQuotes(value)))));
             records.line = lineNumber;
         } else if (keyword == "layout") {
             if (layout.line)
-                return problem(layout.repeated(lineNumber, "layout"));
+                return problem(layout.repeated(
+                    lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                            "a second layout (the first is on line %1)")));
             if (store::equalsIgnoringCase(value, "full"))
                 report.layout = ReportLayout::Full;
             else if (store::equalsIgnoringCase(value, "list"))
                 report.layout = ReportLayout::List;
             else
-                return problem(
-                    atLine(lineNumber, "layout must be \"full\" or \"list\", not " + inQuotes(value)));
+                return problem(atLine(
+                    lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                            "layout must be \"full\" or \"list\", not %1")
+                                    .arg(q(inQuotes(value)))));
             layout.line = lineNumber;
         } else if (keyword == "heading") {
             if (value.empty())
-                return problem(atLine(lineNumber, "the heading is empty"));
+                return problem(atLine(lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                                              "the heading is empty")));
             if (!firstHeading)
                 firstHeading = lineNumber;
             report.items.push_back({ReportItem::Kind::Heading, {}, std::string(value), {}});
@@ -165,7 +193,8 @@ ReportParse parseReport(std::string_view text) {
             const auto equals = value.find('=');
             const std::string_view names = trim(value.substr(0, equals));
             if (names.empty())
-                return problem(atLine(lineNumber, "the field name is missing"));
+                return problem(atLine(lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                                              "the field name is missing")));
             // "HAreacode + HPhone": fields shown together.
             std::vector<std::string> fields;
             for (size_t start = 0; start <= names.size();) {
@@ -174,7 +203,9 @@ ReportParse parseReport(std::string_view text) {
                     plus = names.size();
                 const std::string_view name = trim(names.substr(start, plus - start));
                 if (name.empty())
-                    return problem(atLine(lineNumber, "a field name is missing next to \"+\""));
+                    return problem(atLine(
+                        lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                                "a field name is missing next to \"+\"")));
                 fields.emplace_back(name);
                 start = plus + 1;
             }
@@ -182,37 +213,56 @@ ReportParse parseReport(std::string_view text) {
             if (equals != std::string_view::npos) {
                 label = trim(value.substr(equals + 1));
                 if (label.empty())
-                    return problem(atLine(lineNumber, "the label after \"=\" is empty"));
+                    return problem(
+                        atLine(lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                                       "the label after \"=\" is empty")));
             }
             fieldLines.emplace_back(report.items.size(), lineNumber);
             report.items.push_back({ReportItem::Kind::Field, fields.front(), std::string(label),
                                     std::vector<std::string>(fields.begin() + 1, fields.end())});
         } else if (keyword.empty()) {
-            return problem(atLine(lineNumber, "a keyword is missing before \":\""));
+            return problem(
+                atLine(lineNumber, QCoreApplication::translate("printing::ReportDefinition",
+                                                               "a keyword is missing before \":\"")));
         } else {
-            return problem(atLine(lineNumber, "unknown keyword " + inQuotes(keyword) +
-                                                  " (use title, table, records, layout, heading or field)"));
+            return problem(atLine(
+                lineNumber, QCoreApplication::translate(
+                                "printing::ReportDefinition",
+                                "unknown keyword %1 (use title, table, records, layout, heading or field)")
+                                .arg(q(inQuotes(keyword)))));
         }
     }
 
     if (!title.line)
-        return problem("the title is missing (add a line such as \"title: Phone/Address Book\")");
+        return problem(QCoreApplication::translate(
+                           "printing::ReportDefinition",
+                           "the title is missing (add a line such as \"title: Phone/Address Book\")")
+                           .toStdString());
     if (!table.line)
-        return problem("the table is missing (add a line such as \"table: Phone\")");
+        return problem(
+            QCoreApplication::translate("printing::ReportDefinition",
+                                        "the table is missing (add a line such as \"table: Phone\")")
+                .toStdString());
     if (fieldLines.empty())
-        return problem("no fields are listed (add lines such as \"field: FName = First Name\")");
+        return problem(QCoreApplication::translate(
+                           "printing::ReportDefinition",
+                           "no fields are listed (add lines such as \"field: FName = First Name\")")
+                           .toStdString());
     if (report.layout == ReportLayout::List && firstHeading)
-        return problem(atLine(firstHeading,
-                              "a list shows no headings (each field is a column); leave the heading "
-                              "out or use \"layout: full\""));
+        return problem(
+            atLine(firstHeading, QCoreApplication::translate(
+                                     "printing::ReportDefinition",
+                                     "a list shows no headings (each field is a column); leave the heading "
+                                     "out or use \"layout: full\"")));
     const auto& known = store::tableFields(report.table);
     auto knownField = [&](std::string& field, int line) -> std::string {
         const auto match = std::find_if(known.begin(), known.end(), [&](const std::string& candidate) {
             return store::equalsIgnoringCase(candidate, field);
         });
         if (match == known.end())
-            return atLine(line, "unknown field " + inQuotes(field) + " in the table " +
-                                    std::string(store::tableName(report.table)));
+            return atLine(line, QCoreApplication::translate("printing::ReportDefinition",
+                                                            "unknown field %1 in the table %2")
+                                    .arg(q(inQuotes(field)), q(store::tableName(report.table))));
         field = *match;
         return {};
     };
@@ -228,8 +278,10 @@ ReportParse parseReport(std::string_view text) {
             std::none_of(fields.begin(), fields.end(),
                          [&](const std::string& field) { return isCustomField(report.table, field); }))
             return problem(
-                atLine(line, std::string(kCaptionMark) +
-                                 " stands for the caption of a custom field, and this line shows none"));
+                atLine(line, QCoreApplication::translate(
+                                 "printing::ReportDefinition",
+                                 "%1 stands for the caption of a custom field, and this line shows none")
+                                 .arg(q(kCaptionMark))));
     }
     return {std::move(report), {}};
 }
@@ -238,20 +290,28 @@ ReportParse readReportFile(const std::filesystem::path& file) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::exists(file, error))
-        return problem("it does not exist");
+        return problem(
+            QCoreApplication::translate("printing::ReportDefinition", "it does not exist").toStdString());
     if (!fs::is_regular_file(file, error))
-        return problem("it is not a file");
+        return problem(
+            QCoreApplication::translate("printing::ReportDefinition", "it is not a file").toStdString());
     const auto size = fs::file_size(file, error);
     if (error)
-        return problem("it cannot be read");
+        return problem(
+            QCoreApplication::translate("printing::ReportDefinition", "it cannot be read").toStdString());
     if (size > kMaxReportFileSize)
-        return problem("it is too large to be a report file");
+        return problem(
+            QCoreApplication::translate("printing::ReportDefinition", "it is too large to be a report file")
+                .toStdString());
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return problem("it cannot be read");
+        return problem(
+            QCoreApplication::translate("printing::ReportDefinition", "it cannot be read").toStdString());
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
-        return problem("it cannot be read");
+        return problem(
+            QCoreApplication::translate("printing::ReportDefinition", "it cannot be read").toStdString());
+
     return parseReport(text);
 }
 

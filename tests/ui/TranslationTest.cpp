@@ -6,6 +6,7 @@
 #include "exchange/Import.h"
 #include "exchange/ImportSummaryWindow.h"
 #include "mainwindow/StartUp.h"
+#include "printing/ReportDefinition.h"
 #include "store/Database.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
@@ -323,6 +324,29 @@ TEST(German, TheReasonsACsvFileIsRefusedAreGerman) {
                   "Die Datei „" + csv.string() + "“ kann nicht importiert werden: " + each.reason + ".");
     }
     EXPECT_EQ(organizer.table(store::Table::Phone).size(), 1u);
+}
+
+// What is wrong in a report file, in German; its keywords, names and quoted pieces stay as written.
+TEST(German, WhatIsWrongInAReportFileIsGerman) {
+    German installed;
+    const struct {
+        std::string text, problem;
+    } cases[] = {
+        {"title: A\ntitle: B\n", "Zeile 2: ein zweiter Titel (der erste steht in Zeile 1)"},
+        {"title: A\ntable: Kunden\n",
+         "Zeile 2: unbekannte Tabelle \"Kunden\" (verwenden Sie Phone, Planner oder Journal)"},
+        {"title: A\ntable: Phone\nfield: Geburtstag\n",
+         "Zeile 3: unbekanntes Feld \"Geburtstag\" in der Tabelle Phone"},
+        {"title: A\nfarbe: rot\n", "Zeile 2: unbekanntes Schlüsselwort \"farbe\" (verwenden Sie title, "
+                                   "table, records, layout, heading oder "
+                                   "field)"},
+        {"title: A\ntable: Phone\n",
+         "es sind keine Felder aufgeführt (fügen Sie Zeilen wie „field: FName = Vorname“ hinzu)"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(printing::parseReport(each.text).problem, each.problem);
+    TempOrganizer organizer({.phone = records("FName", {"Ann"})});
+    EXPECT_EQ(printing::readReportFile(organizer.dir() / "none.rpt").problem, "sie existiert nicht");
 }
 
 // What kestrova-io sync prints, in German: the counts and the names of the books as they are.
