@@ -2445,6 +2445,25 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     </message>
 </context>
 <context>
+    <name>printing::ReportRecords</name>
+    <message>
+        <source>the organizer database file &quot;%1&quot; does not exist</source>
+        <translation>die Organizer-Datenbankdatei „%1“ existiert nicht</translation>
+    </message>
+    <message>
+        <source>the organizer database file &quot;%1&quot; cannot be used: %2</source>
+        <translation>die Organizer-Datenbankdatei „%1“ ist nicht verwendbar: %2</translation>
+    </message>
+    <message>
+        <source>it is not open</source>
+        <translation>sie ist nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>the organizer database file &quot;%1&quot; cannot be read</source>
+        <translation>die Organizer-Datenbankdatei „%1“ ist nicht lesbar</translation>
+    </message>
+</context>
+<context>
     <name>search::SearchFields</name>
     <message>
         <source>Phone/Address Book - </source>

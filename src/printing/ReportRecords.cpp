@@ -3,11 +3,18 @@
 #include "store/Scan.h"
 #include "store/SlicedScan.h"
 
+#include <QCoreApplication>
+
 namespace printing {
 namespace {
 
-[[noreturn]] void fail(const std::filesystem::path& database, const std::string& problem) {
-    throw ReportError("the organizer database file \"" + database.string() + "\" " + problem);
+// sentence: translated, %1 for the file and %2 for the store's reason.
+[[noreturn]] void fail(const std::filesystem::path& database, const QString& sentence,
+                       const std::string& reason = {}) {
+    const QString file = QString::fromStdString(database.string());
+    throw ReportError(
+        (reason.empty() ? sentence.arg(file) : sentence.arg(file, QString::fromStdString(reason)))
+            .toStdString());
 }
 
 } // namespace
@@ -17,9 +24,16 @@ void checkReportDatabase(const ReportDatabase& database) {
         // Say why, as start-up did; the check only reads the file.
         std::error_code error;
         if (!std::filesystem::exists(database.file, error))
-            fail(database.file, "does not exist");
+            fail(database.file,
+                 QCoreApplication::translate("printing::ReportRecords",
+                                             "the organizer database file \"%1\" does not exist"));
         const std::string problem = store::checkOrganizerFile(database.file);
-        fail(database.file, "cannot be used: " + (problem.empty() ? std::string("it is not open") : problem));
+        fail(database.file,
+             QCoreApplication::translate("printing::ReportRecords",
+                                         "the organizer database file \"%1\" cannot be used: %2"),
+             problem.empty()
+                 ? QCoreApplication::translate("printing::ReportRecords", "it is not open").toStdString()
+                 : problem);
     }
 }
 
@@ -30,7 +44,8 @@ std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, cons
         marked = store::FieldEquals{"printflag", "1"};
     auto records = store::readRecords(*database.connection, report.table, report.fields(), marked);
     if (!records)
-        fail(database.file, "cannot be read");
+        fail(database.file, QCoreApplication::translate("printing::ReportRecords",
+                                                        "the organizer database file \"%1\" cannot be read"));
     return std::move(*records);
 }
 
@@ -54,10 +69,12 @@ std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, cons
                 return true;
             });
         if (end == store::ReadEnd::Failed && !stop.stop_requested())
-            fail(file.file, "cannot be read");
+            fail(file.file, QCoreApplication::translate("printing::ReportRecords",
+                                                        "the organizer database file \"%1\" cannot be read"));
     } catch (const store::DatabaseError&) {
         if (!stop.stop_requested())
-            fail(file.file, "cannot be read");
+            fail(file.file, QCoreApplication::translate("printing::ReportRecords",
+                                                        "the organizer database file \"%1\" cannot be read"));
     }
     stopped = stop.stop_requested();
     return records;

@@ -7,6 +7,8 @@
 #include "exchange/ImportSummaryWindow.h"
 #include "mainwindow/StartUp.h"
 #include "printing/ReportDefinition.h"
+#include "printing/ReportPreview.h"
+#include "printing/ReportRecords.h"
 #include "store/Database.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
@@ -28,8 +30,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTranslator>
 #include <functional>
 #include <gtest/gtest.h>
@@ -118,7 +123,10 @@ QWidget* shownTopLevel(const QString& name) {
 // The texts of every window the organizer opens, in the language installed now.
 std::vector<Window> everyWindowsTexts() {
     RecordingToolkit::Guard toolkit;
-    TempOrganizer organizer({.phone = records("FName", {"Ann"})});
+    // Ann is marked for printing, so the report on the screen has a page to show.
+    TempOrganizer organizer({.phone = {{{"FName", "Ann"}, {"printflag", "1"}}}});
+    QFile::copy(KESTROVA_DATA_DIR "/reports/kestph.rpt",
+                QString::fromStdString((organizer.dir() / "kestph.rpt").string()));
     std::vector<Window> windows;
     std::unique_ptr<mainwindow::KestrovaMain> main = mainwindow::startOrganizer(organizer.dir());
     main->show();
@@ -138,6 +146,16 @@ std::vector<Window> everyWindowsTexts() {
     main->actions().options->trigger();
     collect("KestrovaCustom");
     main->actions().print->trigger();
+    if (QWidget* print = shownTopLevel("KestrovaPrint")) {
+        // Screen, then Print: the report's preview, once its pages are laid out.
+        print->findChild<QRadioButton*>("Option5")->click();
+        print->findChild<QPushButton*>("Command1")->click();
+        auto* preview = qobject_cast<printing::ReportPreview*>(shownTopLevel("ReportPreview"));
+        EXPECT_NE(preview, nullptr);
+        if (preview)
+            EXPECT_TRUE(QTest::qWaitFor([preview] { return !preview->busy(); }, 30000));
+        collect("ReportPreview");
+    }
     collect("KestrovaPrint");
     main->actions().about->trigger();
     collect("KestrovaAbout");
@@ -347,6 +365,14 @@ TEST(German, WhatIsWrongInAReportFileIsGerman) {
         EXPECT_EQ(printing::parseReport(each.text).problem, each.problem);
     TempOrganizer organizer({.phone = records("FName", {"Ann"})});
     EXPECT_EQ(printing::readReportFile(organizer.dir() / "none.rpt").problem, "sie existiert nicht");
+    // The organizer file a report reads, gone.
+    const std::filesystem::path gone = organizer.dir() / "gone.mdb";
+    try {
+        printing::checkReportDatabase({.file = gone});
+        ADD_FAILURE() << "a missing file was not refused";
+    } catch (const printing::ReportError& failure) {
+        EXPECT_EQ(failure.what(), "die Organizer-Datenbankdatei „" + gone.string() + "“ existiert nicht");
+    }
 }
 
 // What kestrova-io sync prints, in German: the counts and the names of the books as they are.
