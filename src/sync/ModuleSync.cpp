@@ -700,7 +700,6 @@ private:
                 filled(QCoreApplication::translate("davsync::ModuleSync",
                                                    "%1 (removed on the server, changed here)"),
                        title(table_, local->texts)));
-
             return;
         }
         if (changedThere && (changedHere || read->second.read.table != table_)) {
