@@ -2639,9 +2639,12 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
         <source>This entry was removed by another program while you changed it. Add what you typed as a new entry?</source>
         <translation>Dieser Eintrag wurde von einem anderen Programm entfernt, während Sie ihn geändert haben. Das Eingegebene als neuen Eintrag hinzufügen?</translation>
     </message>
-    <message>
-        <source> Records</source>
-        <translation> Datensätze</translation>
+    <message numerus="yes">
+        <source>%n Records</source>
+        <translation>
+            <numerusform>%n Datensatz</numerusform>
+            <numerusform>%n Datensätze</numerusform>
+        </translation>
     </message>
 </context>
 <context>

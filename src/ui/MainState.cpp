@@ -233,7 +233,8 @@ QString MainState::text100() const {
 }
 
 QString MainState::recordCountText(long count) {
-    return QString::number(count) + tr(" Records");
+    // German and other languages say one record differently from many; English keeps " Records" always.
+    return tr("%n Records", nullptr, static_cast<int>(count));
 }
 
 bool MainState::onSearchTab() const {

@@ -19,6 +19,7 @@
 #include "sync/window/AccountWindow.h"
 #include "sync/window/SyncReportWindow.h"
 #include "translations/Translations.h"
+#include "ui/MainState.h"
 #include "ui/StoreMessages.h"
 
 #include <QAbstractButton>
@@ -190,6 +191,8 @@ std::vector<Window> everyWindowsTexts() {
 TEST(Languages, WithoutATranslationEverythingStaysEnglish) {
     EXPECT_TRUE(translations::translatorsFor(QLocale(QLocale::French, QLocale::France)).empty());
     EXPECT_TRUE(translations::translatorsFor(QLocale(QLocale::English, QLocale::UnitedStates)).empty());
+    EXPECT_EQ(ui::MainState::recordCountText(1), "1 Records");
+    EXPECT_EQ(ui::MainState::recordCountText(1000000), "1000000 Records");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
     German installed;
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
@@ -246,6 +249,10 @@ TEST(German, MenusCaptionsAndMessagesAreGermanAndTheFileIsTheSame) {
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->tabText(0), "Telefon-/Adressbuch");
     EXPECT_EQ(tabs->tabText(3), "Suche");
+    // One entry is a "Datensatz", more are "Datensätze"; English says " Records" after any count.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->state().recordCountPanel() == "1 Datensatz"; }, 10000))
+        << main->state().recordCountPanel().toStdString();
+    EXPECT_EQ(ui::MainState::recordCountText(2), "2 Datensätze");
 
     main->actions().options->trigger();
     QWidget* options = shownTopLevel("KestrovaCustom");
