@@ -335,17 +335,22 @@ TEST_F(ExchangeMenuTest, AnImportStoppedWhileTheFileIsReadAddsNothing) {
         const std::filesystem::path file = fileHere("many.vcf", cards);
         const std::string before = fileBytes(organizer->databasePath());
 
-        // Stops as soon as the progress window shows, counting the ticks the window's thread handles.
-        int ticks = 0;
+        // Stops once the window's thread has handled ten ticks with the progress window showing, so the
+        // window is seen handling its timers while the file is read, however busy the machine is.
+        constexpr int kTicksWhileShown = 10;
+        int ticksWhileShown = 0;
         bool progressShown = false;
+        bool stopped = false;
         QTimer watcher;
         watcher.setInterval(5);
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            ++ticks;
             auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("ImportProgress"));
-            if (!progress || !progress->isVisible() || progressShown)
+            if (!progress || !progress->isVisible() || stopped)
                 return;
             progressShown = true;
+            if (++ticksWhileShown < kTicksWhileShown)
+                return;
+            stopped = true;
             EXPECT_TRUE(progress->isModal());
             if (way.closeTheWindow)
                 window->close();
@@ -358,7 +363,8 @@ TEST_F(ExchangeMenuTest, AnImportStoppedWhileTheFileIsReadAddsNothing) {
         watcher.stop();
 
         EXPECT_TRUE(progressShown) << "the reading ended before its progress window showed";
-        EXPECT_GT(ticks, 10);
+        EXPECT_TRUE(stopped) << "the reading ended after " << ticksWhileShown
+                             << " ticks with its progress window showing";
         EXPECT_TRUE(toolkit->messages.empty());
         EXPECT_EQ(organizer->table(Table::Phone).size(), 3u);
         if (!way.closeTheWindow) {
