@@ -22,6 +22,11 @@ void showError(const QString& message) {
     ui::msgBox(message, ui::OkOnly, ui::kErrorTitle);
 }
 
+QString cannotBeRun(const QString& reportFilePath, const ReportError& failure) {
+    return QCoreApplication::translate("printing::ReportEngine", "The report file \"%1\" cannot be run: %2.")
+        .arg(reportFilePath, QString::fromStdString(failure.what()));
+}
+
 // Starts printing a report on the system's default printer beside the window's thread; false, with the
 // problem for the user, when there is no printer to print on.
 bool startPrinting(ReportSource source, const QString& reportFilePath, QString& problem) {
@@ -65,9 +70,7 @@ std::optional<ReportSource> prepareReportSource(const ReportDatabase& database, 
     try {
         checkReportDatabase(database);
     } catch (const ReportError& failure) {
-        problem =
-            QCoreApplication::translate("printing::ReportEngine", "The report file \"%1\" cannot be run: %2.")
-                .arg(reportFilePath, QString::fromStdString(failure.what()));
+        problem = cannotBeRun(reportFilePath, failure);
         return std::nullopt;
     }
     ReportSource source{*parse.definition, store::FileLayout::of(*database.connection), std::nullopt};
@@ -85,9 +88,7 @@ std::shared_ptr<const ReportContent> prepareReport(const ReportDatabase& databas
         const auto records = readReportRecords(source->definition, database);
         return std::make_shared<const ReportContent>(source->definition, records, source->captions);
     } catch (const ReportError& failure) {
-        problem =
-            QCoreApplication::translate("printing::ReportEngine", "The report file \"%1\" cannot be run: %2.")
-                .arg(reportFilePath, QString::fromStdString(failure.what()));
+        problem = cannotBeRun(reportFilePath, failure);
         return nullptr;
     }
 }
