@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <spawn.h>
@@ -39,6 +41,40 @@ bool answersOn(int port) {
     const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(probe);
     return connected;
+}
+
+// The inodes of the sockets listening on 127.0.0.1:port, from the kernel's table.
+std::vector<std::string> listenersOn(int port) {
+    std::ifstream table("/proc/net/tcp");
+    char wanted[32];
+    std::snprintf(wanted, sizeof wanted, "0100007F:%04X", port);
+    std::vector<std::string> inodes;
+    std::string line;
+    std::getline(table, line); // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >>
+            inode;
+        if (local == wanted && state == "0A") // 0A: listening
+            inodes.push_back(inode);
+    }
+    return inodes;
+}
+
+// Whether the process holds a socket listening on 127.0.0.1:port. Another test's server can take the
+// port between our choosing it and Radicale binding it; answering alone would then pass for ours.
+bool listensOn(pid_t pid, int port) {
+    const std::vector<std::string> inodes = listenersOn(port);
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        for (const auto& inode : inodes)
+            if (target == "socket:[" + inode + "]")
+                return true;
+    }
+    return false;
 }
 
 pid_t run(const std::vector<std::string>& arguments, const std::string& output) {
@@ -101,8 +137,7 @@ void write(const std::string& path, const std::string& text, std::ios::openmode 
         throw std::runtime_error("cannot write " + path);
 }
 
-} // namespace
-
+// A free TCP port on 127.0.0.1: nothing listens there when it is answered, but anyone may take it then.
 int freeLocalPort() {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = localAddress(0);
@@ -114,6 +149,30 @@ int freeLocalPort() {
     }
     ::close(listener);
     return ntohs(address.sin_port);
+}
+
+} // namespace
+
+ClosedPort::ClosedPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    // Bound without SO_REUSEADDR and never listening: a connection is refused, and no other server can
+    // take the port while this holds it.
+    sockaddr_in address = localAddress(0);
+    socklen_t length = sizeof address;
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (socket_ >= 0)
+            ::close(socket_);
+        throw std::runtime_error("no free port on 127.0.0.1");
+    }
+    port_ = ntohs(address.sin_port);
+}
+
+ClosedPort::~ClosedPort() {
+    ::close(socket_);
+}
+
+std::string ClosedPort::url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
 }
 
 RadicaleServer::RadicaleServer(Transport transport) : transport_(transport) {
@@ -137,8 +196,24 @@ RadicaleServer::RadicaleServer(Transport transport) : transport_(transport) {
             throw std::runtime_error("openssl could not make a certificate for Radicale");
         tls = "ssl = True\ncertificate = " + certificateFile() + "\nkey = " + folder + "/key.pem\n";
     }
-    port_ = freeLocalPort();
-    write(folder + "/config", "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) + "\n" + tls +
+    tls_ = tls;
+    // A port another test took first makes this server end at start; it tries again on another.
+    for (int attempt = 1;; ++attempt) {
+        port_ = freeLocalPort();
+        writeConfig();
+        try {
+            launch();
+            return;
+        } catch (const PortTaken&) {
+            if (attempt == 5)
+                throw std::runtime_error("Radicale found no free port in five tries:\n" + log());
+        }
+    }
+}
+
+void RadicaleServer::writeConfig() const {
+    const std::string folder = folder_.path().toStdString();
+    write(folder + "/config", "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) + "\n" + tls_ +
                                   "[auth]\ntype = htpasswd\nhtpasswd_filename = " + folder +
                                   "/users\nhtpasswd_encryption = plain\ndelay = 0\n"
                                   "[rights]\ntype = owner_only\n"
@@ -147,11 +222,20 @@ RadicaleServer::RadicaleServer(Transport transport) : transport_(transport) {
                                   "/collections\n"
                                   "[web]\ntype = none\n"
                                   "[logging]\nlevel = warning\n");
-    start();
 }
 
 void RadicaleServer::start() {
+    try {
+        launch();
+    } catch (const PortTaken&) {
+        throw std::runtime_error("another server took port " + std::to_string(port_) +
+                                 " while Radicale was down");
+    }
+}
+
+void RadicaleServer::launch() {
     const std::string folder = folder_.path().toStdString();
+    logSeen_ = log().size();
     pid_ = runTiedToThisThread({"radicale", "--config", folder + "/config"}, folder + "/radicale.log");
     try {
         waitUntilAnswering();
@@ -190,9 +274,11 @@ void RadicaleServer::waitUntilAnswering() {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            if (log().find("Address already in use", logSeen_) != std::string::npos)
+                throw PortTaken();
             throw std::runtime_error("Radicale ended at start:\n" + log());
         }
-        if (answersOn(port_))
+        if (answersOn(port_) && listensOn(pid_, port_))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

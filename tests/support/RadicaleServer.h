@@ -34,6 +34,9 @@ public:
     void start();
 
 private:
+    struct PortTaken {};
+    void writeConfig() const;
+    void launch();
     void waitUntilAnswering();
     std::string log() const;
 
@@ -42,9 +45,25 @@ private:
     int port_ = 0;
     pid_t pid_ = -1;
     int users_ = 0;
+    std::string tls_;
+    size_t logSeen_ = 0;
 };
 
-// A free TCP port on 127.0.0.1 (nothing listens there when it is answered).
-int freeLocalPort();
+// A port on 127.0.0.1 where nothing answers for as long as this lives: a server that cannot be reached.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT/"
+    std::string url() const;
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
 
 } // namespace testing_support

@@ -268,13 +268,14 @@ RadicaleServer* FindFailureTest::tlsServer = nullptr;
 
 TEST_P(FindFailureTest, SaysWhatToDo) {
     const std::string name = GetParam().name;
+    const testing_support::ClosedPort nothingThere;
     std::string url = server->url("/");
     std::string user = server->addUser(kPassword);
     std::string password = kPassword;
     if (name == "WrongPassword")
         password = "not-the-password";
     else if (name == "Unreachable")
-        url = "http://127.0.0.1:" + std::to_string(freeLocalPort()) + "/";
+        url = nothingThere.url();
     else if (name == "UntrustedCertificate") {
         url = tlsServer->url("/");
         user = tlsServer->addUser(kPassword);

@@ -278,8 +278,8 @@ TEST_F(DavClientTest, AWrongPasswordIsAWrongLoginAndNeverShown) {
 }
 
 TEST(DavClientReach, NothingListeningIsUnreachable) {
-    const int port = testing_support::freeLocalPort();
-    DavClient client({"http://127.0.0.1:" + std::to_string(port) + "/", "someone", testPassword}, {},
+    const testing_support::ClosedPort nothingThere;
+    DavClient client({nothingThere.url(), "someone", testPassword}, {},
                      {.tries = 2, .firstPause = std::chrono::milliseconds(1)});
     const RemoteFailure failure = failureOf([&] { client.discover(); });
     EXPECT_EQ(failure.fault(), Fault::Unreachable);

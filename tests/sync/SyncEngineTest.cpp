@@ -393,7 +393,8 @@ TEST_F(SyncEngineTest, AWrongPasswordIsNamedAndNothingChanges) {
 TEST_F(SyncEngineTest, AStoppedServerIsNamedAndTheNextSyncFinishesTheJob) {
     Device device({.phone = contacts({"Ann", "Bob"})});
     davsync::SyncRequest request;
-    request.serverUrl = "http://127.0.0.1:" + std::to_string(testing_support::freeLocalPort()) + "/";
+    const testing_support::ClosedPort nothingThere;
+    request.serverUrl = nothingThere.url();
     request.userName = user;
     request.password = kPassword;
     const davsync::SyncReport report = davsync::synchronize(device.connection(), request);

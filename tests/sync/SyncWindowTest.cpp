@@ -449,8 +449,8 @@ TEST_F(SyncWindowTest, AtStartAndEndTheWindowSyncsAsItOpensAndBeforeItCloses) {
 // A sync the organizer starts on its own opens no box: a server that cannot be reached is said on the
 // status line.
 TEST_F(SyncWindowTest, AnAutomaticSyncToAServerThatCannotBeReachedSaysSoOnTheStatusLineOnly) {
-    start({.phone = records("FName", {"Ann"})}, QString(kPassword), true, true,
-          "http://127.0.0.1:" + std::to_string(freeLocalPort()) + "/");
+    const testing_support::ClosedPort nothingThere;
+    start({.phone = records("FName", {"Ann"})}, QString(kPassword), true, true, nothingThere.url());
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return sync().lastReport().has_value() && !sync().isSyncing(); }, 60000));
     EXPECT_EQ(sync().lastReport()->fault, davsync::Fault::Unreachable);
