@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <cstdlib>
 
 namespace ui {
 namespace {
@@ -65,6 +66,14 @@ QSize captionSize(const QAbstractButton* button) {
     return {width, height};
 }
 
+bool isCheckOrOption(const QObject* object) {
+    return qobject_cast<const QCheckBox*>(object) || qobject_cast<const QRadioButton*>(object);
+}
+
+bool onOneRow(const QRect& one, const QRect& other) {
+    return std::abs(one.center().y() - other.center().y()) < std::min(one.height(), other.height()) / 2;
+}
+
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {
     placeFitting(widget, twipsRect(left, top, width, height, widget));
 }
@@ -73,16 +82,49 @@ void placeFitting(QWidget* widget, QRect place) {
     // The field is measured, and polished, where it stands.
     widget->setGeometry(place);
     auto* button = qobject_cast<QAbstractButton*>(widget);
-    if (button && (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)))
+    if (button && isCheckOrOption(widget)) {
         place.setSize(place.size().expandedTo(captionSize(button)));
-    else if (auto* field = qobject_cast<QLineEdit*>(widget))
+        place = clearOfButtonsBefore(widget, place);
+    } else if (auto* field = qobject_cast<QLineEdit*>(widget))
         place.setHeight(fitTextField(field, place.height()));
     else if (const auto* label = qobject_cast<const QLabel*>(widget))
         place.setHeight(labelHeight(label, place.width(), place.height()));
     widget->setGeometry(place);
-    // A frame clips what it holds.
-    if (auto* frame = qobject_cast<QGroupBox*>(widget->parentWidget()))
+    // A frame clips what it holds, and a window holds its frame with the margin it had.
+    if (auto* frame = qobject_cast<QGroupBox*>(widget->parentWidget())) {
+        const QRect before = frame->geometry();
         frame->resize(frame->size().expandedTo(QSize(place.right() + 1, place.bottom() + 1)));
+        QWidget* window = frame->parentWidget();
+        if (window && window->isWindow() && frame->size() != before.size()) {
+            const QMargins margin(0, 0, std::max(0, window->width() - before.right() - 1),
+                                  std::max(0, window->height() - before.bottom() - 1));
+            const QRect grown = frame->geometry().marginsAdded(margin);
+            window->resize(window->size().expandedTo(QSize(grown.right() + 1, grown.bottom() + 1)));
+        }
+    }
+}
+
+QRect clearOfButtonsBefore(const QWidget* button, QRect place) {
+    const QWidget* holder = button->parentWidget();
+    if (!holder)
+        return place;
+    const int spacing = button->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+    // Children are kept in the order they were made: the earlier ones stand where they were placed.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QObject* child : holder->children()) {
+            if (child == button)
+                break;
+            if (!isCheckOrOption(child))
+                continue;
+            const QRect other = static_cast<const QWidget*>(child)->geometry();
+            if (other.intersects(place) && other.left() < place.left() && onOneRow(other, place)) {
+                place.moveLeft(other.right() + 1 + spacing);
+                moved = true;
+            }
+        }
+    }
+    return place;
 }
 
 void centreOnScreen(QWidget* window) {

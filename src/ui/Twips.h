@@ -25,9 +25,13 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height);
 // a control grows only where its text needs more than the place gives in the font, resolution and
 // style in use: a check box or option button to the size its indicator and caption take
 // (captionSize), a single-line text field to one line of its font inside the style's frame, a label
-// to its text's height (FitToFont.h). A frame grows, keeping its corner, to hold a control that grew
-// past its edge.
+// to its text's height (FitToFont.h). A check box or option button that would then cover one made
+// before it on its row moves right, clear of it (clearOfButtonsBefore). A frame grows, keeping its
+// corner, to hold a control that grew past its edge, and a window grows to keep its frame's margin.
 void placeFitting(QWidget* widget, QRect place);
+// The place moved right past every check box or option button made before this one on its row that
+// it would cover, so neither caption is drawn under the other's indicator.
+QRect clearOfButtonsBefore(const QWidget* button, QRect place);
 QSize captionSize(const QAbstractButton* button);
 
 // Centres a top-level window on the screen it is on.

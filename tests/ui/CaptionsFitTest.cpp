@@ -9,6 +9,7 @@
 #include "options/KestrovaCustom.h"
 #include "options/OptionsController.h"
 #include "printing/PrintCommand.h"
+#include "support/Placement.h"
 #include "support/RecordingToolkit.h"
 #include "support/TempOrganizer.h"
 
@@ -158,12 +159,22 @@ bool showsText(const QWidget* control) {
             !static_cast<const QGroupBox*>(control)->title().isEmpty());
 }
 
-// Two text fields side by side or one above the other never cover each other.
-std::string overlapOfFields(const QLineEdit* edit) {
-    for (const QLineEdit* other :
-         edit->parentWidget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
-        if (other != edit && other->isVisible() && other->geometry().intersects(edit->geometry()))
-            return nameOf(edit) + " overlaps " + nameOf(other);
+bool onOneRow(const QRect& one, const QRect& other) {
+    return std::abs(one.center().y() - other.center().y()) < std::min(one.height(), other.height()) / 2;
+}
+
+// Two text fields side by side or one above the other, or two check boxes or option buttons side by
+// side, never cover each other: the one on top would hide the other's text. (Buttons stacked closer
+// than a style's indicator is tall may share the indicator's margins.)
+std::string overlapOfSiblings(const QWidget* control) {
+    const bool field = qobject_cast<const QLineEdit*>(control);
+    for (const QWidget* other : control->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool sameKind =
+            field ? qobject_cast<const QLineEdit*>(other) != nullptr
+                  : isCheckOrOption(other) && onOneRow(other->geometry(), control->geometry());
+        if (other != control && sameKind && other->isVisible() &&
+            other->geometry().intersects(control->geometry()))
+            return nameOf(control) + " overlaps " + nameOf(other);
     }
     return {};
 }
@@ -191,7 +202,9 @@ void expectCaptionsFit(const QWidget* window) {
         if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
             const std::string cut = overflowOfField(edit);
             EXPECT_TRUE(cut.empty()) << where << cut;
-            const std::string overlap = overlapOfFields(edit);
+        }
+        if (qobject_cast<const QLineEdit*>(control) || isCheckOrOption(control)) {
+            const std::string overlap = overlapOfSiblings(control);
             EXPECT_TRUE(overlap.empty()) << where << overlap;
         }
         if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {

@@ -1,17 +1,19 @@
 // A control placed at a fixed rectangle keeps its corner and width and grows only as its text needs in
 // the style in use: text fields inside a thick frame or with the style's padding, labels, frames that
-// hold a control that grew, and tab pages under a tall tab strip.
+// hold a control that grew, option buttons side by side, and tab pages under a tall tab strip.
 #include "ui/Twips.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,36 @@ TEST(FramePlacing, GrowsToHoldAControlThatGrewPastItsEdge) {
     ui::placeFitting(field, QRect(60, 20, 60, 19));
     EXPECT_EQ(frame->pos(), QPoint(5, 5));
     EXPECT_TRUE(frame->rect().contains(field->geometry()));
+}
+
+// Option buttons placed narrower than their captions grow into the next one on their row; each then
+// stands clear of the one before, the one below keeps its place, and the frame and its window widen.
+TEST(ButtonRowPlacing, EachCaptionStandsClearOfTheNextAndTheWindowHoldsTheRow) {
+    QWidget window;
+    window.setFont(kFont);
+    window.resize(220, 100);
+    auto* frame = new QGroupBox(QStringLiteral("Print From:"), &window);
+    frame->setGeometry(5, 5, 210, 50);
+    std::vector<QRadioButton*> row;
+    for (const char* caption : {"Phone/Address Book", "Calendar/Scheduler", "Journal/Diary"}) {
+        row.push_back(new QRadioButton(QString::fromLatin1(caption), frame));
+        ui::placeFitting(row.back(), QRect(4 + 70 * static_cast<int>(row.size() - 1), 20, 60, 13));
+    }
+    auto* below = new QRadioButton(QStringLiteral("Screen"), frame);
+    ui::placeFitting(below, QRect(74, 36, 60, 13));
+
+    for (size_t i = 0; i < row.size(); ++i) {
+        EXPECT_EQ(row[i]->y(), 20) << i;
+        EXPECT_GE(row[i]->width(), ui::captionSize(row[i]).width()) << i;
+        if (i > 0)
+            EXPECT_GT(row[i]->x(), row[i - 1]->geometry().right()) << i;
+    }
+    EXPECT_EQ(row[0]->x(), 4);
+    EXPECT_EQ(below->pos(), QPoint(74, 36));
+    EXPECT_EQ(frame->pos(), QPoint(5, 5));
+    EXPECT_TRUE(frame->rect().contains(row.back()->geometry()));
+    // The window keeps the 5 pixels it had to the right of the frame.
+    EXPECT_EQ(window.width(), frame->geometry().right() + 1 + 5);
 }
 
 TEST(TabPagePlacing, PlacesStayBelowATallerStrip) {
