@@ -66,6 +66,8 @@ QSize captionSize(const QAbstractButton* button) {
     return {width, height};
 }
 
+namespace {
+
 bool isCheckOrOption(const QObject* object) {
     return qobject_cast<const QCheckBox*>(object) || qobject_cast<const QRadioButton*>(object);
 }
@@ -73,6 +75,8 @@ bool isCheckOrOption(const QObject* object) {
 bool onOneRow(const QRect& one, const QRect& other) {
     return std::abs(one.center().y() - other.center().y()) < std::min(one.height(), other.height()) / 2;
 }
+
+} // namespace
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {
     placeFitting(widget, twipsRect(left, top, width, height, widget));
