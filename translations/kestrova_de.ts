@@ -2385,10 +2385,6 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
         <translation>%1... %2 von %3</translation>
     </message>
     <message>
-        <source>The report file &quot;%1&quot; cannot be run: %2.</source>
-        <translation>Die Berichtsdatei „%1“ kann nicht ausgeführt werden: %2.</translation>
-    </message>
-    <message>
         <source>1 page</source>
         <translation>1 Seite</translation>
     </message>
@@ -2434,10 +2430,6 @@ Vergleichen Sie ihn mit dem Fingerabdruck, den Ihnen der Betreiber des Servers n
     <message>
         <source>Laying out the pages...</source>
         <translation>Die Seiten werden gesetzt...</translation>
-    </message>
-    <message>
-        <source>The report file &quot;%1&quot; cannot be run: %2.</source>
-        <translation>Die Berichtsdatei „%1“ kann nicht ausgeführt werden: %2.</translation>
     </message>
     <message>
         <source>The report file &quot;%1&quot; could not be printed on the printer &quot;%2&quot;.</source>

@@ -304,19 +304,33 @@ void ReportContent::insertRecord(QTextCursor& cursor, std::size_t record, bool l
     }
 }
 
+void ReportContent::insertOpening(QTextCursor& cursor, bool withTitle) const {
+    if (withTitle)
+        insertTitle(cursor);
+    if (recordCount() == 0)
+        insertNothingToPrint(cursor);
+    else if (list_)
+        insertListHeader(cursor);
+}
+
+std::vector<int> ReportContent::insertRecords(QTextCursor& cursor, std::size_t first, std::size_t last,
+                                              std::size_t groupFirst) const {
+    std::vector<int> starts;
+    cursor.beginEditBlock();
+    for (std::size_t record = first; record < last; ++record) {
+        starts.push_back(cursor.document()->characterCount() - 1);
+        insertRecord(cursor, record, record > groupFirst);
+    }
+    cursor.endEditBlock();
+    return starts;
+}
+
 std::unique_ptr<QTextDocument> ReportContent::wholeDocument() const {
     auto document = std::make_unique<QTextDocument>();
     document->setMetaInformation(QTextDocument::DocumentTitle, title_);
     QTextCursor cursor(document.get());
-    insertTitle(cursor);
-    if (recordCount() == 0) {
-        insertNothingToPrint(cursor);
-        return document;
-    }
-    if (list_)
-        insertListHeader(cursor);
-    for (std::size_t record = 0; record < recordCount(); ++record)
-        insertRecord(cursor, record, record > 0);
+    insertOpening(cursor, true);
+    insertRecords(cursor, 0, recordCount(), 0);
     return document;
 }
 

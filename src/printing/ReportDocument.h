@@ -41,20 +41,25 @@ public:
     // The records that are printed (those with text to show), in order.
     std::size_t recordCount() const { return list_ ? rows_.size() : lines_.size(); }
 
-    // The title, at the start of an empty document.
-    void insertTitle(QTextCursor& cursor) const;
-    // What a report without records says, after the title.
-    void insertNothingToPrint(QTextCursor& cursor) const;
-    // The list's row of labels, at the end of a document (its first block when the document is empty).
-    void insertListHeader(QTextCursor& cursor) const;
-    // A printed record (from 0), at the end of a document; the full layout puts the line between records
-    // before it when asked. An empty document's first block becomes the record's first.
-    void insertRecord(QTextCursor& cursor, std::size_t record, bool lineBefore) const;
+    // What an empty document of the report starts with: the title where asked (the first page's), then
+    // what a report without records says or the list's row of labels.
+    void insertOpening(QTextCursor& cursor, bool withTitle) const;
+    // The printed records [first, last) (from 0) at the end of a document, in one edit so the layout runs
+    // once for them all; the full layout puts the line between records before each after groupFirst, the
+    // first record of the document. Where each record's text starts in the document, in order.
+    std::vector<int> insertRecords(QTextCursor& cursor, std::size_t first, std::size_t last,
+                                   std::size_t groupFirst) const;
 
     // The whole report as one document.
     std::unique_ptr<QTextDocument> wholeDocument() const;
 
 private:
+    void insertTitle(QTextCursor& cursor) const;
+    void insertNothingToPrint(QTextCursor& cursor) const;
+    void insertListHeader(QTextCursor& cursor) const;
+    // An empty document's first block becomes the record's first.
+    void insertRecord(QTextCursor& cursor, std::size_t record, bool lineBefore) const;
+
     // One line of a record in the full layout: a heading or a labelled field's value.
     struct Line {
         bool heading = false;

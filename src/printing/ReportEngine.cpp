@@ -22,11 +22,6 @@ void showError(const QString& message) {
     ui::msgBox(message, ui::OkOnly, ui::kErrorTitle);
 }
 
-QString cannotBeRun(const QString& reportFilePath, const ReportError& failure) {
-    return QCoreApplication::translate("printing::ReportEngine", "The report file \"%1\" cannot be run: %2.")
-        .arg(reportFilePath, QString::fromStdString(failure.what()));
-}
-
 // Starts printing a report on the system's default printer beside the window's thread; false, with the
 // problem for the user, when there is no printer to print on.
 bool startPrinting(ReportSource source, const QString& reportFilePath, QString& problem) {
@@ -58,6 +53,11 @@ bool startPrinting(ReportSource source, const QString& reportFilePath, QString& 
 
 } // namespace
 
+QString cannotBeRunMessage(const QString& reportFilePath, const QString& reason) {
+    return QCoreApplication::translate("printing::ReportEngine", "The report file \"%1\" cannot be run: %2.")
+        .arg(reportFilePath, reason);
+}
+
 std::optional<ReportSource> prepareReportSource(const ReportDatabase& database, const QString& reportFilePath,
                                                 QString& problem) {
     const ReportParse parse = readReportFile(ui::localPath(reportFilePath));
@@ -70,7 +70,7 @@ std::optional<ReportSource> prepareReportSource(const ReportDatabase& database, 
     try {
         checkReportDatabase(database);
     } catch (const ReportError& failure) {
-        problem = cannotBeRun(reportFilePath, failure);
+        problem = cannotBeRunMessage(reportFilePath, QString::fromStdString(failure.what()));
         return std::nullopt;
     }
     ReportSource source{*parse.definition, store::FileLayout::of(*database.connection), std::nullopt};
@@ -88,7 +88,7 @@ std::shared_ptr<const ReportContent> prepareReport(const ReportDatabase& databas
         const auto records = readReportRecords(source->definition, database);
         return std::make_shared<const ReportContent>(source->definition, records, source->captions);
     } catch (const ReportError& failure) {
-        problem = cannotBeRun(reportFilePath, failure);
+        problem = cannotBeRunMessage(reportFilePath, QString::fromStdString(failure.what()));
         return nullptr;
     }
 }

@@ -23,6 +23,9 @@ std::shared_ptr<const ReportContent> prepareReport(const ReportDatabase& databas
 std::optional<ReportSource> prepareReportSource(const ReportDatabase& database, const QString& reportFilePath,
                                                 QString& problem);
 
+// Why a report file cannot be run, as every place that runs one says it: the file, then the reason.
+QString cannotBeRunMessage(const QString& reportFilePath, const QString& reason);
+
 // Runs a report file: destination 1 prints it on the system's default printer, 0 shows it in a preview
 // window that is not modal. Either way the records are read, laid out and printed beside the window's
 // thread, in a window that shows the progress and offers Stop. Every failure is shown in an error message

@@ -105,19 +105,12 @@ public:
         frame.setMargin(kMarginCm / 2.54 * 96);
         document_.rootFrame()->setFrameFormat(frame);
         document_.setPageSize(geometry.page());
-        if (withTitle)
-            content.insertTitle(cursor_);
-        if (content.recordCount() == 0)
-            content.insertNothingToPrint(cursor_);
-        else if (content.isList())
-            content.insertListHeader(cursor_);
+        content.insertOpening(cursor_, withTitle);
     }
 
     QTextDocument& document() { return document_; }
     const QTextDocument& document() const { return document_; }
     QTextCursor& cursor() { return cursor_; }
-    // Where the next record goes in.
-    int end() const { return document_.characterCount() - 1; }
 
 private:
     ResolutionDevice device_;
@@ -154,16 +147,8 @@ ReportPages ReportPages::layOut(std::shared_ptr<const ReportContent> content, co
     std::size_t record = 0;
     while (record < report.recordCount() && !stop.stop_requested()) {
         const std::size_t end = std::min(report.recordCount(), record + batch);
-        std::vector<int> starts;
-        QTextCursor& cursor = document->cursor();
-        cursor.beginEditBlock();
+        const std::vector<int> starts = report.insertRecords(document->cursor(), record, end, group.first);
         for (std::size_t next = record; next < end; ++next) {
-            starts.push_back(document->end());
-            report.insertRecord(cursor, next, next > group.first);
-        }
-        cursor.endEditBlock();
-        bool groupClosed = false;
-        for (std::size_t next = record; next < end && !groupClosed; ++next) {
             const bool firstOfGroup = next == group.first;
             const Span span = spanOf(document->document(), starts[next - record], static_cast<int>(next + 1));
             const int top = pageOf(span.top, pageHeight);
@@ -177,7 +162,7 @@ ReportPages ReportPages::layOut(std::shared_ptr<const ReportContent> content, co
                     // Moved below the title it does not fit: it starts the next page unless it is too
                     // tall for any page, where it stays.
                     Document alone(report, geometry, false);
-                    report.insertRecord(alone.cursor(), next, false);
+                    report.insertRecords(alone.cursor(), next, next + 1, next);
                     const Span there = spanOf(alone.document(), 0, static_cast<int>(next + 1));
                     startAgain = pageOf(there.top, pageHeight) == pageOf(there.bottom - 0.5, pageHeight);
                 }
@@ -185,7 +170,6 @@ ReportPages ReportPages::layOut(std::shared_ptr<const ReportContent> content, co
                     batch = std::max<std::size_t>(next - group.first, 1) + 2;
                     closeGroup(next);
                     document = std::make_unique<Document>(report, geometry, false);
-                    groupClosed = true;
                     break;
                 }
             }
@@ -237,25 +221,12 @@ void ReportPages::drawPageOf(QPainter& painter, const Document& document, const 
     painter.restore();
 }
 
-namespace {
-
-// Fills a group's document with its records.
-void fill(const ReportContent& content, QTextCursor& cursor, std::size_t first, std::size_t last) {
-    // One edit, so the layout runs once for them all.
-    cursor.beginEditBlock();
-    for (std::size_t record = first; record < last; ++record)
-        content.insertRecord(cursor, record, record > first);
-    cursor.endEditBlock();
-}
-
-} // namespace
-
 void ReportPages::drawPage(QPainter& painter, int page) const {
     if (page < 0 || page >= pageCount_)
         return;
     const Group& group = groupOfPage(page);
     Document document(*content_, geometry_, group.withTitle);
-    fill(*content_, document.cursor(), group.first, group.last);
+    content_->insertRecords(document.cursor(), group.first, group.last, group.first);
     drawPageOf(painter, document, group, page);
 }
 
@@ -277,7 +248,7 @@ bool ReportPages::print(QPagedPaintDevice& device, std::stop_token stop, std::at
         const Group& group = groupOfPage(page);
         if (documentGroup != &group) {
             document = std::make_unique<Document>(*content_, geometry_, group.withTitle);
-            fill(*content_, document->cursor(), group.first, group.last);
+            content_->insertRecords(document->cursor(), group.first, group.last, group.first);
             documentGroup = &group;
         }
         if (page > 0)

@@ -90,6 +90,16 @@ private:
     int pageCount_ = 0;
 };
 
+// How far the work on a report has come: written by the worker as it goes, read by the window that shows
+// it. The total is set before the stage moves on to the step it counts.
+struct ReportProgress {
+    enum class Stage { Reading, LayingOut, Writing };
+    std::atomic<Stage> stage{Stage::Reading};
+    // The records to lay out, then the pages to save or print.
+    std::atomic<long> total{0};
+    std::atomic<long> done{0};
+};
+
 // Writes laid-out pages to a PDF file at their resolution. An existing file is replaced only by a new one
 // written whole; a stop or a failure leaves nothing behind. False, with the problem for the user (empty
 // after a stop), when the file was not written.

@@ -1,5 +1,6 @@
 #include "printing/ReportPreview.h"
 
+#include "printing/ReportEngine.h"
 #include "printing/ReportPageView.h"
 #include "ui/Toolkit.h"
 
@@ -18,6 +19,21 @@
 #include <climits>
 
 namespace printing {
+namespace {
+
+QString stageText(ReportProgress::Stage stage) {
+    switch (stage) {
+    case ReportProgress::Stage::Reading:
+        return QCoreApplication::translate("printing::ReportPreview", "Reading the entries");
+    case ReportProgress::Stage::LayingOut:
+        return QCoreApplication::translate("printing::ReportPreview", "Laying out the pages");
+    case ReportProgress::Stage::Writing:
+        break;
+    }
+    return QCoreApplication::translate("printing::ReportPreview", "Saving the pages");
+}
+
+} // namespace
 
 ReportPreview::ReportPreview(ReportSource source, const QString& reportFilePath, const PageGeometry& geometry,
                              QWidget* parent)
@@ -74,14 +90,14 @@ ReportPreview::ReportPreview(ReportSource source, const QString& reportFilePath,
             endWork();
         });
 
-    startWork(0, QCoreApplication::translate("printing::ReportPreview", "Reading the entries"));
-    reading_ = true;
+    startWork(ReportProgress::Stage::Reading, 0);
     job_ = ui::runThenCallback(
         this,
         [source = std::move(source), geometry = geometry_, work = work_](std::stop_token stop) {
             bool readStopped = false;
             auto content = readReportContent(source, stop, readStopped);
             work->total.store(static_cast<long>(content->recordCount()));
+            work->stage.store(ReportProgress::Stage::LayingOut);
             return Laidout{
                 ReportPages::layOut(content, geometry, Pagination::KeepRecordsWhole, stop, &work->done),
                 readStopped};
@@ -93,15 +109,15 @@ ReportPreview::~ReportPreview() {
     job_.reset();
 }
 
-void ReportPreview::startWork(long total, const QString& doing) {
+void ReportPreview::startWork(ReportProgress::Stage stage, long total) {
     work_->done.store(0);
     work_->total.store(total);
-    doing_ = doing;
+    work_->stage.store(stage);
     save_->setEnabled(false);
     progress_->setRange(0, 0);
     progress_->show();
     stop_->show();
-    status_->setText(doing_ + QStringLiteral("..."));
+    status_->setText(stageText(stage) + QStringLiteral("..."));
     progressTimer_->start();
 }
 
@@ -113,19 +129,15 @@ void ReportPreview::endWork() {
 }
 
 void ReportPreview::showProgress() {
+    const ReportProgress::Stage stage = work_->stage.load();
     const long total = work_->total.load();
-    if (total == 0)
+    if (stage == ReportProgress::Stage::Reading || total == 0)
         return; // moving to and fro while the records are read: how many is not known yet
     const long done = std::min(work_->done.load(std::memory_order_relaxed), total);
-    if (reading_) {
-        // The records are read: the count now is of those laid out.
-        reading_ = false;
-        doing_ = QCoreApplication::translate("printing::ReportPreview", "Laying out the pages");
-    }
     progress_->setRange(0, static_cast<int>(std::min<long>(total, INT_MAX)));
     progress_->setValue(static_cast<int>(std::min<long>(done, INT_MAX)));
     status_->setText(QCoreApplication::translate("printing::ReportPreview", "%1... %2 of %3")
-                         .arg(doing_)
+                         .arg(stageText(stage))
                          .arg(done)
                          .arg(total));
 }
@@ -135,9 +147,7 @@ void ReportPreview::showPages(ui::JobResult<Laidout> result) {
     if (!result.succeeded()) {
         endWork();
         // The records could not be read (the words name the file): said as any failed run is.
-        const QString problem = QCoreApplication::translate("printing::ReportPreview",
-                                                            "The report file \"%1\" cannot be run: %2.")
-                                    .arg(reportFilePath_, QString::fromStdString(result.failure));
+        const QString problem = cannotBeRunMessage(reportFilePath_, QString::fromStdString(result.failure));
         status_->setText(problem);
         emit pagesReady();
         ui::msgBox(problem, ui::OkOnly, ui::kErrorTitle);
@@ -169,8 +179,7 @@ void ReportPreview::stop() {
 bool ReportPreview::saveAsPdf(const QString& pdfPath) {
     if (job_.holdsJob() || !wholeReport())
         return false;
-    startWork(pages_->pageCount(),
-              QCoreApplication::translate("printing::ReportPreview", "Saving the pages"));
+    startWork(ReportProgress::Stage::Writing, pages_->pageCount());
     job_ = ui::runThenCallback(
         this,
         [pages = pages_, pdfPath, work = work_](std::stop_token stop) {

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -63,14 +62,9 @@ private:
         ReportPages pages;
         bool readStopped = false;
     };
-    // What the work has done, as it goes: the records read (while the total is unknown, 0) and laid out.
-    struct Progress {
-        std::atomic<long> total{0};
-        std::atomic<long> done{0};
-    };
     void showPages(ui::JobResult<Laidout> result);
     void endSave(ui::JobResult<std::pair<bool, QString>> result);
-    void startWork(long total, const QString& doing);
+    void startWork(ReportProgress::Stage stage, long total);
     void endWork();
     void showProgress();
 
@@ -83,10 +77,8 @@ private:
     QPushButton* stop_ = nullptr;
     QPushButton* save_ = nullptr;
     QTimer* progressTimer_ = nullptr;
-    QString doing_;
     bool stopped_ = false;
-    bool reading_ = false;
-    std::shared_ptr<Progress> work_ = std::make_shared<Progress>();
+    std::shared_ptr<ReportProgress> work_ = std::make_shared<ReportProgress>();
     // Last, so it is let go (the work stopped and waited for) before anything else goes.
     ui::JobHandle job_;
 };

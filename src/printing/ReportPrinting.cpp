@@ -1,5 +1,6 @@
 #include "printing/ReportPrinting.h"
 
+#include "printing/ReportEngine.h"
 #include "printing/ReportPages.h"
 #include "ui/Toolkit.h"
 
@@ -46,14 +47,15 @@ ReportPrinting::ReportPrinting(ReportSource source, std::unique_ptr<QPrinter> pr
             if (stopped)
                 return false;
             progress->total.store(static_cast<long>(content->recordCount()));
+            progress->stage.store(ReportProgress::Stage::LayingOut);
             const ReportPages pages =
                 ReportPages::layOut(content, {printer->pageLayout(), printer->resolution()},
                                     Pagination::KeepRecordsWhole, stop, &progress->done);
             if (stop.stop_requested())
                 return false;
-            // From here on the count is of pages printed.
-            progress->total.store(-pages.pageCount());
             progress->done.store(0);
+            progress->total.store(pages.pageCount());
+            progress->stage.store(ReportProgress::Stage::Writing);
             return pages.print(*printer, stop, &progress->done) && printer->printerState() != QPrinter::Error;
         },
         [this](ui::JobResult<bool> result) { end(std::move(result)); });
@@ -64,25 +66,23 @@ ReportPrinting::~ReportPrinting() {
 }
 
 void ReportPrinting::showProgress() {
+    const ReportProgress::Stage stage = progress_->stage.load();
     const long total = progress_->total.load();
-    if (total == 0)
+    if (stage == ReportProgress::Stage::Reading || total == 0)
         return;
-    const long count = total < 0 ? -total : total;
-    setLabelText(total < 0
+    setLabelText(stage == ReportProgress::Stage::Writing
                      ? QCoreApplication::translate("printing::ReportPrinting", "Printing the pages...")
                      : QCoreApplication::translate("printing::ReportPrinting", "Laying out the pages..."));
-    setRange(0, static_cast<int>(std::min<long>(count, INT_MAX)));
-    setValue(static_cast<int>(std::min(progress_->done.load(), count)));
+    setRange(0, static_cast<int>(std::min<long>(total, INT_MAX)));
+    setValue(static_cast<int>(std::min(progress_->done.load(), total)));
 }
 
 void ReportPrinting::end(ui::JobResult<bool> result) {
     const bool printed = result.succeeded() && *result.value;
     job_ = ui::JobHandle();
     if (!result.succeeded())
-        ui::msgBox(QCoreApplication::translate("printing::ReportPrinting",
-                                               "The report file \"%1\" cannot be run: %2.")
-                       .arg(reportFilePath_, QString::fromStdString(result.failure)),
-                   ui::OkOnly, ui::kErrorTitle);
+        ui::msgBox(cannotBeRunMessage(reportFilePath_, QString::fromStdString(result.failure)), ui::OkOnly,
+                   ui::kErrorTitle);
     else if (!printed && !wasCanceled())
         ui::msgBox(
             QCoreApplication::translate("printing::ReportPrinting",

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "printing/ReportDocument.h"
+#include "printing/ReportPages.h"
 #include "ui/RunThenCallback.h"
 
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QString>
-#include <atomic>
 #include <memory>
 
 namespace printing {
@@ -32,16 +32,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Progress {
-        std::atomic<long> total{0};
-        std::atomic<long> done{0};
-    };
     void showProgress();
     void end(ui::JobResult<bool> result);
 
     QString reportFilePath_;
     QString printerName_;
-    std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
+    std::shared_ptr<ReportProgress> progress_ = std::make_shared<ReportProgress>();
     // Last, so it is let go (the work stopped and waited for) before anything else goes.
     ui::JobHandle job_;
 };

@@ -17,6 +17,11 @@ namespace {
             .toStdString());
 }
 
+[[noreturn]] void failToRead(const std::filesystem::path& database) {
+    fail(database, QCoreApplication::translate("printing::ReportRecords",
+                                               "the organizer database file \"%1\" cannot be read"));
+}
+
 } // namespace
 
 void checkReportDatabase(const ReportDatabase& database) {
@@ -44,8 +49,7 @@ std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, cons
         marked = store::FieldEquals{"printflag", "1"};
     auto records = store::readRecords(*database.connection, report.table, report.fields(), marked);
     if (!records)
-        fail(database.file, QCoreApplication::translate("printing::ReportRecords",
-                                                        "the organizer database file \"%1\" cannot be read"));
+        failToRead(database.file);
     return std::move(*records);
 }
 
@@ -69,12 +73,10 @@ std::vector<ReportRecord> readReportRecords(const ReportDefinition& report, cons
                 return true;
             });
         if (end == store::ReadEnd::Failed && !stop.stop_requested())
-            fail(file.file, QCoreApplication::translate("printing::ReportRecords",
-                                                        "the organizer database file \"%1\" cannot be read"));
+            failToRead(file.file);
     } catch (const store::DatabaseError&) {
         if (!stop.stop_requested())
-            fail(file.file, QCoreApplication::translate("printing::ReportRecords",
-                                                        "the organizer database file \"%1\" cannot be read"));
+            failToRead(file.file);
     }
     stopped = stop.stop_requested();
     return records;

@@ -99,6 +99,12 @@ int checkStop(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return collected.stop->stop_requested() ? 1 : 0;
 }
 
+RemoteFailure stopped(const std::string& host) {
+    return RemoteFailure(
+        Fault::Stopped,
+        filled(QCoreApplication::translate("davsync::Server", "the exchange with %1 was stopped"), host));
+}
+
 // A transport fault, with whether the request surely never reached the server.
 struct TransportFault {
     RemoteFailure failure;
@@ -110,11 +116,7 @@ TransportFault transportFault(CURLcode code, const Collected& collected, const s
     const std::string reason = curl_easy_strerror(code);
     switch (code) {
     case CURLE_ABORTED_BY_CALLBACK:
-        return {RemoteFailure(
-                    Fault::Stopped,
-                    filled(QCoreApplication::translate("davsync::Server", "the exchange with %1 was stopped"),
-                           host)),
-                false};
+        return {stopped(host), false};
     case CURLE_WRITE_ERROR:
     case CURLE_FILESIZE_EXCEEDED:
         if (collected.overLimit || code == CURLE_FILESIZE_EXCEEDED)
@@ -360,17 +362,11 @@ HttpAnswer HttpSession::send(const HttpRequest& request) {
     int redirects = 0;
     for (int attempt = 1;; ++attempt) {
         if (stop_.stop_requested())
-            throw RemoteFailure(
-                Fault::Stopped,
-                filled(QCoreApplication::translate("davsync::Server", "the exchange with %1 was stopped"),
-                       origin_.host));
+            throw stopped(origin_.host);
         const bool lastTry = attempt >= std::max(1, settings_.tries);
         const auto pauseBeforeNext = [&] {
             if (!pause(settings_.firstPause * (1 << (attempt - 1))))
-                throw RemoteFailure(
-                    Fault::Stopped,
-                    filled(QCoreApplication::translate("davsync::Server", "the exchange with %1 was stopped"),
-                           origin_.host));
+                throw stopped(origin_.host);
         };
         HttpAnswer answer;
         try {

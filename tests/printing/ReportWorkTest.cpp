@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -147,6 +149,39 @@ TEST_F(ReportWork, StoppedSaveLeavesTheOlderFileAndNoPartOfTheNewOne) {
     EXPECT_EQ(QDir::current().entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
     // The pages are still there to be saved whole.
     EXPECT_TRUE(preview->findChild<QPushButton*>("SaveAsPdf")->isEnabled());
+}
+
+// More people, so the layout and the save last long enough for the status line to be read several
+// times while they run.
+class ReportWorkWatched : public ReportWork {
+protected:
+    ReportWorkWatched() : ReportWork(kWatched) {}
+    static constexpr int kWatched = 8000;
+};
+
+TEST_F(ReportWorkWatched, TheStatusCountsTheRecordsLaidOutThenThePagesSaved) {
+    ReportPreview* preview = startPreview();
+    ASSERT_NE(preview, nullptr);
+    const auto* status = preview->findChild<QLabel*>("PreviewStatus");
+    const auto* bar = preview->findChild<QProgressBar*>("PreviewProgress");
+    const QRegularExpression layingOut(
+        QStringLiteral("^Laying out the pages\\.\\.\\. \\d+ of %1$").arg(kWatched));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return layingOut.match(status->text()).hasMatch() || !preview->busy(); }, 60000));
+    EXPECT_TRUE(layingOut.match(status->text()).hasMatch()) << status->text().toStdString();
+    EXPECT_EQ(bar->maximum(), kWatched);
+    ASSERT_TRUE(waitUntilIdle(*preview, 120000));
+    EXPECT_FALSE(bar->isVisible());
+
+    const int pages = preview->pages()->pageCount();
+    const QRegularExpression saving(QStringLiteral("^Saving the pages\\.\\.\\. \\d+ of %1$").arg(pages));
+    ASSERT_TRUE(preview->saveAsPdf(QDir::current().absoluteFilePath("people.pdf")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return saving.match(status->text()).hasMatch() || !preview->busy(); }, 60000));
+    EXPECT_TRUE(saving.match(status->text()).hasMatch()) << status->text().toStdString();
+    EXPECT_EQ(bar->maximum(), pages);
+    ASSERT_TRUE(waitUntilIdle(*preview, 120000));
+    EXPECT_EQ(status->text(), "Saved.");
 }
 
 // Printing goes through a printer that writes a file, as the system's printer would be handed the job.

@@ -153,8 +153,9 @@ std::vector<Window> everyWindowsTexts() {
         print->findChild<QPushButton*>("Command1")->click();
         auto* preview = qobject_cast<printing::ReportPreview*>(shownTopLevel("ReportPreview"));
         EXPECT_NE(preview, nullptr);
-        if (preview)
+        if (preview) {
             EXPECT_TRUE(QTest::qWaitFor([preview] { return !preview->busy(); }, 30000));
+        }
         collect("ReportPreview");
     }
     collect("KestrovaPrint");
